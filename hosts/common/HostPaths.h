@@ -1,0 +1,23 @@
+// Where the hosts keep the game's writable files: the user's data directory for the
+// desktop, a fresh temporary directory for headless runs, or what --data-dir names.
+#pragma once
+
+#include <string>
+
+namespace hostcommon {
+
+// $XDG_DATA_HOME/wordsearch, else $HOME/.local/share/wordsearch; empty when neither
+// variable is set.
+std::string defaultDesktopDataDir();
+
+// Creates a new private directory under $TMPDIR (or /tmp); empty on failure.
+std::string makeTemporaryDataDir();
+
+// Creates the directory and its missing parents (mode 0700 for new ones); false with
+// errno-based detail in `error` when it cannot be made or is not a directory.
+bool ensureDirectory(const std::string& path, std::string& error);
+
+// The path with exactly one trailing slash.
+std::string withTrailingSlash(const std::string& path);
+
+}  // namespace hostcommon
