@@ -1,0 +1,132 @@
+// The word-search grid generator: hides a list of words in a square or rectangular
+// grid along the eight directions (words may cross on a shared letter) and fills the
+// other cells with random capitals. A plain object with no engine dependency; the play
+// scene makes one per puzzle, sets both sizes, appends the words, calls create() once
+// and then reads the letters.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// One word to hide. x, y, endX and endY are the generator's internal 1-based
+// coordinates; index is the caller's own position of the word, kept across the
+// reordering done by create().
+class Word {
+public:
+    Word() = default;
+    explicit Word(const std::string& text) : word(text) {}
+
+    // Longer words order first, so an ascending sort puts the longest word at the front.
+    bool operator<(const Word& other) const { return word.size() > other.word.size(); }
+    bool operator==(const Word& other) const {
+        return word == other.word && x == other.x && y == other.y && placed == other.placed &&
+               direction == other.direction;
+    }
+    bool operator!=(const Word& other) const { return !(*this == other); }
+
+    std::string word;
+    bool placed = false;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t endX = 0;
+    int32_t endY = 0;
+    int32_t index = 0;
+    int32_t direction = 0;
+    int32_t tries = 0;
+};
+
+class wordsearch {
+public:
+    static constexpr int kDirectionCount = 8;
+    // Step per letter of each direction; y grows upward on screen, so 0 points down the
+    // screen and the numbers run counter-clockwise.
+    static constexpr int kDirectionDX[kDirectionCount] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int kDirectionDY[kDirectionCount] = {-1, -1, 0, 1, 1, 1, 0, -1};
+
+    // A 0 × 5 grid, all directions allowed, no auto-resize, no words.
+    wordsearch();
+
+    // Replace the cells with an empty grid of the new interior size; every letter is lost.
+    void setXSize(int size);
+    void setYSize(int size);
+    int XSize() const { return xsize; }
+    int YSize() const { return ysize; }
+
+    void setAutoResize(bool enabled) { autoResize = enabled; }
+    bool AutoResize() const { return autoResize; }
+
+    // Out-of-range direction numbers are ignored (and read as not allowed).
+    void setDirectionAllowed(int direction, bool allowed);
+    bool DirectionAllowed(int direction) const;
+
+    // Hides the words (see the .cpp for the attempt limits) and fills the rest of the grid.
+    void create();
+
+    // 0-based cell access; coordinates outside the interior are ignored (Letter gives 0).
+    char Letter(int x, int y) const;
+    void placeLetter(char letter, int x, int y);
+    void allowLetter(bool allowed, int x, int y);
+
+    // Every interior cell allowed, the border never.
+    void resetmask();
+    // Allowed cells become ' ', the others 0; with auto-resize the mask is reset first.
+    void resetgrid();
+
+    // Tests whether the word fits at internal (x, y) in the direction; on success records
+    // the position in the word. Writes nothing into the grid.
+    bool placeword(Word& word, int x, int y, int direction) const;
+    // Writes the word's letters from its recorded position and stores its last cell.
+    void placeingrid(Word& word);
+    // Every blank cell gets a random capital A–Z.
+    void addletters();
+
+    // One of 0, 1/1001, ..., 999/1001 from the random source.
+    static double RAND_DOUBLE();
+
+    // Diagnostic dump: one line per row y = 0..ysize + 1 holding the raw bytes of
+    // x = 0..xsize + 1, border included.
+    void dispgrid() const;
+    void dispgrid(std::FILE* out) const;
+
+    // The words to hide; create() sorts them longest first and fills in their positions.
+    std::vector<Word> words;
+
+private:
+    // The per-attempt state of one word, kept apart from the text so an attempt can be
+    // undone without copying strings.
+    struct Placement {
+        bool placed = false;
+        int32_t x = 0, y = 0, endX = 0, endY = 0, direction = 0, tries = 0;
+    };
+
+    void creategrid(int width, int height);
+    void deletegrid();
+
+    // Cells are stored column after column: cell (x, y) at x * (ysize + 2) + y.
+    int columnLength() const { return ysize + 2; }
+    int cellIndex(int x, int y) const { return x * columnLength() + y; }
+    int stepOffset(int direction) const {
+        return kDirectionDX[direction] * columnLength() + kDirectionDY[direction];
+    }
+    bool insideInterior(int x, int y) const { return x >= 1 && x <= xsize && y >= 1 && y <= ysize; }
+    static int randomInt(int n) { return static_cast<int>(RAND_DOUBLE() * n); }
+
+    bool fits(const std::string& text, int x, int y, int direction) const;
+    void writeLetters(const std::string& text, int x, int y, int direction, int32_t& endX,
+                      int32_t& endY);
+    int runAttempt(std::vector<Placement>& placements);
+    void storePlacements(const std::vector<Placement>& placements);
+    void rebuildFromPlacedWords();
+
+    // Each array is one contiguous block of (xsize + 2) × (ysize + 2) bytes. The border
+    // rows and columns hold 0 in grid and false in mask: that is what stops a word at
+    // the edge without a range test.
+    std::vector<char> grid;
+    std::vector<char> mask;
+    int32_t xsize = 0;
+    int32_t ysize = 0;
+    bool directions[kDirectionCount] = {true, true, true, true, true, true, true, true};
+    bool autoResize = false;
+};
