@@ -1,0 +1,144 @@
+// Fontconfig queries behind the engine's font lookup.
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstring>
+#include <memory>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* kTag = "FontconfigFontLookup";
+const char* kSansFamily = "Liberation Sans";
+
+std::string fileOf(FcPattern* pattern) {
+    FcChar8* file = nullptr;
+    if (pattern && FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch && file) {
+        return reinterpret_cast<const char*>(file);
+    }
+    return "";
+}
+
+std::string bestMatch(FcConfig* config, FcPattern* pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::string file = result == FcResultMatch ? fileOf(match) : "";
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+std::string matchFamilyWeight(FcConfig* config, const char* family, int weight) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    return bestMatch(config, pattern);
+}
+
+bool isUprightProportionalSans(FcPattern* font) {
+    int slant = FC_SLANT_ROMAN, width = FC_WIDTH_NORMAL, spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(font, FC_WIDTH, 0, &width);
+    FcPatternGetInteger(font, FC_SPACING, 0, &spacing);
+    if (slant != FC_SLANT_ROMAN || width != FC_WIDTH_NORMAL || spacing != FC_PROPORTIONAL) {
+        return false;
+    }
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+        const char* name = reinterpret_cast<const char*>(family);
+        if (std::strstr(name, "Sans") && !std::strstr(name, "Mono") &&
+            !std::strstr(name, "Serif") && !std::strstr(name, "Narrow")) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The lightest upright sans face below regular weight, preferring the UI family;
+// "" when every installed sans face is regular or heavier.
+std::string lightestSansFace(FcConfig* config) {
+    FcPattern* pattern = FcPatternCreate();
+    std::unique_ptr<FcObjectSet, void (*)(FcObjectSet*)> objects(
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SPACING, nullptr),
+        FcObjectSetDestroy);
+    FcFontSet* fonts = FcFontList(config, pattern, objects.get());
+    FcPatternDestroy(pattern);
+    if (!fonts) return "";
+    std::string lightest;
+    int lightestWeight = FC_WEIGHT_REGULAR;
+    bool lightestIsUiFamily = false;
+    for (int i = 0; i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        int weight = FC_WEIGHT_REGULAR;
+        if (FcPatternGetInteger(font, FC_WEIGHT, 0, &weight) != FcResultMatch) continue;
+        if (weight >= FC_WEIGHT_REGULAR || !isUprightProportionalSans(font)) continue;
+        FcChar8* family = nullptr;
+        FcPatternGetString(font, FC_FAMILY, 0, &family);
+        const bool uiFamily = family && std::strcmp(reinterpret_cast<const char*>(family),
+                                                    kSansFamily) == 0;
+        const bool better = lightest.empty() || (uiFamily && !lightestIsUiFamily) ||
+                            (uiFamily == lightestIsUiFamily && weight < lightestWeight);
+        if (better) {
+            lightest = fileOf(font);
+            lightestWeight = weight;
+            lightestIsUiFamily = uiFamily;
+        }
+    }
+    FcFontSetDestroy(fonts);
+    return lightest;
+}
+
+std::string matchPattern(FcConfig* config, const std::string& name) {
+    // "Family-Style" is the PostScript-like form the game uses; fontconfig wants
+    // "Family:style=Style".
+    std::string text = name;
+    const auto dash = text.rfind('-');
+    if (dash != std::string::npos && text.find(':') == std::string::npos) {
+        text = text.substr(0, dash) + ":style=" + text.substr(dash + 1);
+    }
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(text.c_str()));
+    if (!pattern) return "";
+    return bestMatch(config, pattern);
+}
+
+}  // namespace
+
+FontconfigFontLookup::FontconfigFontLookup() {
+    config_ = FcInitLoadConfigAndFonts();
+    if (!config_) ENGINE_LOGE(kTag, "fontconfig could not load its configuration");
+}
+
+FontconfigFontLookup::~FontconfigFontLookup() {
+    if (config_) FcConfigDestroy(static_cast<FcConfig*>(config_));
+}
+
+std::string FontconfigFontLookup::findFontFile(const std::string& fontName) {
+    FcConfig* config = static_cast<FcConfig*>(config_);
+    if (!config) return "";
+    std::string file;
+    if (fontName == "Helvetica") {
+        file = matchFamilyWeight(config, kSansFamily, FC_WEIGHT_REGULAR);
+    } else if (fontName == "Helvetica-Bold") {
+        file = matchFamilyWeight(config, kSansFamily, FC_WEIGHT_BOLD);
+    } else if (fontName == "Helvetica-Light") {
+        file = lightestSansFace(config);
+        if (file.empty()) file = matchFamilyWeight(config, kSansFamily, FC_WEIGHT_REGULAR);
+    } else {
+        file = matchPattern(config, fontName);
+    }
+    if (file.empty()) ENGINE_LOGW(kTag, "no font file for \"%s\"", fontName.c_str());
+    return file;
+}
+
+void FontconfigFontLookup::install() {
+    setFontLookup(std::make_unique<FontconfigFontLookup>());
+}
+
+}  // namespace engine

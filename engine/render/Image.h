@@ -1,0 +1,33 @@
+// Decoded pictures: straight (not premultiplied) 8-bit RGBA rows, top row first, with PNG
+// decoding and encoding through libpng. Textures are made from these; frame captures and
+// the render tests' fixtures are written with them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width * height * 4 bytes, row 0 at the top
+
+    Image() = default;
+    Image(int w, int h) : width(w), height(h), rgba(static_cast<size_t>(w) * h * 4, 0) {}
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    uint8_t* pixel(int x, int y) { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+    const uint8_t* pixel(int x, int y) const {
+        return &rgba[(static_cast<size_t>(y) * width + x) * 4];
+    }
+
+    // False, with the reason in *error (when given), for data that is not a PNG.
+    bool loadPng(const unsigned char* data, size_t size, std::string* error = nullptr);
+    bool loadPngFile(const std::string& path, std::string* error = nullptr);
+    bool savePngFile(const std::string& path, std::string* error = nullptr) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+// FreeType layout and rasterisation for labels. Advances are summed in 26.6 fixed point
+// so long lines do not drift; glyph bitmaps are max-blended into the line bitmap so
+// overlapping glyphs (kerned pairs) do not darken each other's edges.
+#include "engine/render/TextRenderer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+const char* kTag = "TextRenderer";
+
+struct FreeTypeFaces {
+    FT_Library library = nullptr;
+    std::map<std::string, FT_Face> faces;
+
+    ~FreeTypeFaces() { purge(); }
+
+    void purge() {
+        for (auto& entry : faces) FT_Done_Face(entry.second);
+        faces.clear();
+        if (library) FT_Done_FreeType(library);
+        library = nullptr;
+    }
+
+    FT_Face face(const std::string& file) {
+        if (!library && FT_Init_FreeType(&library) != 0) {
+            ENGINE_LOGE(kTag, "FreeType does not initialise");
+            library = nullptr;
+            return nullptr;
+        }
+        auto found = faces.find(file);
+        if (found != faces.end()) return found->second;
+        FT_Face face = nullptr;
+        if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+            ENGINE_LOGW(kTag, "cannot open font file \"%s\"", file.c_str());
+            return nullptr;
+        }
+        faces[file] = face;
+        return face;
+    }
+};
+
+FreeTypeFaces& freeType() {
+    static FreeTypeFaces instance;
+    return instance;
+}
+
+std::u32string decodeUtf8(const std::string& text) {
+    std::u32string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                   : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) {
+            out.push_back(0xFFFD);  // malformed byte: show a replacement, keep going
+            ++i;
+            continue;
+        }
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (int k = 1; k < length; ++k) code = (code << 6) | (text[i + k] & 0x3F);
+        out.push_back(code);
+        i += length;
+    }
+    return out;
+}
+
+struct Line {
+    std::u32string text;
+    FT_Pos width = 0;  // 26.6 pixels
+};
+
+class Layout {
+public:
+    Layout(FT_Face face, const TextStyle& style) : face_(face), style_(style) {}
+
+    FT_Pos advance(char32_t previous, char32_t code) {
+        FT_Pos kerning = 0;
+        const FT_UInt glyph = FT_Get_Char_Index(face_, code);
+        if (previous && FT_HAS_KERNING(face_)) {
+            FT_Vector delta{0, 0};
+            FT_Get_Kerning(face_, FT_Get_Char_Index(face_, previous), glyph,
+                           FT_KERNING_DEFAULT, &delta);
+            kerning = delta.x;
+        }
+        auto cached = advances_.find(code);
+        if (cached != advances_.end()) return cached->second + kerning;
+        FT_Pos value = 0;
+        if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT) == 0) value = face_->glyph->advance.x;
+        advances_[code] = value;
+        return value + kerning;
+    }
+
+    FT_Pos measure(const std::u32string& text) {
+        FT_Pos width = 0;
+        char32_t previous = 0;
+        for (char32_t code : text) {
+            width += advance(previous, code);
+            previous = code;
+        }
+        return width;
+    }
+
+    std::vector<Line> lines(const std::u32string& text) {
+        std::vector<Line> out;
+        size_t start = 0;
+        while (true) {
+            const size_t end = text.find(U'\n', start);
+            const std::u32string paragraph =
+                text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+            wrap(paragraph, &out);
+            if (end == std::u32string::npos) break;
+            start = end + 1;
+        }
+        return out;
+    }
+
+private:
+    void wrap(const std::u32string& paragraph, std::vector<Line>* out) {
+        const FT_Pos limit = static_cast<FT_Pos>(std::floor(style_.boxWidth * style_.pixelsPerPoint * 64));
+        if (style_.boxWidth <= 0 || measure(paragraph) <= limit) {
+            out->push_back({paragraph, measure(paragraph)});
+            return;
+        }
+        std::u32string current;
+        size_t i = 0;
+        while (i < paragraph.size()) {
+            size_t wordEnd = paragraph.find(U' ', i);
+            if (wordEnd == std::u32string::npos) wordEnd = paragraph.size();
+            const std::u32string word = paragraph.substr(i, wordEnd - i);
+            const std::u32string candidate = current.empty() ? word : current + U' ' + word;
+            if (measure(candidate) <= limit) {
+                current = candidate;
+            } else if (!current.empty()) {
+                out->push_back({current, measure(current)});
+                current.clear();
+                continue;  // retry the word on a fresh line
+            } else {
+                breakLongWord(word, limit, out, &current);
+            }
+            i = wordEnd + 1;
+        }
+        if (!current.empty() || out->empty()) out->push_back({current, measure(current)});
+    }
+
+    // A word wider than the box is split between characters; the tail stays in *rest.
+    void breakLongWord(const std::u32string& word, FT_Pos limit, std::vector<Line>* out,
+                       std::u32string* rest) {
+        std::u32string piece;
+        for (char32_t code : word) {
+            std::u32string longer = piece + code;
+            if (!piece.empty() && measure(longer) > limit) {
+                out->push_back({piece, measure(piece)});
+                piece = std::u32string(1, code);
+            } else {
+                piece = longer;
+            }
+        }
+        *rest = piece;
+    }
+
+    FT_Face face_;
+    const TextStyle& style_;
+    std::map<char32_t, FT_Pos> advances_;
+};
+
+struct Box {
+    std::vector<Line> lines;
+    FT_Pos lineHeight = 0;  // 26.6
+    FT_Pos ascender = 0;
+    float width = 0;        // points
+    float height = 0;
+};
+
+FT_Face openSized(const TextStyle& style) {
+    FT_Face face = freeType().face(style.fontFile);
+    if (!face) return nullptr;
+    const float pixels = std::max(1.0f, style.fontSize * style.pixelsPerPoint);
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72) != 0) {
+        ENGINE_LOGW(kTag, "font \"%s\" has no size %.1f", style.fontFile.c_str(), pixels);
+        return nullptr;
+    }
+    return face;
+}
+
+bool layOut(const std::string& utf8Text, const TextStyle& style, FT_Face face, Box* box) {
+    Layout layout(face, style);
+    const std::u32string text = decodeUtf8(utf8Text);
+    box->lineHeight = face->size->metrics.height;
+    box->ascender = face->size->metrics.ascender;
+    if (!text.empty()) box->lines = layout.lines(text);
+    FT_Pos widest = 0;
+    for (const Line& line : box->lines) widest = std::max(widest, line.width);
+    const float ppp = style.pixelsPerPoint;
+    const float textWidth = std::ceil(widest / 64.0f) / ppp;
+    const float textHeight =
+        std::ceil(box->lineHeight * static_cast<float>(box->lines.size()) / 64.0f) / ppp;
+    box->width = style.boxWidth > 0 ? style.boxWidth : textWidth;
+    box->height = style.boxHeight > 0 ? style.boxHeight : textHeight;
+    return true;
+}
+
+void blitGlyph(const FT_Bitmap& bitmap, int left, int top, RenderedText* out) {
+    for (unsigned row = 0; row < bitmap.rows; ++row) {
+        const int y = top + static_cast<int>(row);
+        if (y < 0 || y >= out->pixelsHigh) continue;
+        const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+        for (unsigned column = 0; column < bitmap.width; ++column) {
+            const int x = left + static_cast<int>(column);
+            if (x < 0 || x >= out->pixelsWide) continue;
+            uint8_t& target = out->alpha[static_cast<size_t>(y) * out->pixelsWide + x];
+            target = std::max(target, source[column]);
+        }
+    }
+}
+
+void rasterise(FT_Face face, const TextStyle& style, const Box& box, RenderedText* out) {
+    const float ppp = style.pixelsPerPoint;
+    const FT_Pos boxWidth = static_cast<FT_Pos>(std::lround(box.width * ppp * 64));
+    const FT_Pos boxHeight = static_cast<FT_Pos>(std::lround(box.height * ppp * 64));
+    const FT_Pos textHeight = box.lineHeight * static_cast<FT_Pos>(box.lines.size());
+    FT_Pos top = 0;
+    if (style.vAlignment == TextVAlignment::Center) top = (boxHeight - textHeight) / 2;
+    if (style.vAlignment == TextVAlignment::Bottom) top = boxHeight - textHeight;
+    Layout layout(face, style);
+    for (size_t i = 0; i < box.lines.size(); ++i) {
+        const Line& line = box.lines[i];
+        FT_Pos pen = 0;
+        if (style.hAlignment == TextHAlignment::Center) pen = (boxWidth - line.width) / 2;
+        if (style.hAlignment == TextHAlignment::Right) pen = boxWidth - line.width;
+        const FT_Pos baseline = top + static_cast<FT_Pos>(i) * box.lineHeight + box.ascender;
+        char32_t previous = 0;
+        for (char32_t code : line.text) {
+            const FT_Pos step = layout.advance(previous, code);
+            const FT_Pos kerning = step - layout.advance(0, code);
+            pen += kerning;
+            if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0) {
+                const FT_GlyphSlot glyph = face->glyph;
+                blitGlyph(glyph->bitmap, static_cast<int>((pen >> 6) + glyph->bitmap_left),
+                          static_cast<int>((baseline >> 6) - glyph->bitmap_top), out);
+            }
+            pen += step - kerning;
+            previous = code;
+        }
+    }
+}
+
+}  // namespace
+
+bool TextRenderer::measure(const std::string& utf8Text, const TextStyle& style, float* width,
+                           float* height) {
+    FT_Face face = openSized(style);
+    Box box;
+    if (!face || !layOut(utf8Text, style, face, &box)) return false;
+    if (width) *width = box.width;
+    if (height) *height = box.height;
+    return true;
+}
+
+bool TextRenderer::render(const std::string& utf8Text, const TextStyle& style,
+                          RenderedText* out) {
+    FT_Face face = openSized(style);
+    Box box;
+    if (!out || !face || !layOut(utf8Text, style, face, &box)) return false;
+    out->width = box.width;
+    out->height = box.height;
+    out->pixelsWide = static_cast<int>(std::ceil(box.width * style.pixelsPerPoint));
+    out->pixelsHigh = static_cast<int>(std::ceil(box.height * style.pixelsPerPoint));
+    out->alpha.assign(static_cast<size_t>(out->pixelsWide) * out->pixelsHigh, 0);
+    if (out->pixelsWide > 0 && out->pixelsHigh > 0) rasterise(face, style, box, out);
+    return true;
+}
+
+void TextRenderer::purgeCachedFaces() { freeType().purge(); }
+
+}  // namespace engine
