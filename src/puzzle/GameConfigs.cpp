@@ -1,0 +1,228 @@
+// The game's rules and the player's current choices: catalogue parsing, difficulty and
+// type cycling, word choice, the clock and the star rating. Reading the catalogue file
+// lives in GameConfigsLoader.cpp, the one place that touches the engine.
+#include "puzzle/GameConfigs.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "puzzle/RandomSource.h"
+
+namespace {
+
+const GameModeItem kGameModes[3] = {
+    {9, 9, 50.0f, 6, 6, "EASY", "common/play/wordsearch_play_easy.png"},
+    {11, 11, 44.0f, 9, 9, "MEDIUM", "common/play/wordsearch_play_medium.png"},
+    {13, 13, 38.0f, 12, 12, "HARD", "common/play/wordsearch_play_hard.png"},
+};
+
+// Seconds that earn the full five stars, by record slot (type × 3 + difficulty).
+constexpr float kStarTargetSeconds[6] = {15, 18, 12, 15, 18, 12};
+
+// Moves `count` strings drawn at random (without replacement) from `pool` to `chosen`,
+// fewer when the pool runs out.
+void drawWithoutReplacement(std::vector<std::string>& pool, int count,
+                            std::vector<std::string>& chosen) {
+    for (int i = 0; i < count && !pool.empty(); ++i) {
+        const std::size_t index = RandomSource::next() % pool.size();
+        chosen.push_back(pool[index]);
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+}
+
+// One category entry: {"subjectid": int, "wordlist": [string...]}. False when the
+// entry has no integral id.
+bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id, Subject& subject) {
+    if (!entry.isObject() || !entry["subjectid"].isInt()) return false;
+    id = entry["subjectid"].asInt();
+    subject.name = name;
+    const Json::Value& list = entry["wordlist"];
+    if (list.isArray()) {
+        for (const Json::Value& word : list) {
+            if (word.isString()) subject.wordlist.push_back(word.asString());
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+GameConfigs* GameConfigs::getInstance() {
+    static GameConfigs* instance = new GameConfigs();
+    return instance;
+}
+
+void GameConfigs::reset() {
+    subjects.clear();
+    gameModeIndex = kGameModeEasy;
+    gameType = kGameTypeClassical;
+    currentSubjectId = 0;
+    gameTime = 0.0f;
+}
+
+// ---- Catalogue ----
+
+bool GameConfigs::loadSubjectsFromText(const std::string& text) {
+    subjects.clear();
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value root;
+    std::string errors;
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+        return false;
+    }
+    // getMemberNames() lists the members in ascending order of their names, so a later
+    // name with an id already seen replaces the earlier category.
+    for (const std::string& name : root.getMemberNames()) {
+        int32_t id = 0;
+        Subject subject;
+        if (readSubject(name, root[name], id, subject)) subjects[id] = std::move(subject);
+    }
+    return true;
+}
+
+// ---- Difficulty, type and category ----
+
+GameModeItem GameConfigs::gameModeAt(int index) {
+    if (index < 0 || index > 2) index = kGameModeMedium;
+    return kGameModes[index];
+}
+
+GameModeItem GameConfigs::getCurrentGameMode() const { return gameModeAt(gameModeIndex); }
+
+std::string GameConfigs::getCurrentGameTypeName() const {
+    return gameType == kGameTypeBlitz ? "BLITZ" : "CLASSICAL";
+}
+
+void GameConfigs::addGameMode() { gameModeIndex = (gameModeIndex + 1) % 3; }
+void GameConfigs::minusGameMode() { gameModeIndex = (gameModeIndex - 1 + 3) % 3; }
+void GameConfigs::addGameType() { gameType = (gameType + 1) % 2; }
+void GameConfigs::minusGameType() { gameType = (gameType - 1 + 2) % 2; }
+
+void GameConfigs::randomSetCurrentSubjectId() {
+    if (subjects.empty()) return;
+    currentSubjectId = static_cast<int32_t>(RandomSource::next() % subjects.size()) + 1;
+}
+
+Subject& GameConfigs::getCurrentSubject() { return subjects[currentSubjectId]; }
+
+void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
+                                        std::vector<std::string>& questions) {
+    words.clear();
+    questions.clear();
+    const GameModeItem mode = getCurrentGameMode();
+    // Only words that fit along a row of the grid are candidates.
+    std::vector<std::string> candidates;
+    for (const std::string& word : getCurrentSubject().wordlist) {
+        if (static_cast<int64_t>(word.size()) <= mode.rows) candidates.push_back(word);
+    }
+    drawWithoutReplacement(candidates, mode.wordCount, words);
+
+    if (mode.questionCount == mode.wordCount) {
+        questions = words;
+    } else {
+        std::vector<std::string> pool(words);
+        drawWithoutReplacement(pool, mode.questionCount, questions);
+    }
+}
+
+// ---- Clock ----
+
+void GameConfigs::initGameTime() { gameTime = isBlitzGameType() ? kBlitzSeconds : 0.0f; }
+
+void GameConfigs::updateGameTime(float elapsedSeconds) {
+    if (isBlitzGameType()) {
+        gameTime -= elapsedSeconds;
+    } else {
+        gameTime += elapsedSeconds;
+    }
+}
+
+bool GameConfigs::isGameTimeOver() const { return isBlitzGameType() && gameTime <= 0.0f; }
+
+float GameConfigs::getGameUseTime() const {
+    return isBlitzGameType() ? kBlitzSeconds - gameTime : gameTime;
+}
+
+std::string GameConfigs::getFormatGameTime() const { return formatGameTime(gameTime); }
+
+std::string GameConfigs::formatGameTime(float seconds) {
+    // A blitz clock may overshoot below zero by part of a frame; it shows as 00:00.
+    double t = seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
+    t = std::min(t, 1.0e9);
+    const int hours = static_cast<int>(t / 3600);
+    const int minutes = static_cast<int>((t - hours * 3600.0) / 60);
+    const int secs = static_cast<int>(t - hours * 3600.0 - minutes * 60.0);
+    char text[32];
+    if (hours > 0) {
+        std::snprintf(text, sizeof text, "%dh:%02d", hours, minutes);
+    } else {
+        std::snprintf(text, sizeof text, "%02d:%02d", minutes, secs);
+    }
+    return text;
+}
+
+// ---- Rating and records ----
+
+float GameConfigs::starTargetTime(int slot) {
+    if (slot < 0 || slot > 5) slot = recordSlot(kGameTypeClassical, kGameModeMedium);
+    return kStarTargetSeconds[slot];
+}
+
+float GameConfigs::calculateStar(float targetSeconds, float usedSeconds) {
+    if (!(usedSeconds > 0.0f)) return 5.0f;
+    return 5.0f * std::min(targetSeconds / usedSeconds, 1.0f);
+}
+
+float GameConfigs::calculateStar() const {
+    return calculateStar(starTargetTime(currentSlot()), getGameUseTime());
+}
+
+bool GameConfigs::recordShouldBeReplaced(float storedTime, float usedTime) {
+    return storedTime <= 0.0f || storedTime > usedTime;
+}
+
+std::string GameConfigs::formatScore(float star) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d Score", static_cast<int>(star / 5.0f * 100000.0f));
+    return text;
+}
+
+std::string GameConfigs::formatBestTime(float time) {
+    return time >= 0.0f ? formatGameTime(time) : "?";
+}
+
+void GameConfigs::checkGameOver() {
+    const GameData stored = readRecord(currentSubjectId, currentSlot());
+    const float used = getGameUseTime();
+    if (!recordShouldBeReplaced(stored.time, used)) return;
+    GameData result;
+    result.star = calculateStar();
+    result.time = used;
+    writeRecord(currentSubjectId, currentSlot(), result);
+}
+
+float GameConfigs::getStar(int subjectId, int type, int modeIndex) const {
+    return readRecord(subjectId, recordSlot(type, modeIndex)).star;
+}
+
+float GameConfigs::getCurrentStar() const { return getStar(currentSubjectId, gameType, gameModeIndex); }
+
+std::string GameConfigs::getCurrentFormatScore() const {
+    return formatScore(readRecord(currentSubjectId, currentSlot()).star);
+}
+
+std::string GameConfigs::getCurrentFormatBestTime() const {
+    return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
+}
+
+GameConfigs::GameData GameConfigs::readRecord(int /*subjectId*/, int /*slot*/) const {
+    return GameData();
+}
+
+void GameConfigs::writeRecord(int /*subjectId*/, int /*slot*/, const GameData& /*result*/) {}

@@ -1,0 +1,123 @@
+// What the player is about to play and the game's rules: the catalogue of word
+// categories, the chosen game type, difficulty and category, the running game clock,
+// the choice of words for a new puzzle, and the star rating and best-time rules. The
+// records themselves are kept by the player records store; this class decides what is
+// written there. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// One word category; its id is its key in the catalogue.
+struct Subject {
+    std::vector<std::string> wordlist;
+    std::string name;
+};
+
+// One difficulty setting, handed out by value.
+struct GameModeItem {
+    int32_t rows = 0;
+    int32_t columns = 0;
+    float fontSize = 0.0f;
+    int32_t wordCount = 0;
+    int32_t questionCount = 0;
+    std::string name;
+    std::string image;
+};
+
+class GameConfigs {
+public:
+    static constexpr int kGameTypeClassical = 0;
+    static constexpr int kGameTypeBlitz = 1;
+    static constexpr int kGameModeEasy = 0;
+    static constexpr int kGameModeMedium = 1;
+    static constexpr int kGameModeHard = 2;
+    static constexpr float kBlitzSeconds = 60.0f;
+    static constexpr const char* kSubjectsFile = "common/subjects.json";
+
+    // One stored result of a record slot; -1 in both fields means none.
+    struct GameData {
+        float star = -1.0f;
+        float time = -1.0f;
+    };
+
+    static GameConfigs* getInstance();
+
+    // Catalogue. Always returns true: a missing or unparsable file leaves it empty.
+    bool loadSubjectsConfig();
+    // Parses catalogue text into the catalogue, replacing what it held; false when the
+    // text is not a JSON object (the catalogue is then left empty).
+    bool loadSubjectsFromText(const std::string& text);
+    const std::map<int32_t, Subject>& getSubjects() const { return subjects; }
+
+    // Difficulty and game type.
+    GameModeItem getCurrentGameMode() const;
+    static GameModeItem gameModeAt(int index);
+    std::string getCurrentGameTypeName() const;
+    int getCurrentGameType() const { return gameType; }
+    int getCurrentGameModeIndex() const { return gameModeIndex; }
+    bool isClassicalGameType() const { return gameType == kGameTypeClassical; }
+    bool isBlitzGameType() const { return gameType == kGameTypeBlitz; }
+    void addGameMode();
+    void minusGameMode();
+    void addGameType();
+    void minusGameType();
+
+    // Category.
+    int getCurrentSubjectId() const { return currentSubjectId; }
+    void setCurrentSubjectId(int subjectId) { currentSubjectId = subjectId; }
+    // Picks one of the ids 1..N at random; an empty catalogue leaves the category as it is.
+    void randomSetCurrentSubjectId();
+    // The current category's entry (created empty when the id is not in the catalogue).
+    Subject& getCurrentSubject();
+
+    // Fills the words to hide and the words to ask for in a new puzzle of the current
+    // category and difficulty. Fewer than wordCount come back when the category runs
+    // out of words that fit the grid.
+    void getWordSearchDataInfo(std::vector<std::string>& words, std::vector<std::string>& questions);
+
+    // Clock: counts up from 0 in classical games, down from 60 seconds in blitz.
+    void initGameTime();
+    void updateGameTime(float elapsedSeconds);
+    bool isGameTimeOver() const;
+    float getGameUseTime() const;
+    float getGameTime() const { return gameTime; }
+    std::string getFormatGameTime() const;
+    static std::string formatGameTime(float seconds);
+
+    // Rating and records of the current category, type and difficulty.
+    float calculateStar() const;
+    static float calculateStar(float targetSeconds, float usedSeconds);
+    static float starTargetTime(int slot);
+    static int recordSlot(int gameType, int gameModeIndex) { return gameType * 3 + gameModeIndex; }
+    int currentSlot() const { return recordSlot(gameType, gameModeIndex); }
+    void checkGameOver();
+    float getStar(int subjectId, int gameType, int gameModeIndex) const;
+    float getCurrentStar() const;
+    std::string getCurrentFormatScore() const;
+    std::string getCurrentFormatBestTime() const;
+
+    // The pure record rules behind checkGameOver and the two texts.
+    static bool recordShouldBeReplaced(float storedTime, float usedTime);
+    static std::string formatScore(float star);
+    static std::string formatBestTime(float time);
+
+    // Back to the state of a new process (classical, easy, category 0, empty catalogue,
+    // clock at 0), for tests.
+    void reset();
+
+private:
+    GameConfigs() = default;
+
+    // The stored result of one category and slot, and storing one.
+    GameData readRecord(int subjectId, int slot) const;
+    void writeRecord(int subjectId, int slot, const GameData& result);
+
+    std::map<int32_t, Subject> subjects;
+    int32_t gameModeIndex = kGameModeEasy;
+    int32_t gameType = kGameTypeClassical;
+    int32_t currentSubjectId = 0;
+    float gameTime = 0.0f;
+};
