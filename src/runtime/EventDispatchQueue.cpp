@@ -1,0 +1,34 @@
+// Drain of worker events on the main thread.
+#include "runtime/EventDispatchQueue.h"
+
+#include "runtime/Event.h"
+#include "runtime/EventDispatcher.h"
+
+EventDispatchQueue* EventDispatchQueue::getInstance()
+{
+    static EventDispatchQueue* instance = new EventDispatchQueue();
+    return instance;
+}
+
+void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event)
+{
+    ScopedMutex guard(mutex);
+    pending.emplace_back(dispatcher, event);
+}
+
+void EventDispatchQueue::update(float)
+{
+    ScopedMutex guard(mutex);
+    while (!pending.empty()) {
+        const auto entry = pending.front();
+        pending.pop_front();
+        entry.first->deliver(entry.second);
+        entry.second->handled.broadcast();  // the worker may destroy the event from here on
+    }
+}
+
+size_t EventDispatchQueue::pendingCount()
+{
+    ScopedMutex guard(mutex);
+    return pending.size();
+}

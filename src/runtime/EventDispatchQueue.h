@@ -1,0 +1,34 @@
+// The hand-off of events from worker threads to the main thread. A worker's
+// dispatchEvent() appends (dispatcher, event) here and blocks on the event's `handled`
+// signal; the main thread drains the queue once per frame in update(), delivering each
+// event and then releasing its worker. The queue does not own the events.
+#pragma once
+
+#include "runtime/Mutex.h"
+
+#include <deque>
+#include <utility>
+
+class Event;
+class EventDispatcher;
+
+class EventDispatchQueue {
+public:
+    // The process-wide queue, created on first use and kept until the process ends.
+    static EventDispatchQueue* getInstance();
+
+    // Appends the pair; called by a worker's dispatchEvent().
+    void add(EventDispatcher* dispatcher, Event* event);
+    // Main thread, once per frame: delivers every queued event in the order added and
+    // broadcasts each event's `handled` signal after its delivery. The mutex is held for
+    // the whole drain, so workers dispatching meanwhile are added after it ends.
+    void update(float dt);
+    // Number of events waiting (for diagnostics and tests).
+    size_t pendingCount();
+
+private:
+    EventDispatchQueue() = default;
+
+    std::deque<std::pair<EventDispatcher*, Event*>> pending;
+    Mutex mutex;
+};
