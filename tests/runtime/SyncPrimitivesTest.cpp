@@ -1,0 +1,239 @@
+// Condition, signal, latch and blocking queue exercised with real threads. Nothing here
+// bounds how long an operation may take; a wait that is not released hangs the test,
+// which ctest reports as a time-out.
+#include "runtime/BlockingQueue.h"
+#include "runtime/Cond.h"
+#include "runtime/CountDownLatch.h"
+#include "runtime/Signal.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+long long millisSince(SteadyClock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+}
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+TEST(BlockingQueueTest, TimedPopOnEmptyQueueReturnsNullOnceItsTimeHasPassed)
+{
+    BlockingQueue<int*> queue;
+    const auto start = SteadyClock::now();
+    EXPECT_EQ(queue.pop(200), nullptr);
+    EXPECT_GE(millisSince(start), 200);
+}
+
+TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop)
+{
+    BlockingQueue<int*> queue;
+    int item = 7;
+    std::atomic<bool> popping{false};
+    int* received = nullptr;
+    std::thread consumer([&] {
+        popping = true;
+        received = queue.pop(600000);  // returns with the item, long before its limit
+    });
+    while (!popping) {
+        sleepMs(1);
+    }
+    sleepMs(20);
+    queue.push(&item);
+    consumer.join();
+    EXPECT_EQ(received, &item);
+}
+
+TEST(BlockingQueueTest, ItemsComeOutInPushOrder)
+{
+    BlockingQueue<int*> queue;
+    int first = 1, second = 2;
+    queue.push(&first);
+    queue.push(&second);
+    EXPECT_EQ(queue.pop(10), &first);
+    EXPECT_EQ(queue.pop(10), &second);
+    EXPECT_EQ(queue.pop(10), nullptr);
+}
+
+TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers)
+{
+    BlockingQueue<int*> queue;
+    constexpr int kItems = 400;
+    std::vector<int> items(kItems);
+    std::atomic<int> taken{0};
+    std::vector<std::atomic<int>> seen(kItems);
+    std::vector<std::thread> consumers;
+    for (int c = 0; c < 3; ++c) {
+        consumers.emplace_back([&] {
+            while (taken < kItems) {
+                if (int* item = queue.pop(20)) {
+                    ++seen[item - items.data()];
+                    ++taken;
+                }
+            }
+        });
+    }
+    for (int i = 0; i < kItems; ++i) {
+        queue.push(&items[i]);
+    }
+    for (auto& consumer : consumers) {
+        consumer.join();
+    }
+    for (int i = 0; i < kItems; ++i) {
+        EXPECT_EQ(seen[i].load(), 1) << "item " << i;
+    }
+}
+
+TEST(SignalTest, ManualResetSignalReleasesEveryLaterWait)
+{
+    Signal signal(false);
+    signal.signal();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(signal.wait(0));
+    }
+}
+
+TEST(SignalTest, AutoResetSignalReleasesOneWaitPerSignalAndRemembersAnEarlyOne)
+{
+    Signal signal(true);
+    signal.signal();  // nobody waits yet: remembered
+    EXPECT_TRUE(signal.wait(0));
+    EXPECT_FALSE(signal.wait(30));  // consumed by the wait above
+}
+
+TEST(SignalTest, SignalFromAnotherThreadReleasesAWaitWithoutLimit)
+{
+    for (bool autoReset : {false, true}) {
+        Signal signal(autoReset);
+        std::atomic<bool> released{false};
+        std::thread waiter([&] {
+            signal.wait(0);
+            released = true;
+        });
+        sleepMs(20);
+        EXPECT_FALSE(released) << "autoReset " << autoReset;
+        signal.signal();
+        waiter.join();
+        EXPECT_TRUE(released);
+    }
+}
+
+TEST(SignalTest, BroadcastReleasesEveryWaiter)
+{
+    Signal signal(false);
+    std::atomic<int> released{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 4; ++i) {
+        waiters.emplace_back([&] {
+            signal.wait(0);
+            ++released;
+        });
+    }
+    sleepMs(20);
+    signal.broadcast();
+    for (auto& waiter : waiters) {
+        waiter.join();
+    }
+    EXPECT_EQ(released, 4);
+}
+
+TEST(SignalTest, TimedWaitWithoutSignalReportsTimeOut)
+{
+    Signal signal(false);
+    const auto start = SteadyClock::now();
+    EXPECT_FALSE(signal.wait(50));
+    EXPECT_GE(millisSince(start), 50);
+}
+
+TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled)
+{
+    for (int ms : {0, -1, -1000}) {
+        Mutex mutex;
+        Cond cond;
+        bool ready = false;
+        int result = -1;
+        std::thread waiter([&] {
+            ScopedMutex guard(mutex);
+            while (!ready) {
+                result = cond.wait(mutex, ms);
+            }
+        });
+        sleepMs(30);
+        {
+            ScopedMutex guard(mutex);
+            ready = true;
+            cond.signal();
+        }
+        waiter.join();
+        EXPECT_EQ(result, 0) << "ms " << ms;
+    }
+}
+
+TEST(CondTest, TimedWaitWithoutSignalReturnsTimeOutCode)
+{
+    Mutex mutex;
+    Cond cond;
+    ScopedMutex guard(mutex);
+    int result = 0;
+    const auto start = SteadyClock::now();
+    while (result != ETIMEDOUT && millisSince(start) < 5000) {
+        result = cond.wait(mutex, 20);
+    }
+    EXPECT_EQ(result, ETIMEDOUT);
+}
+
+TEST(CondTest, LongLimitsGiveADeadlineThatFarAhead)
+{
+    // 3 000 000 ms (50 minutes) overflows a 32-bit microsecond product.
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const timespec deadline = Cond::deadlineAfter(3000000);
+    const long long ahead = static_cast<long long>(deadline.tv_sec) - now.tv_sec;
+    EXPECT_GE(ahead, 2999);
+    EXPECT_LE(ahead, 3001);
+    EXPECT_GE(deadline.tv_nsec, 0);
+    EXPECT_LT(deadline.tv_nsec, 1000000000);
+}
+
+TEST(CountDownLatchTest, WaitReturnsOnceEveryWorkerHasCountedDown)
+{
+    CountDownLatch latch(3);
+    std::atomic<int> done{0};
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 3; ++i) {
+        workers.emplace_back([&] {
+            ++done;
+            latch.countDown();
+        });
+    }
+    latch.wait();
+    EXPECT_EQ(done, 3);
+    for (auto& worker : workers) {
+        worker.join();
+    }
+}
+
+TEST(CountDownLatchTest, LatchAtZeroOrBelowDoesNotBlock)
+{
+    for (int count : {0, -2}) {
+        CountDownLatch latch(count);
+        latch.wait();
+    }
+    CountDownLatch latch(1);
+    latch.countDown();
+    latch.countDown();  // below zero stays open
+    latch.wait();
+}
+
+}  // namespace
