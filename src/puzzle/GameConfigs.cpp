@@ -24,14 +24,18 @@ const GameModeItem kGameModes[3] = {
 // Seconds that earn the full five stars, by record slot (type × 3 + difficulty).
 constexpr float kStarTargetSeconds[6] = {15, 18, 12, 15, 18, 12};
 
-// Moves `count` strings drawn at random (without replacement) from `pool` to `chosen`,
-// fewer when the pool runs out.
-void drawWithoutReplacement(std::vector<std::string>& pool, int count,
+// Appends `count` entries of `pool` drawn at random without replacement to `chosen`,
+// fewer when the pool runs out. Each draw picks by position among the entries still
+// left, in their original order; the positions are kept in a small index list so a
+// removal moves integers rather than strings.
+void drawWithoutReplacement(const std::vector<const std::string*>& pool, int count,
                             std::vector<std::string>& chosen) {
-    for (int i = 0; i < count && !pool.empty(); ++i) {
-        const std::size_t index = RandomSource::next() % pool.size();
-        chosen.push_back(pool[index]);
-        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<uint32_t> left(pool.size());
+    for (std::size_t i = 0; i < left.size(); ++i) left[i] = static_cast<uint32_t>(i);
+    for (int i = 0; i < count && !left.empty(); ++i) {
+        const std::size_t index = RandomSource::next() % left.size();
+        chosen.push_back(*pool[left[index]]);
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
     }
 }
 
@@ -117,16 +121,18 @@ void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
     questions.clear();
     const GameModeItem mode = getCurrentGameMode();
     // Only words that fit along a row of the grid are candidates.
-    std::vector<std::string> candidates;
+    std::vector<const std::string*> candidates;
     for (const std::string& word : getCurrentSubject().wordlist) {
-        if (static_cast<int64_t>(word.size()) <= mode.rows) candidates.push_back(word);
+        if (static_cast<int64_t>(word.size()) <= mode.rows) candidates.push_back(&word);
     }
+    words.reserve(static_cast<std::size_t>(std::max(mode.wordCount, 0)));
     drawWithoutReplacement(candidates, mode.wordCount, words);
 
     if (mode.questionCount == mode.wordCount) {
         questions = words;
     } else {
-        std::vector<std::string> pool(words);
+        std::vector<const std::string*> pool;
+        for (const std::string& word : words) pool.push_back(&word);
         drawWithoutReplacement(pool, mode.questionCount, questions);
     }
 }

@@ -71,8 +71,10 @@ void wordsearch::allowLetter(bool allowed, int x, int y) {
 }
 
 void wordsearch::resetmask() {
-    for (int x = 0; x <= xsize + 1; ++x) {
-        for (int y = 0; y <= ysize + 1; ++y) mask[cellIndex(x, y)] = insideInterior(x, y);
+    std::fill(mask.begin(), mask.end(), 0);
+    for (int x = 1; x <= xsize; ++x) {
+        char* column = mask.data() + cellIndex(x, 1);
+        std::fill(column, column + ysize, 1);
     }
 }
 
@@ -83,6 +85,20 @@ void wordsearch::resetgrid() {
 }
 
 double wordsearch::RAND_DOUBLE() { return (RandomSource::next() % 1000) / 1001.0; }
+
+// For m = draw % 1000 the result is the integer part of (m / 1001.0) × n. Unless m × n
+// is an exact multiple of 1001, the true quotient lies at least 1/1001 away from an
+// integer, far beyond the double rounding error, so the integer quotient is the same
+// value. On an exact multiple the double rounding decides, so that case keeps the
+// floating-point formula. The draw loop spends most of its time here.
+int wordsearch::randomInt(int n) {
+    const uint32_t m = RandomSource::next() % 1000;
+    if (n > 0) {
+        const uint64_t product = static_cast<uint64_t>(m) * static_cast<uint64_t>(n);
+        if (product % 1001 != 0) return static_cast<int>(product / 1001);
+    }
+    return static_cast<int>((m / 1001.0) * n);
+}
 
 bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
     if (!DirectionAllowed(direction) || !insideInterior(x, y)) return false;

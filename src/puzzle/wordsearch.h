@@ -111,7 +111,9 @@ private:
         return kDirectionDX[direction] * columnLength() + kDirectionDY[direction];
     }
     bool insideInterior(int x, int y) const { return x >= 1 && x <= xsize && y >= 1 && y <= ysize; }
-    static int randomInt(int n) { return static_cast<int>(RAND_DOUBLE() * n); }
+    // The integer part of RAND_DOUBLE() × n, computed exactly without a division by
+    // 1001.0 on the common path (see the .cpp).
+    static int randomInt(int n);
 
     bool fits(const std::string& text, int x, int y, int direction) const;
     void writeLetters(const std::string& text, int x, int y, int direction, int32_t& endX,
