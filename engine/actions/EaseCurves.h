@@ -12,15 +12,15 @@ constexpr float kEaseBackOvershoot = 1.70158f;
 
 // Back-out: rises past 1 and comes back, f(0) = 0, f(1) = 1.
 inline float easeBackOut(float t) {
-  const float s = kEaseBackOvershoot;
-  const float u = t - 1.0f;
-  return u * u * ((s + 1.0f) * u + s) + 1.0f;
+    const float s = kEaseBackOvershoot;
+    const float u = t - 1.0f;
+    return u * u * ((s + 1.0f) * u + s) + 1.0f;
 }
 
 // Ease-out with a rate r: t^(1/r). Rate 1 is linear; larger rates start faster.
 inline float easeOut(float t, float rate) {
-  if (rate <= 0.0f) return t;
-  return std::pow(t, 1.0f / rate);
+    if (rate <= 0.0f) return t;
+    return std::pow(t, 1.0f / rate);
 }
 
 }  // namespace engine

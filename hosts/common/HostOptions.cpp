@@ -12,96 +12,96 @@ constexpr int kMinSide = 16;
 constexpr int kMaxSide = 16384;
 
 bool parseWhole(const std::string& text, long minimum, long maximum, long& value) {
-  if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(text.c_str(), &end, 10);
-  return errno == 0 && *end == '\0' && value >= minimum && value <= maximum;
+    if (text.empty() || text[0] == '+' || text[0] == '-' || text[0] == ' ') return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtol(text.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= minimum && value <= maximum;
 }
 
 // Splits "--name=value" and fetches the value of "--name value" from the next argument.
 bool takeValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
-               std::string& value, std::string& error) {
-  const std::string& arg = args[index];
-  if (arg.size() > name.size() && arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
-  } else if (index + 1 < args.size()) {
-    value = args[++index];
-  } else {
-    error = name + " needs a value";
-    return false;
-  }
-  if (value.empty()) {
-    error = name + " needs a non-empty value";
-    return false;
-  }
-  return true;
+                             std::string& value, std::string& error) {
+    const std::string& arg = args[index];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+    } else if (index + 1 < args.size()) {
+        value = args[++index];
+    } else {
+        error = name + " needs a value";
+        return false;
+    }
+    if (value.empty()) {
+        error = name + " needs a non-empty value";
+        return false;
+    }
+    return true;
 }
 
 bool isOption(const std::string& arg, const std::string& name) {
-  return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                         arg[name.size()] == '=');
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                                                 arg[name.size()] == '=');
 }
 
 }  // namespace
 
 bool parseSize(const std::string& text, int& width, int& height) {
-  const auto cross = text.find_first_of("xX");
-  if (cross == std::string::npos) return false;
-  long w = 0, h = 0;
-  if (!parseWhole(text.substr(0, cross), kMinSide, kMaxSide, w) ||
-      !parseWhole(text.substr(cross + 1), kMinSide, kMaxSide, h)) {
-    return false;
-  }
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseWhole(text.substr(0, cross), kMinSide, kMaxSide, w) ||
+            !parseWhole(text.substr(cross + 1), kMinSide, kMaxSide, h)) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& accepted,
-                      HostOptions& out, std::string& error) {
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    std::string value;
-    if (arg == "--help" || arg == "-h") {
-      out.showHelp = true;
-    } else if (isOption(arg, "--size")) {
-      if (!takeValue(args, i, "--size", value, error)) return false;
-      if (!parseSize(value, out.width, out.height)) {
-        error = "--size wants WxH with sides from 16 to 16384, got '" + value + "'";
-        return false;
-      }
-    } else if (isOption(arg, "--data-dir")) {
-      if (!takeValue(args, i, "--data-dir", out.dataDir, error)) return false;
-    } else if (isOption(arg, "--assets")) {
-      if (!takeValue(args, i, "--assets", out.assetsDir, error)) return false;
-    } else if (accepted.frames && isOption(arg, "--frames")) {
-      if (!takeValue(args, i, "--frames", value, error)) return false;
-      if (!parseWhole(value, 0, 100000000L, out.frameLimit)) {
-        error = "--frames wants a whole number, got '" + value + "'";
-        return false;
-      }
-    } else if (accepted.script && isOption(arg, "--script")) {
-      if (!takeValue(args, i, "--script", out.scriptPath, error)) return false;
-    } else if (accepted.script && arg == "--stdin") {
-      out.readStdin = true;
-    } else {
-      error = "unknown argument '" + arg + "'";
-      return false;
+                                            HostOptions& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            out.showHelp = true;
+        } else if (isOption(arg, "--size")) {
+            if (!takeValue(args, i, "--size", value, error)) return false;
+            if (!parseSize(value, out.width, out.height)) {
+                error = "--size wants WxH with sides from 16 to 16384, got '" + value + "'";
+                return false;
+            }
+        } else if (isOption(arg, "--data-dir")) {
+            if (!takeValue(args, i, "--data-dir", out.dataDir, error)) return false;
+        } else if (isOption(arg, "--assets")) {
+            if (!takeValue(args, i, "--assets", out.assetsDir, error)) return false;
+        } else if (accepted.frames && isOption(arg, "--frames")) {
+            if (!takeValue(args, i, "--frames", value, error)) return false;
+            if (!parseWhole(value, 0, 100000000L, out.frameLimit)) {
+                error = "--frames wants a whole number, got '" + value + "'";
+                return false;
+            }
+        } else if (accepted.script && isOption(arg, "--script")) {
+            if (!takeValue(args, i, "--script", out.scriptPath, error)) return false;
+        } else if (accepted.script && arg == "--stdin") {
+            out.readStdin = true;
+        } else {
+            error = "unknown argument '" + arg + "'";
+            return false;
+        }
     }
-  }
-  if (!out.scriptPath.empty() && out.readStdin) {
-    error = "--script and --stdin exclude each other";
-    return false;
-  }
-  return true;
+    if (!out.scriptPath.empty() && out.readStdin) {
+        error = "--script and --stdin exclude each other";
+        return false;
+    }
+    return true;
 }
 
 std::string hostUsage(const std::string& program, const OptionSet& accepted) {
-  std::string text = "usage: " + program + " [--size WxH] [--data-dir DIR] [--assets DIR]";
-  if (accepted.frames) text += " [--frames N]";
-  if (accepted.script) text += " [--script FILE | --stdin]";
-  return text + "\n";
+    std::string text = "usage: " + program + " [--size WxH] [--data-dir DIR] [--assets DIR]";
+    if (accepted.frames) text += " [--frames N]";
+    if (accepted.script) text += " [--script FILE | --stdin]";
+    return text + "\n";
 }
 
 }  // namespace hostcommon

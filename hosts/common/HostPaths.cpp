@@ -12,54 +12,54 @@ namespace hostcommon {
 namespace {
 
 bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
 std::string defaultDesktopDataDir() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/wordsearch";
-  const char* home = std::getenv("HOME");
-  if (home && home[0]) return std::string(home) + "/.local/share/wordsearch";
-  return "";
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/wordsearch";
+    const char* home = std::getenv("HOME");
+    if (home && home[0]) return std::string(home) + "/.local/share/wordsearch";
+    return "";
 }
 
 std::string makeTemporaryDataDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/wordsearch-XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) return "";
-  return buffer.data();
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/wordsearch-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) return "";
+    return buffer.data();
 }
 
 bool ensureDirectory(const std::string& path, std::string& error) {
-  if (path.empty()) {
-    error = "empty directory name";
-    return false;
-  }
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
-    const std::string prefix = path.substr(0, slash);
-    if (!prefix.empty() && !isDirectory(prefix) && mkdir(prefix.c_str(), 0700) != 0 &&
-        errno != EEXIST) {
-      error = "cannot create " + prefix + ": " + std::strerror(errno);
-      return false;
+    if (path.empty()) {
+        error = "empty directory name";
+        return false;
     }
-    if (slash == std::string::npos) break;
-  }
-  if (!isDirectory(path)) {
-    error = path + " is not a directory";
-    return false;
-  }
-  return true;
+    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+        const std::string prefix = path.substr(0, slash);
+        if (!prefix.empty() && !isDirectory(prefix) && mkdir(prefix.c_str(), 0700) != 0 &&
+                errno != EEXIST) {
+            error = "cannot create " + prefix + ": " + std::strerror(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+    }
+    if (!isDirectory(path)) {
+        error = path + " is not a directory";
+        return false;
+    }
+    return true;
 }
 
 std::string withTrailingSlash(const std::string& path) {
-  std::string result = path;
-  while (result.size() > 1 && result.back() == '/') result.pop_back();
-  return result == "/" ? result : result + "/";
+    std::string result = path;
+    while (result.size() > 1 && result.back() == '/') result.pop_back();
+    return result == "/" ? result : result + "/";
 }
 
 }  // namespace hostcommon

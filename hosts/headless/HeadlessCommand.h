@@ -8,27 +8,27 @@
 namespace headless {
 
 enum class CommandKind {
-  Down,        // down x y
-  Move,        // move x y
-  Up,          // up x y
-  Drag,        // drag x1 y1 x2 y2 [steps]
-  Tap,         // tap x y
-  Wait,        // wait seconds (run frames of 1/60 s)
-  Frames,      // frames n
-  Background,  // background
-  Foreground,  // foreground
-  Shot,        // shot file.png
-  Dump,        // dump
-  Sounds,      // sounds
-  Quit,        // quit
+    Down,        // down x y
+    Move,        // move x y
+    Up,          // up x y
+    Drag,        // drag x1 y1 x2 y2 [steps]
+    Tap,         // tap x y
+    Wait,        // wait seconds (run frames of 1/60 s)
+    Frames,      // frames n
+    Background,  // background
+    Foreground,  // foreground
+    Shot,        // shot file.png
+    Dump,        // dump
+    Sounds,      // sounds
+    Quit,        // quit
 };
 
 struct Command {
-  CommandKind kind = CommandKind::Quit;
-  // Point coordinates (origin bottom-left): x1 y1 for single points, x2 y2 for drags.
-  float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  int steps = 0;     // drag moves; frame count for wait and frames
-  std::string path;  // shot target
+    CommandKind kind = CommandKind::Quit;
+    // Point coordinates (origin bottom-left): x1 y1 for single points, x2 y2 for drags.
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int steps = 0;     // drag moves; frame count for wait and frames
+    std::string path;  // shot target
 };
 
 // Default number of moves in a drag when the line gives none.

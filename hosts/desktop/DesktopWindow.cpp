@@ -1,0 +1,134 @@
+// SDL2 window and event translation for the desktop host.
+#include "DesktopWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace desktop {
+
+void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight) {
+    outWidth = width;
+    outHeight = height;
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return;
+    const double scale = std::min(static_cast<double>(maxWidth) / width,
+                                  static_cast<double>(maxHeight) / height);
+    outWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
+    outHeight = std::max(1, static_cast<int>(std::floor(height * scale)));
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool DesktopWindow::open(const std::string& title, int width, int height, std::string& error) {
+    // Ask for GLES through EGL: X servers without a GLES-capable GLX (Xvfb among them)
+    // still get a context from Mesa's EGL this way.
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    SDL_Rect usable{0, 0, 0, 0};
+    int fitWidth = width, fitHeight = height;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        // Leave room for the window's title bar and borders.
+        fitSize(width, height, usable.w, usable.h - 40, fitWidth, fitHeight);
+    }
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               fitWidth, fitHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("GLES 2.0 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    return true;
+}
+
+void DesktopWindow::toDrawable(int windowX, int windowY, float& x, float& y) const {
+    int windowWidth = 1, windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    x = static_cast<float>(windowX) * drawableWidth_ / std::max(1, windowWidth);
+    y = static_cast<float>(windowY) * drawableHeight_ / std::max(1, windowHeight);
+}
+
+void DesktopWindow::handleWindowEvent(int event, WindowListener& listener) {
+    if (event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+        minimised_ = true;
+        if (fingerDown_) {
+            // A press cannot outlive the window going away.
+            fingerDown_ = false;
+            listener.fingerCancel(0, 0);
+        }
+        listener.enteredBackground();
+    } else if ((event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) &&
+               minimised_) {
+        minimised_ = false;
+        listener.enteredForeground();
+    }
+}
+
+bool DesktopWindow::pumpEvents(WindowListener& listener) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        float x = 0, y = 0;
+        switch (event.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
+                    fingerDown_ = true;
+                    toDrawable(event.button.x, event.button.y, x, y);
+                    listener.fingerDown(x, y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (fingerDown_) {
+                    toDrawable(event.motion.x, event.motion.y, x, y);
+                    listener.fingerMove(x, y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
+                    fingerDown_ = false;
+                    toDrawable(event.button.x, event.button.y, x, y);
+                    listener.fingerUp(x, y);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(event.window.event, listener);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void DesktopWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace desktop

@@ -1,0 +1,63 @@
+// The desktop host's window: an SDL2 window with an OpenGL ES 2.0 context, sized to fit
+// the screen in portrait, and its events turned into what the game understands — one
+// finger from the left mouse button, background/foreground from minimise/restore, and
+// a quit request from Escape or closing the window.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace desktop {
+
+// What the window reports while its events are pumped. Coordinates are drawable
+// pixels with the origin at the top left, as the GL view expects from a host.
+class WindowListener {
+public:
+    virtual ~WindowListener() = default;
+    virtual void fingerDown(float x, float y) = 0;
+    virtual void fingerMove(float x, float y) = 0;
+    virtual void fingerUp(float x, float y) = 0;
+    virtual void fingerCancel(float x, float y) = 0;
+    virtual void enteredBackground() = 0;
+    virtual void enteredForeground() = 0;
+};
+
+class DesktopWindow {
+public:
+    DesktopWindow() = default;
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Opens the window at the requested size scaled down (aspect kept) to fit the
+    // usable screen area, and makes its GLES2 context current. False with a message.
+    bool open(const std::string& title, int width, int height, std::string& error);
+
+    // Drains pending events into the listener; false once a quit was requested.
+    bool pumpEvents(WindowListener& listener);
+
+    void swap();
+
+    // Size of the GL drawable in pixels (larger than the window on high-DPI screens).
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+
+private:
+    void toDrawable(int windowX, int windowY, float& x, float& y) const;
+    void handleWindowEvent(int event, WindowListener& listener);
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool sdlStarted_ = false;
+    bool fingerDown_ = false;
+    bool minimised_ = false;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+};
+
+// Scales (width, height) down, keeping the aspect, so it fits in (maxWidth, maxHeight);
+// sizes that already fit are returned unchanged.
+void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight);
+
+}  // namespace desktop
