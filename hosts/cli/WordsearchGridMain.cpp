@@ -1,0 +1,208 @@
+// wordsearch-grid: prints generated puzzles from the shipped catalogue, or times many
+// of them. One puzzle is the generator's own dump (border bytes included) followed by
+// each word's start, end and direction; with --json, N puzzles at one difficulty are
+// built from random categories and one JSON object reports the words asked for and
+// placed and the median and 99th-percentile microseconds per puzzle.
+#include <json/json.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "puzzle/GameConfigs.h"
+#include "puzzle/wordsearch.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: wordsearch-grid [--assets DIR] [--difficulty easy|medium|hard] [--category ID] "
+    "[--count N] [--json]";
+
+struct Options {
+    std::string assetsDir = WORDSEARCH_ASSETS_DIR;
+    int difficulty = GameConfigs::kGameModeEasy;
+    int category = 0;  // 0: a random category for each puzzle
+    long count = 1;
+    bool json = false;
+};
+
+[[noreturn]] void usageError(const std::string& problem) {
+    std::fprintf(stderr, "wordsearch-grid: %s\n%s\n", problem.c_str(), kUsage);
+    std::exit(2);
+}
+
+long parsePositive(const std::string& flag, const std::string& text) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value <= 0 || value > 100000000) {
+        usageError(flag + " wants a positive whole number, not \"" + text + "\"");
+    }
+    return value;
+}
+
+Options parseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--json") {
+            options.json = true;
+            continue;
+        }
+        if (flag == "--help" || flag == "-h") {
+            std::printf("%s\n", kUsage);
+            std::exit(0);
+        }
+        if (flag != "--assets" && flag != "--difficulty" && flag != "--category" && flag != "--count") {
+            usageError("unknown argument \"" + flag + "\"");
+        }
+        if (i + 1 >= argc) usageError(flag + " needs a value");
+        const std::string value = argv[++i];
+        if (flag == "--assets") {
+            options.assetsDir = value;
+        } else if (flag == "--difficulty") {
+            const char* names[] = {"easy", "medium", "hard"};
+            const auto found = std::find(std::begin(names), std::end(names), value);
+            if (found == std::end(names)) usageError("unknown difficulty \"" + value + "\"");
+            options.difficulty = static_cast<int>(found - std::begin(names));
+        } else if (flag == "--category") {
+            options.category = static_cast<int>(parsePositive(flag, value));
+        } else {
+            options.count = parsePositive(flag, value);
+        }
+    }
+    return options;
+}
+
+void loadCatalogue(GameConfigs& configs, const std::string& assetsDir) {
+    const std::string path = assetsDir + "/" + GameConfigs::kSubjectsFile;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "wordsearch-grid: cannot open %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    if (!configs.loadSubjectsFromText(text.str()) || configs.getSubjects().empty()) {
+        std::fprintf(stderr, "wordsearch-grid: %s holds no categories\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+struct Puzzle {
+    wordsearch generator;
+    std::size_t asked = 0;
+    std::size_t placed = 0;
+};
+
+// Builds one puzzle as the play scene does: the word choice, create() and a read of
+// every letter.
+void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& letterSum) {
+    if (category > 0) {
+        configs.setCurrentSubjectId(category);
+    } else {
+        configs.randomSetCurrentSubjectId();
+    }
+    std::vector<std::string> words, questions;
+    configs.getWordSearchDataInfo(words, questions);
+    const GameModeItem mode = configs.getCurrentGameMode();
+    puzzle.generator = wordsearch();
+    puzzle.generator.setXSize(mode.columns);
+    puzzle.generator.setYSize(mode.rows);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        Word word(words[i]);
+        word.index = static_cast<int>(i);
+        puzzle.generator.words.push_back(word);
+    }
+    puzzle.generator.create();
+    for (int x = 0; x < mode.columns; ++x) {
+        for (int y = 0; y < mode.rows; ++y) letterSum += static_cast<unsigned char>(puzzle.generator.Letter(x, y));
+    }
+    puzzle.asked = words.size();
+    puzzle.placed = 0;
+    for (const Word& word : puzzle.generator.words) puzzle.placed += word.placed;
+}
+
+void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
+    std::printf("%s, %s, %zu of %zu words placed\n", configs.getCurrentSubject().name.c_str(),
+                configs.getCurrentGameMode().name.c_str(), puzzle.placed, puzzle.asked);
+    std::fflush(stdout);
+    puzzle.generator.dispgrid();
+    std::printf("word start end direction (x, y as in the dump: border at 0)\n");
+    for (const Word& word : puzzle.generator.words) {
+        if (word.placed) {
+            std::printf("%s (%d,%d) (%d,%d) %d\n", word.word.c_str(), word.x, word.y, word.endX, word.endY,
+                        word.direction);
+        } else {
+            std::printf("%s not placed\n", word.word.c_str());
+        }
+    }
+}
+
+double percentile(std::vector<double>& sorted, double fraction) {
+    const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * sorted.size()));
+    return sorted[index];
+}
+
+void printStatistics(GameConfigs& configs, const Options& options) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(options.count));
+    Json::UInt64 asked = 0, placed = 0, complete = 0;
+    unsigned letterSum = 0;
+    Puzzle puzzle;
+    for (long i = 0; i < options.count; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        buildPuzzle(configs, options.category, puzzle, letterSum);
+        const auto end = std::chrono::steady_clock::now();
+        micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+        asked += puzzle.asked;
+        placed += puzzle.placed;
+        complete += puzzle.placed == puzzle.asked;
+    }
+    std::sort(micros.begin(), micros.end());
+    volatile unsigned keepLetters = letterSum;  // the letters must really be read
+    (void)keepLetters;
+    Json::Value report;
+    report["difficulty"] = configs.getCurrentGameMode().name;
+    report["puzzles"] = static_cast<Json::Int64>(options.count);
+    report["words_asked"] = asked;
+    report["words_placed"] = placed;
+    report["puzzles_with_every_word"] = complete;
+    report["median_us"] = percentile(micros, 0.5);
+    report["p99_us"] = percentile(micros, 0.99);
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["precision"] = 4;  // microseconds to a few significant digits
+    std::cout << Json::writeString(writer, report) << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options options = parseOptions(argc, argv);
+    GameConfigs& configs = *GameConfigs::getInstance();
+    loadCatalogue(configs, options.assetsDir);
+    if (options.category > 0 && configs.getSubjects().count(options.category) == 0) {
+        usageError("no category " + std::to_string(options.category) + " in the catalogue");
+    }
+    while (configs.getCurrentGameModeIndex() != options.difficulty) configs.addGameMode();
+
+    if (options.json) {
+        printStatistics(configs, options);
+        return 0;
+    }
+    unsigned letterSum = 0;
+    Puzzle puzzle;
+    for (long i = 0; i < options.count; ++i) {
+        if (i > 0) std::printf("\n");
+        buildPuzzle(configs, options.category, puzzle, letterSum);
+        printPuzzle(configs, puzzle);
+    }
+    return 0;
+}
