@@ -1,0 +1,24 @@
+// XXTEA, the corrected block TEA of Wheeler and Needham, over a block of 32-bit words
+// in the machine's byte order. The database cipher uses it on whole pages.
+#pragma once
+
+#include <cstdint>
+
+namespace Xxtea {
+
+// Enciphers the block of wordCount words in place when wordCount is positive and
+// deciphers a block of -wordCount words when it is negative; blocks of fewer than two
+// words are left unchanged. The block needs no particular alignment.
+void transform(void* block, int32_t wordCount, const uint32_t key[4]);
+
+inline void encipher(void* block, int32_t wordCount, const uint32_t key[4])
+{
+    transform(block, wordCount, key);
+}
+
+inline void decipher(void* block, int32_t wordCount, const uint32_t key[4])
+{
+    transform(block, -wordCount, key);
+}
+
+} // namespace Xxtea

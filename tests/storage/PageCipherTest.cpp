@@ -1,0 +1,242 @@
+// The enciphered database file: the cipher itself, the key hook's results, what lies on
+// disk, and what another key sees.
+#include "storage/PageCipherVfs.h"
+#include "storage/SqliteKey.h"
+#include "storage/Xxtea.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const uint32_t kKey[4] = {0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u};
+const std::string kSignature("SQLite format 3");
+
+TEST(Xxtea, EveryBlockSizeRoundTripsAndIsChanged)
+{
+    for (int32_t words : {2, 3, 5, 64, 1024}) {
+        std::vector<uint32_t> clear(words);
+        for (int32_t i = 0; i < words; ++i) {
+            clear[i] = static_cast<uint32_t>(i * 2654435761u);
+        }
+        std::vector<uint32_t> block = clear;
+        Xxtea::encipher(block.data(), words, kKey);
+        EXPECT_NE(block, clear) << words << " words";
+        Xxtea::decipher(block.data(), words, kKey);
+        EXPECT_EQ(block, clear) << words << " words";
+    }
+}
+
+TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged)
+{
+    uint32_t word = 0xdeadbeefu;
+    for (int32_t count : {1, 0, -1}) {
+        Xxtea::transform(&word, count, kKey);
+        EXPECT_EQ(word, 0xdeadbeefu) << count;
+    }
+}
+
+TEST(Xxtea, OneChangedBitChangesTheWholePage)
+{
+    std::vector<uint32_t> a(1024, 0), b(1024, 0);
+    b[512] = 1;
+    Xxtea::encipher(a.data(), 1024, kKey);
+    Xxtea::encipher(b.data(), 1024, kKey);
+    int same = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        same += a[i] == b[i];
+    }
+    EXPECT_LT(same, 8);
+}
+
+TEST(SqliteKey, KeyBlockIsTheMd5OfTheKeyBytes)
+{
+    uint8_t block[16];
+    ASSERT_TRUE(SqliteKey::deriveKeyBlock("abc", 3, block));
+    const uint8_t md5OfAbc[16] = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
+                                  0xd6, 0x96, 0x3f, 0x7d, 0x28, 0xe1, 0x7f, 0x72};
+    EXPECT_EQ(0, std::memcmp(block, md5OfAbc, 16));
+    EXPECT_FALSE(SqliteKey::deriveKeyBlock(nullptr, 3, block));
+    EXPECT_FALSE(SqliteKey::deriveKeyBlock("abc", 0, block));
+    EXPECT_FALSE(SqliteKey::deriveKeyBlock("abc", -1, block));
+}
+
+// One connection to a database file, keyed or not.
+class Connection {
+public:
+    Connection(const std::string& path, const char* key, int keyLength)
+    {
+        EXPECT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+        keyResult = sqlite3_key(db, key, keyLength);
+    }
+    explicit Connection(const std::string& path, const std::string& key)
+        : Connection(path, key.data(), static_cast<int>(key.size()))
+    {
+    }
+    ~Connection() { sqlite3_close(db); }
+
+    int exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+
+    // The first column of every row, or an error code.
+    int query(const std::string& sql, std::vector<std::string>& rows)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            return rc;
+        }
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            rows.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    sqlite3* db = nullptr;
+    int keyResult = -1;
+};
+
+const std::string kSecretRow = "treasure-map-row-text";
+
+class EncipheredFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(PageCipherVfs::install());
+        Connection c(path, "device-one");
+        ASSERT_EQ(0, c.keyResult);
+        ASSERT_EQ(SQLITE_OK, c.exec("create table t(id integer primary key, v text)"));
+        for (int i = 0; i < 50; ++i) {
+            ASSERT_EQ(SQLITE_OK, c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
+        }
+    }
+
+    TempDir dir;
+    std::string path = dir.file("data.db");
+};
+
+TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText)
+{
+    std::string bytes = readWholeFile(path);
+    ASSERT_GE(bytes.size(), 2u * PageCipherVfs::kPageSize);
+    EXPECT_EQ(bytes.size() % PageCipherVfs::kPageSize, 0u);
+    EXPECT_NE(bytes.compare(0, kSignature.size(), kSignature), 0);
+    EXPECT_EQ(bytes.find(kSecretRow), std::string::npos);
+    EXPECT_EQ(bytes.find("create table"), std::string::npos);
+}
+
+TEST_F(EncipheredFile, SameKeyReadsBackExactly)
+{
+    Connection c(path, "device-one");
+    std::vector<std::string> rows;
+    ASSERT_EQ(SQLITE_OK, c.query("select v from t order by id", rows));
+    ASSERT_EQ(rows.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(rows[i], kSecretRow + std::to_string(i));
+    }
+    std::vector<std::string> check;
+    ASSERT_EQ(SQLITE_OK, c.query("pragma integrity_check", check));
+    EXPECT_EQ(check, std::vector<std::string>{"ok"});
+}
+
+TEST_F(EncipheredFile, AnotherKeyReadsNothingAndCannotWrite)
+{
+    std::string before = readWholeFile(path);
+    {
+        Connection other(path, "device-two");
+        std::vector<std::string> rows;
+        EXPECT_EQ(SQLITE_NOTADB, other.query("select v from t", rows));
+        EXPECT_TRUE(rows.empty());
+        EXPECT_NE(SQLITE_OK, other.exec("insert into t(v) values('intruder')"));
+        EXPECT_NE(SQLITE_OK, other.exec("create table if not exists u(x)"));
+    }
+    {
+        Connection clear(path, nullptr, 0);
+        std::vector<std::string> rows;
+        EXPECT_EQ(SQLITE_NOTADB, clear.query("select v from t", rows));
+    }
+    EXPECT_EQ(readWholeFile(path), before);
+}
+
+TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes)
+{
+    std::string before = readWholeFile(path);
+    Connection c(path, "device-one");
+    sqlite3_file* file = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &file));
+    std::vector<char> page(PageCipherVfs::kPageSize);
+    for (sqlite3_int64 number : {1, 2}) {
+        sqlite3_int64 offset = (number - 1) * PageCipherVfs::kPageSize;
+        ASSERT_EQ(SQLITE_OK, file->pMethods->xRead(file, page.data(), PageCipherVfs::kPageSize, offset));
+        if (number == 1) {
+            EXPECT_EQ(std::string(page.data(), kSignature.size()), kSignature) << "deciphered for SQLite";
+        }
+        ASSERT_EQ(SQLITE_OK, file->pMethods->xWrite(file, page.data(), PageCipherVfs::kPageSize, offset));
+    }
+    EXPECT_EQ(readWholeFile(path), before);
+}
+
+TEST_F(EncipheredFile, SameStatementsUnderTheSameKeyGiveTheSameFile)
+{
+    std::string twin = dir.file("twin.db");
+    Connection c(twin, "device-one");
+    ASSERT_EQ(SQLITE_OK, c.exec("create table t(id integer primary key, v text)"));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(SQLITE_OK, c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
+    }
+    EXPECT_EQ(readWholeFile(twin), readWholeFile(path));
+}
+
+TEST_F(EncipheredFile, NeitherMemoryMappingNorWriteAheadLogBypassesTheCipher)
+{
+    Connection c(path, "device-one");
+    ASSERT_EQ(SQLITE_OK, c.exec("pragma mmap_size=1048576"));
+    std::vector<std::string> mode;
+    c.query("pragma journal_mode=wal", mode);
+    EXPECT_NE(mode, std::vector<std::string>{"wal"});
+    ASSERT_EQ(SQLITE_OK, c.exec("update t set v='changed " + kSecretRow + "' where id=1"));
+    std::vector<std::string> rows;
+    ASSERT_EQ(SQLITE_OK, c.query("select v from t where id=1", rows));
+    EXPECT_EQ(rows, std::vector<std::string>{"changed " + kSecretRow});
+    EXPECT_FALSE(fileExists(path + "-wal"));
+    EXPECT_EQ(readWholeFile(path).find(kSecretRow), std::string::npos);
+}
+
+TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear)
+{
+    ASSERT_TRUE(PageCipherVfs::install());
+    struct Case {
+        const char* key;
+        int length;
+        int result;
+    } cases[] = {{nullptr, 5, 0}, {"secret", 0, 0}, {"secret", -1, 1}};
+    for (const Case& k : cases) {
+        TempDir dir;
+        std::string path = dir.file("clear.db");
+        {
+            Connection c(path, k.key, k.length);
+            EXPECT_EQ(c.keyResult, k.result) << k.length;
+            EXPECT_FALSE(PageCipherVfs::isKeyed(c.db));
+            ASSERT_EQ(SQLITE_OK, c.exec("create table t(v text); insert into t values('visible')"));
+        }
+        std::string bytes = readWholeFile(path);
+        EXPECT_EQ(bytes.compare(0, kSignature.size(), kSignature), 0);
+        EXPECT_NE(bytes.find("visible"), std::string::npos);
+    }
+}
+
+TEST(SqliteKeyResults, ConnectionOutsideTheShimCannotBeKeyed)
+{
+    TempDir dir;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(dir.file("plain.db").c_str(), &db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
+    EXPECT_EQ(1, sqlite3_key(db, "key", 3));
+    sqlite3_close(db);
+}
+
+} // namespace
