@@ -1,0 +1,127 @@
+// Draws a frame: sets the viewport and the projection over the design resolution, clears,
+// batches the quads and triangles that nodes submit (in world points) and counts the draw
+// calls. Consecutive submissions with the same program, texture and blend function share
+// one draw call; anything else (a state change through GLStateCache, a clip change, the
+// end of the frame) draws the pending batch first, so the painter's order holds even for
+// nodes that issue their own GL calls.
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class GLProgram;
+class Texture2D;
+
+// The engine's one vertex layout (20 bytes): position (attribute 0, two floats), colour
+// (attribute 1, four normalised bytes, premultiplied by alpha), texture coordinate
+// (attribute 2, two floats).
+struct V2F_C4B_T2F {
+    float x, y;
+    uint8_t r, g, b, a;
+    float u, v;
+};
+static_assert(sizeof(V2F_C4B_T2F) == 20, "vertex layout must match the shaders' strides");
+
+struct BlendFunc {
+    GLenum source;
+    GLenum destination;
+    bool operator==(const BlendFunc& o) const {
+        return source == o.source && destination == o.destination;
+    }
+    bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+};
+// Premultiplied alpha: every texture and vertex colour of the engine.
+constexpr BlendFunc kBlendPremultiplied{GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+
+// x' = a x + c y + tx, y' = b x + d y + ty: a node-space point in world points.
+inline void transformPoint(const AffineTransform& t, float x, float y, float* outX, float* outY) {
+    *outX = t.a * x + t.c * y + t.tx;
+    *outY = t.b * x + t.d * y + t.ty;
+}
+
+// Colour bytes with alpha = opacity, premultiplied, as the shaders expect.
+void premultipliedColor(const Color3B& color, uint8_t opacity, uint8_t out[4]);
+void premultipliedColor(const Color4F& color, uint8_t out[4]);
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The GL defaults the engine draws with: premultiplied blending on, depth test off,
+    // opaque black clear colour.
+    static void setGLDefaultValues();
+
+    // Starts a frame. viewport is in framebuffer pixels; the world (points) spans
+    // designSize and maps onto it, so scaleX = viewport width / design width.
+    void beginFrame(const Rect& viewport, const Size& designSize);
+    // Draws what is pending and closes the frame's draw-call count.
+    void endFrame();
+    void setClearColor(const Color4F& color) { clearColor_ = color; }
+
+    // Quads of four vertices each (bottom-left, bottom-right, top-left, top-right),
+    // positions in world points. texture may be null for plain colour.
+    void drawQuads(Texture2D* texture, GLProgram* program, const V2F_C4B_T2F* vertices,
+                   size_t quadCount, BlendFunc blend = kBlendPremultiplied);
+    // A triangle list, positions in world points.
+    void drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C4B_T2F* vertices,
+                       size_t vertexCount, BlendFunc blend = kBlendPremultiplied);
+    // Draws the pending batch now. Nodes drawing with their own GL calls need not call it
+    // when they change state through GLStateCache, which does it for them.
+    void flush();
+
+    // Clipping: only pixels inside the rectangle (world points) are drawn until the
+    // matching pop. Nested rectangles intersect.
+    void pushClipRect(const Rect& worldRect);
+    void popClipRect();
+    // The scissor box (framebuffer pixels) for a world rectangle under this frame's view.
+    Rect worldRectToPixels(const Rect& worldRect) const;
+
+    // Nodes drawing with their own GL calls add theirs here.
+    void addDrawCalls(unsigned count) { drawCalls_ += count; }
+    unsigned getDrawCallsThisFrame() const { return drawCalls_; }
+    unsigned getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
+    unsigned getFrameCount() const { return frames_; }
+
+    const Rect& getViewport() const { return viewport_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+
+    // The renderer inside beginFrame/endFrame, or null between frames.
+    static Renderer* current();
+
+private:
+    struct BatchKey {
+        Texture2D* texture = nullptr;
+        GLuint textureName = 0;
+        GLProgram* program = nullptr;
+        BlendFunc blend = kBlendPremultiplied;
+    };
+    bool startBatch(Texture2D* texture, GLProgram* program, BlendFunc blend, size_t vertices);
+    void applyScissor();
+
+    std::vector<V2F_C4B_T2F> vertices_;
+    std::vector<GLushort> indices_;
+    BatchKey key_;
+    bool flushing_ = false;
+    std::vector<Rect> clipStack_;  // in pixels, already intersected
+    Rect viewport_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
+    unsigned drawCalls_ = 0;
+    unsigned drawCallsLastFrame_ = 0;
+    unsigned frames_ = 0;
+};
+
+}  // namespace engine

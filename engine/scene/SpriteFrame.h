@@ -1,0 +1,36 @@
+// A rectangle of a texture that a sprite shows: the texture (retained) and the rectangle
+// in texture pixels, origin at the picture's top-left corner.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Texture2D;
+
+class SpriteFrame : public Ref {
+public:
+    // The whole picture, or a rectangle of it; null when the picture cannot be loaded.
+    static SpriteFrame* create(const std::string& fileName);
+    static SpriteFrame* create(const std::string& fileName, const Rect& rect);
+    static SpriteFrame* createWithTexture(Texture2D* texture, const Rect& rect);
+
+    ~SpriteFrame() override;
+
+    Texture2D* getTexture() const { return texture_; }
+    const Rect& getRect() const { return rect_; }
+    // The size the frame shows at, in points (the rectangle's size).
+    Size getOriginalSize() const { return rect_.size; }
+
+private:
+    SpriteFrame() = default;
+    bool initWithTexture(Texture2D* texture, const Rect& rect);
+
+    Texture2D* texture_ = nullptr;
+    Rect rect_;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+// Labels measure themselves without GL, draw inside their box, align in it, and render
+// again only when their text changed.
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/render/FontLookup.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/LabelTTF.h"
+
+namespace rendertest {
+namespace {
+
+using engine::LabelTTF;
+using engine::Size;
+using engine::TextHAlignment;
+using engine::TextVAlignment;
+using engine::Vec2;
+
+class LabelTTFTest : public RenderFixture {
+protected:
+    void SetUp() override {
+        RenderFixture::SetUp();
+        engine::FontconfigFontLookup::install();
+    }
+    void TearDown() override {
+        engine::setFontLookup(nullptr);
+        RenderFixture::TearDown();
+    }
+};
+
+TEST_F(LabelTTFTest, ContentSizeIsTheMeasuredTextOrTheBox) {
+    LabelTTF* one = LabelTTF::create("Best Time", "Helvetica", 24);
+    LabelTTF* two = LabelTTF::create("Best Time\nBest Time", "Helvetica", 24);
+    LabelTTF* bold = LabelTTF::create("Best Time", "Helvetica-Bold", 24);
+    LabelTTF* boxed = LabelTTF::create("Best Time", "Helvetica", 24, Size(200, 50),
+                                       TextHAlignment::Left);
+    ASSERT_TRUE(one && two && bold && boxed);
+    EXPECT_GT(one->getContentSize().width, 80);
+    EXPECT_LT(one->getContentSize().width, 130);
+    EXPECT_GE(one->getContentSize().height, 24);
+    EXPECT_FLOAT_EQ(two->getContentSize().width, one->getContentSize().width);
+    EXPECT_FLOAT_EQ(two->getContentSize().height, 2 * one->getContentSize().height);
+    EXPECT_GT(bold->getContentSize().width, one->getContentSize().width);
+    EXPECT_FLOAT_EQ(boxed->getContentSize().width, 200);
+    EXPECT_FLOAT_EQ(boxed->getContentSize().height, 50);
+}
+
+TEST_F(LabelTTFTest, SettingTheTextResizesAtOnceAndRendersAtTheNextDraw) {
+    LabelTTF* label = LabelTTF::create("", "Helvetica-Bold", 30);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getContentSize().width, 0);
+    label->setString("WORD");
+    EXPECT_GT(label->getContentSize().width, 0);
+    EXPECT_EQ(label->getTexture(), nullptr);  // nothing rasterised before a draw
+    renderFrame(label);
+    engine::Texture2D* first = label->getTexture();
+    ASSERT_NE(first, nullptr);
+    const int firstWidth = first->getPixelsWide();
+    renderFrame(label);
+    EXPECT_EQ(label->getTexture(), first);  // unchanged text is not rendered again
+    label->setString("WORDS");
+    EXPECT_EQ(label->getTexture(), nullptr);  // the old rendering is gone at once
+    renderFrame(label);
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_GT(label->getTexture()->getPixelsWide(), firstWidth);
+}
+
+TEST_F(LabelTTFTest, DrawnPixelsLieInsideTheLabelBox) {
+    LabelTTF* label = LabelTTF::create("Hgjy", "Helvetica", 20);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(Vec2(50, 40));
+    const Size size = label->getContentSize();
+    const engine::Image frame = renderFrame(label);
+    const PixelBox ink = litBox(frame);
+    ASSERT_FALSE(ink.empty());
+    const float left = 50 - size.width / 2, bottom = 40 - size.height / 2;
+    EXPECT_GE(ink.x0, static_cast<int>(left));
+    EXPECT_LE(ink.x1, static_cast<int>(std::ceil(left + size.width)));
+    EXPECT_GE(ink.y0, static_cast<int>(bottom));
+    EXPECT_LE(ink.y1, static_cast<int>(std::ceil(bottom + size.height)));
+    // The measured box is the text's, not a loose guess: the ink spans most of it.
+    EXPECT_GT(ink.x1 - ink.x0, size.width * 0.8f);
+    EXPECT_GT(ink.y1 - ink.y0, size.height * 0.6f);
+}
+
+TEST_F(LabelTTFTest, AlignmentPlacesTheTextInsideItsBox) {
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        bool inkLeft, inkRight, inkTop, inkBottom;  // which halves of the box hold ink
+    } cases[] = {
+        {TextHAlignment::Left, TextVAlignment::Top, true, false, true, false},
+        {TextHAlignment::Right, TextVAlignment::Bottom, false, true, false, true},
+        {TextHAlignment::Center, TextVAlignment::Center, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.h) << "/" << static_cast<int>(c.v));
+        LabelTTF* label = LabelTTF::create("ab", "Helvetica", 16, Size(100, 80), c.h, c.v);
+        ASSERT_NE(label, nullptr);
+        label->setAnchorPoint(Vec2(0, 0));
+        const PixelBox ink = litBox(renderFrame(label));
+        ASSERT_FALSE(ink.empty());
+        EXPECT_EQ(ink.x0 < 50, c.inkLeft);
+        EXPECT_EQ(ink.x1 > 50, c.inkRight);
+        EXPECT_EQ(ink.y1 > 40, c.inkTop);
+        EXPECT_EQ(ink.y0 < 40, c.inkBottom);
+    }
+}
+
+TEST_F(LabelTTFTest, ColourTintsTheGlyphs) {
+    LabelTTF* label = LabelTTF::create("IIII", "Helvetica-Bold", 40);
+    ASSERT_NE(label, nullptr);
+    label->setColor(engine::Color3B(255, 0, 0));
+    label->setPosition(Vec2(50, 40));
+    const engine::Image frame = renderFrame(label);
+    int red = 0, other = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Rgba p = pixelAt(frame, x, y);
+            if (p.r > 200) ++red;
+            if (p.g > 8 || p.b > 8) ++other;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(other, 0);
+}
+
+TEST_F(LabelTTFTest, FontFilePathWorksWithoutAnyLookup) {
+    const std::string file = engine::getFontLookup()->findFontFile("Helvetica");
+    ASSERT_FALSE(file.empty());
+    engine::setFontLookup(nullptr);
+    LabelTTF* byPath = LabelTTF::create("Path", file, 20);
+    LabelTTF* byName = LabelTTF::create("Path", "Helvetica", 20);
+    ASSERT_TRUE(byPath && byName);
+    EXPECT_GT(byPath->getContentSize().width, 0);
+    EXPECT_EQ(byPath->getFontFile(), file);
+    // With no lookup a bare face name finds nothing: the label stays empty, it does not crash.
+    EXPECT_EQ(byName->getContentSize().width, 0);
+    EXPECT_TRUE(litBox(renderFrame(byName)).empty());
+}
+
+TEST_F(LabelTTFTest, WordsWrapInsideANarrowBox) {
+    LabelTTF* wide = LabelTTF::create("one two three", "Helvetica", 16);
+    LabelTTF* narrow = LabelTTF::create("one two three", "Helvetica", 16, Size(50, 0),
+                                        TextHAlignment::Left);
+    ASSERT_TRUE(wide && narrow);
+    EXPECT_FLOAT_EQ(narrow->getContentSize().width, 50);
+    EXPECT_GE(narrow->getContentSize().height, 2 * wide->getContentSize().height);
+    narrow->setAnchorPoint(Vec2(0, 0));
+    EXPECT_LE(litBox(renderFrame(narrow)).x1, 50);
+}
+
+}  // namespace
+}  // namespace rendertest
