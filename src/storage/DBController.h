@@ -1,0 +1,80 @@
+// The game's only database: the enciphered SQLite file "data.db" in the writable
+// directory, keyed by the device id. It keeps one row per table for the device and
+// stores whole JSON documents in it: the player's records in "user_info" and the
+// player's settings in "game_setting_info". Values are always bound as statement
+// parameters; table and column names are the constants below (anything that is not a
+// plain identifier is refused). Main thread only.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class DBController {
+public:
+    static constexpr const char* kFileName = "data.db";
+    static constexpr const char* kUserIdColumn = "user_id";
+
+    // (column, value) pairs that select a row.
+    using Conditions = std::vector<std::pair<std::string, std::string>>;
+
+    // The process-wide controller on the writable directory's "data.db", keyed by
+    // Utils::getUDID(); opened on first use and kept for the life of the process.
+    static DBController* getInstance();
+    // Whether "data.db" exists in the writable directory (a new player has none).
+    static bool isDBExists();
+
+    // Opens (creating) the database at path, enciphered under userId, and creates the
+    // two tables. A failed open leaves the controller closed: reads leave their out
+    // string unchanged and writes return false.
+    DBController(const std::string& path, const std::string& userId);
+    ~DBController();
+    DBController(const DBController&) = delete;
+    DBController& operator=(const DBController&) = delete;
+
+    bool isOpen() const { return database != nullptr; }
+    std::string getUserId() const { return userId; }
+    std::string getKey() const { return userId; }
+
+    // One value of the row of userId. get leaves out unchanged when there is no row
+    // (or the value is NULL); false when the statement could not run.
+    bool get(const std::string& table, const std::string& rowUserId, const std::string& column, std::string& out);
+    // Update-or-insert: updates the row, or inserts it when there was none.
+    bool update(const std::string& table, const std::string& rowUserId, const std::string& column,
+                const std::string& value);
+    bool insert(const std::string& table, const std::string& rowUserId, const std::string& column,
+                const std::string& value);
+
+    // The same with the row chosen by column/value conditions (all must hold).
+    bool get(const std::string& table, const Conditions& conditions, const std::string& column, std::string& out);
+    bool update(const std::string& table, const Conditions& conditions, const std::string& column,
+                const std::string& value);
+    bool insert(const std::string& table, const Conditions& conditions, const std::string& column,
+                const std::string& value);
+
+    // The records document ("user_info"."game_data") and the settings document
+    // ("game_setting_info"."game_settings") of this device; empty when none is stored.
+    std::string getGameData();
+    bool updateGameData(const std::string& data);
+    std::string getGameSetting();
+    bool updateGameSetting(const std::string& data);
+
+    // Called with the result code of every failure; the caller's result carries it.
+    void handleError(int resultCode);
+
+private:
+    bool prepare(const std::string& sql, sqlite3_stmt** statement);
+    bool bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values);
+    // Runs a write statement to its end; true when it finished with done.
+    bool stepToDone(sqlite3_stmt* statement);
+    // A select of one value; see get.
+    bool selectOne(const std::string& sql, const std::vector<const std::string*>& values, std::string& out);
+    // An update; true with changed = whether a row was changed.
+    bool updateRows(const std::string& sql, const std::vector<const std::string*>& values, bool& changed);
+    bool insertRow(const std::string& sql, const std::vector<const std::string*>& values);
+
+    sqlite3* database = nullptr;
+    std::string userId;
+};

@@ -1,0 +1,217 @@
+// The player's records and settings: their documents, restarts, malformed documents
+// and which setters save.
+#include "storage/DBController.h"
+#include "storage/Game.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+Json::Value parse(const std::string& text)
+{
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << text;
+    return root;
+}
+
+class GameTest : public ::testing::Test {
+protected:
+    // A new process: a fresh connection and holder, loaded as the launch does.
+    void restart()
+    {
+        game.reset();
+        db = std::make_unique<DBController>(dir.file("data.db"), "device-1");
+        game = std::make_unique<Game>(db.get());
+        game->getGameDataFromDB();
+    }
+
+    void SetUp() override { restart(); }
+
+    TempDir dir;
+    std::unique_ptr<DBController> db;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameTest, FirstResultCreatesTheSixSlotList)
+{
+    game->updateGameData(42.5f, 3.5f, 7, 4);
+    ASSERT_EQ(game->getRecords().at(7).size(), 6u);
+    for (int slot = 0; slot < 6; ++slot) {
+        GameData expected = slot == 4 ? GameData(3.5f, 42.5f) : GameData();
+        EXPECT_EQ(game->getGameData(7, slot), expected) << slot;
+    }
+    EXPECT_EQ(game->getGameData(8, 0), GameData()) << "a category without results";
+    EXPECT_EQ(game->getGameData(7, 6), GameData()) << "beyond the list";
+    EXPECT_EQ(game->getGameData(7, -1), GameData());
+}
+
+TEST_F(GameTest, RecordsDocumentIsAnArrayIndexedByCategory)
+{
+    game->updateGameData(10.0f, 5.0f, 1, 0);
+    Json::Value root = parse(db->getGameData());
+    ASSERT_TRUE(root.isArray());
+    ASSERT_EQ(root.size(), 2u);
+    EXPECT_TRUE(root[0].isNull());
+    ASSERT_TRUE(root[1].isArray());
+    ASSERT_EQ(root[1].size(), 6u);
+    EXPECT_EQ(root[1][0]["star"].type(), Json::realValue);
+    EXPECT_EQ(root[1][0]["star"].asFloat(), 5.0f);
+    EXPECT_EQ(root[1][0]["time"].asFloat(), 10.0f);
+    EXPECT_EQ(root[1][5]["star"].asFloat(), -1.0f);
+}
+
+TEST_F(GameTest, ResultsOfEveryCategoryAndSlotSurviveARestart)
+{
+    std::map<int32_t, std::vector<GameData>> expected;
+    for (int32_t category : {0, 1, 5, 23}) {
+        for (int slot = 0; slot < 6; ++slot) {
+            if ((category + slot) % 3 == 0) {
+                continue;  // leave some slots unplayed
+            }
+            float star = 0.25f * static_cast<float>(slot + 1);
+            float time = 12.125f + static_cast<float>(category * 10 + slot);
+            game->updateGameData(time, star, category, slot);
+        }
+    }
+    expected = game->getRecords();
+    restart();
+    EXPECT_EQ(game->getRecords(), expected);
+    EXPECT_EQ(game->getGameData(5, 1), GameData());
+    EXPECT_EQ(game->getGameData(23, 0), GameData(0.25f, 242.125f));
+}
+
+TEST_F(GameTest, StoredDocumentsDecideWhichCategoriesHaveResults)
+{
+    struct Case {
+        const char* document;
+        std::vector<int32_t> categories;
+    } cases[] = {
+        {"[null, [], [{\"star\": 1.5, \"time\": 20}]]", {2}},
+        {"[[{\"star\": 2}], {\"star\": 1}, 7]", {0}},
+        {"not json at all", {}},
+        {"{\"1\": [{\"star\": 1, \"time\": 2}]}", {}},
+        {"[[{\"star\": \"five\", \"time\": 2}]]", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db->updateGameData(c.document));
+        restart();
+        std::vector<int32_t> categories;
+        for (const auto& category : game->getRecords()) {
+            categories.push_back(category.first);
+        }
+        EXPECT_EQ(categories, c.categories) << c.document;
+    }
+    ASSERT_TRUE(db->updateGameData("[[{\"star\": 2}]]"));
+    restart();
+    EXPECT_EQ(game->getGameData(0, 0), GameData(2.0f, 0.0f)) << "a missing member reads 0";
+    EXPECT_EQ(game->getGameData(0, 1), GameData()) << "a stored list shorter than six";
+}
+
+TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys)
+{
+    S2CAdControll control;
+    control.adSettings = {AdSetting(0, 120, 1, 30), AdSetting(3, 60, 0, 0)};
+    control.showAds = 1;
+    control.showLevel = 4;
+    game->setAdSetting(control);
+
+    Json::Value root = parse(db->getGameSetting());
+    ASSERT_TRUE(root.isArray());
+    ASSERT_EQ(root.size(), 1u);
+    std::vector<std::string> keys = root[0].getMemberNames();
+    std::vector<std::string> expected = {"adSettings",      "clientVersion",      "firstOutofMoneyStar", "isBindFBId",
+                                         "isFirstConnectFB", "isUpdateAdSettings", "outOfMoneyTimes"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(root[0]["isUpdateAdSettings"].asInt(), 1);
+    EXPECT_EQ(root[0]["firstOutofMoneyStar"].asInt(), -1);
+    EXPECT_EQ(root[0]["adSettings"]["adSettings"][0]["showInterval"].asInt(), 120);
+    EXPECT_EQ(root[0]["adSettings"]["showLevel"].asInt(), 4);
+}
+
+TEST_F(GameTest, SettingsSurviveARestartAndAreNotOverwrittenByTheNextSave)
+{
+    S2CAdControll control;
+    control.adSettings = {AdSetting(2, 90, 1, 15)};
+    game->setAdSetting(control);
+    game->setConnectFB();
+    game->setOutOfMoney(3, 9);
+    game->setAssociateFBId();
+
+    restart();
+    game->setClientVersion(105);  // the first save of the new process
+    restart();
+    GameSetting loaded = game->getGameSetting();
+    EXPECT_EQ(loaded.adSettings, control);
+    EXPECT_EQ(loaded.isUpdateAdSettings, 1);
+    EXPECT_EQ(loaded.isFirstConnectFB, 1);
+    EXPECT_EQ(loaded.isBindFBId, 2);
+    EXPECT_EQ(loaded.firstOutofMoneyStar, 3) << "stored by the later save";
+    EXPECT_EQ(loaded.outOfMoneyTimes, 9);
+    EXPECT_EQ(loaded.clientVersion, 105u);
+    EXPECT_EQ(loaded.isUpdateForOldVersion, 0) << "not stored";
+}
+
+TEST_F(GameTest, SettersSaveOnlyWhenTheyChangeAStoredState)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Game&)> call;
+        bool saves;
+    } cases[] = {
+        {"setNoShowTournamentWelcome", [](Game& g) { g.setNoShowTournamentWelcome(); }, false},
+        {"setNoShowChallengeWelcom", [](Game& g) { g.setNoShowChallengeWelcom(); }, false},
+        {"setOutOfMoney", [](Game& g) { g.setOutOfMoney(1, 2); }, false},
+        {"initGameSettingForUser(false)", [](Game& g) { g.initGameSettingForUser(false); }, false},
+        {"setClientVersion(same)", [](Game& g) { g.setClientVersion(0); }, false},
+        {"initGameSettingForUser(true)", [](Game& g) { g.initGameSettingForUser(true); }, true},
+        {"setClientVersion(new)", [](Game& g) { g.setClientVersion(7); }, true},
+        {"setConnectFB", [](Game& g) { g.setConnectFB(); }, true},
+        {"setUpdateForOldVersion", [](Game& g) { g.setUpdateForOldVersion(); }, true},
+        {"setAssociateFBId", [](Game& g) { g.setAssociateFBId(); }, true},
+        {"setAdSetting", [](Game& g) { g.setAdSetting(S2CAdControll()); }, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db->updateGameSetting("marker"));
+        restart();  // the marker is not a settings document, so defaults stay
+        c.call(*game);
+        EXPECT_EQ(db->getGameSetting() != "marker", c.saves) << c.name;
+        if (c.saves) {
+            ASSERT_TRUE(db->updateGameSetting("marker"));
+            c.call(*game);
+            bool savesAgain = std::string(c.name).rfind("init", 0) == 0 || std::string(c.name) == "setAdSetting";
+            EXPECT_EQ(db->getGameSetting() != "marker", savesAgain) << c.name << " a second time";
+        }
+    }
+}
+
+TEST_F(GameTest, SettingsDocumentsOfAnotherShapeAreIgnored)
+{
+    game->setConnectFB();
+    const char* documents[] = {
+        "[]",
+        "[{\"isFirstConnectFB\": 0}, {\"isFirstConnectFB\": 0}]",
+        "{\"isFirstConnectFB\": 0}",
+        "[{\"isFirstConnectFB\": \"zero\"}]",
+        "[5]",
+    };
+    for (const char* document : documents) {
+        ASSERT_TRUE(db->updateGameSetting(document));
+        game->getGameSettingFromDB();
+        EXPECT_EQ(game->getGameSetting().isFirstConnectFB, 1) << document;
+    }
+    ASSERT_TRUE(db->updateGameSetting("[{\"isBindFBId\": 2}]"));
+    game->getGameSettingFromDB();
+    EXPECT_EQ(game->getGameSetting().isBindFBId, 2);
+    EXPECT_EQ(game->getGameSetting().isFirstConnectFB, 0) << "a missing key reads 0";
+    EXPECT_EQ(game->getDailyInfo().isFirstGetDailyBonus, true);
+}
+
+} // namespace
