@@ -1,0 +1,99 @@
+#include "engine/platform/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "AudioEngine";
+
+float clampVolume(float volume) {
+    // NaN compares false everywhere; treat it as silence rather than letting it through.
+    if (!(volume >= 0.0f)) return 0.0f;
+    return std::min(volume, 1.0f);
+}
+}  // namespace
+
+AudioEngine* AudioEngine::getInstance() {
+    static AudioEngine instance;
+    return &instance;
+}
+
+void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
+    m_backend = std::move(backend);
+    m_reportedNoBackend = false;
+    if (m_backend) {
+        m_backend->setBackgroundMusicVolume(m_musicVolume);
+        m_backend->setEffectsVolume(m_effectsVolume);
+    }
+}
+
+AudioBackend* AudioEngine::backend() {
+    if (!m_backend && !m_reportedNoBackend) {
+        ENGINE_LOGW(kTag, "no audio backend set: sounds are silent");
+        m_reportedNoBackend = true;
+    }
+    return m_backend.get();
+}
+
+unsigned AudioEngine::nextEffectId() {
+    ++m_lastEffectId;
+    if (m_lastEffectId == 0) ++m_lastEffectId;  // 0 means "nothing played" to callers
+    return m_lastEffectId;
+}
+
+void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
+    if (AudioBackend* b = backend()) b->playBackgroundMusic(path, loop);
+}
+
+void AudioEngine::pauseBackgroundMusic() {
+    if (AudioBackend* b = backend()) b->pauseBackgroundMusic();
+}
+
+void AudioEngine::resumeBackgroundMusic() {
+    if (AudioBackend* b = backend()) b->resumeBackgroundMusic();
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    if (AudioBackend* b = backend()) b->stopBackgroundMusic();
+}
+
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+    m_musicVolume = clampVolume(volume);
+    if (AudioBackend* b = backend()) b->setBackgroundMusicVolume(m_musicVolume);
+}
+
+unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
+    unsigned id = nextEffectId();
+    if (AudioBackend* b = backend()) {
+        if (!b->playEffect(id, path, loop, m_effectsVolume)) {
+            ENGINE_LOGW(kTag, "could not play effect %s", path.c_str());
+        }
+    }
+    return id;
+}
+
+void AudioEngine::stopEffect(unsigned id) {
+    if (AudioBackend* b = backend()) b->stopEffect(id);
+}
+
+void AudioEngine::stopAllEffects() {
+    if (AudioBackend* b = backend()) b->stopAllEffects();
+}
+
+void AudioEngine::pauseAllEffects() {
+    if (AudioBackend* b = backend()) b->pauseAllEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (AudioBackend* b = backend()) b->resumeAllEffects();
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+    m_effectsVolume = clampVolume(volume);
+    if (AudioBackend* b = backend()) b->setEffectsVolume(m_effectsVolume);
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+// The Java host's bridge class ("com/tarnwick/reverse/reelhavenBridge") and local
+// notifications ("com/tarnwick/localnotification/LocalNotification") as static calls.
+// Inside a VM every call goes to Java through JniHelpers. Without one (desktop and
+// headless hosts) the device facts come from the machine — a device id kept in the
+// writable directory, the monotonic up-time, free space there and a set DPI — and every
+// other call takes the not-found result.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wordsearch {
+
+class HostBridge {
+public:
+    static constexpr const char* kBridgeClass = "com/tarnwick/reverse/reelhavenBridge";
+    static constexpr const char* kNotificationClass =
+        "com/tarnwick/localnotification/LocalNotification";
+
+    // A stable id of this device (the user id).
+    static std::string getDeviceId();
+    // Free bytes of the cache (the writable directory without a host).
+    static int64_t getCacheAvailableSize();
+    // Monotonic milliseconds.
+    static int64_t getSysUpTime();
+    static int getDPI();
+    // "google" or "amazon" from the host; "" without one.
+    static std::string getPlatformName();
+    static void launchRate();
+    static void openAppLink();
+    static void openURL(const std::string& url);
+    static std::string getAppHttplink();
+    static std::string getAppDisplayName();
+    // Non-zero when the host has the file.
+    static int IsFileExist(const std::string& path);
+    static void scheduleNotification(int id, const std::string& title,
+                                     const std::string& message, int delaySeconds);
+
+    // The DPI answered without a host (160 until a host sets it).
+    static void setMachineDPI(int dpi);
+};
+
+}  // namespace wordsearch

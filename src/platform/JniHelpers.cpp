@@ -1,0 +1,156 @@
+#include "platform/JniHelpers.h"
+
+#include <atomic>
+
+#include "engine/platform/JniSupport.h"
+#include "engine/platform/Log.h"
+#include "platform/JniStrings.h"
+
+namespace wordsearch {
+
+namespace {
+constexpr const char* kTag = "REELHAVEN3 JNI";
+
+std::atomic<bool> g_reportedNoHost{false};
+
+// Looks the method up; without a VM logs (once) that there is no host.
+bool lookUp(engine::jni::MethodInfo& info, const char* className, const char* methodName,
+            const char* signature) {
+    if (!engine::jni::getJavaVM()) {
+        if (!g_reportedNoHost.exchange(true)) {
+            ENGINE_LOGI(kTag, "no Java host: host calls answer nothing");
+        }
+        return false;
+    }
+    if (!engine::jni::getStaticMethodInfo(info, className, methodName, signature)) {
+        ENGINE_LOGD(kTag, "no %s.%s%s", className, methodName, signature);
+        return false;
+    }
+    return true;
+}
+
+// Owns the local references of one call and checks for an exception when it ends.
+class CallScope {
+public:
+    explicit CallScope(engine::jni::MethodInfo& info) : m_info(info) {}
+    ~CallScope() {
+        engine::jni::checkAndClearException(m_info.env, kTag);
+        for (jobject ref : m_refs) {
+            if (ref) m_info.env->DeleteLocalRef(ref);
+        }
+        m_info.env->DeleteLocalRef(m_info.classID);
+    }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+
+    jstring string(const std::string& text) {
+        jstring js = jni_strings::toJava(m_info.env, text);
+        m_refs.push_back(js);
+        return js;
+    }
+    jobjectArray stringArray(const std::vector<std::string>& texts) {
+        jobjectArray array = jni_strings::toJavaArray(m_info.env, texts);
+        m_refs.push_back(array);
+        return array;
+    }
+    void own(jobject ref) { m_refs.push_back(ref); }
+
+private:
+    engine::jni::MethodInfo& m_info;
+    std::vector<jobject> m_refs;
+};
+}  // namespace
+
+bool JniHelpers::hasHost() { return engine::jni::getJavaVM() != nullptr; }
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "()V")) return false;
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID);
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
+                                      const std::string& arg) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(Ljava/lang/String;)V")) return false;
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
+                                      const std::string& arg1, const std::string& arg2) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(Ljava/lang/String;Ljava/lang/String;)V")) {
+        return false;
+    }
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg1), scope.string(arg2));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
+                                      const std::string& arg,
+                                      const std::vector<std::string>& args) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(Ljava/lang/String;[Ljava/lang/String;)V")) {
+        return false;
+    }
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg),
+                                scope.stringArray(args));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName, int arg1,
+                                      const std::string& arg2, const std::string& arg3,
+                                      int arg4) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(ILjava/lang/String;Ljava/lang/String;I)V")) {
+        return false;
+    }
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jint>(arg1),
+                                scope.string(arg2), scope.string(arg3),
+                                static_cast<jint>(arg4));
+    return true;
+}
+
+int JniHelpers::callStaticIntMethod(const char* className, const char* methodName) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "()I")) return 0;
+    CallScope scope(t);
+    jint value = t.env->CallStaticIntMethod(t.classID, t.methodID);
+    return t.env->ExceptionCheck() ? 0 : value;
+}
+
+int JniHelpers::callStaticIntMethod(const char* className, const char* methodName,
+                                    const std::string& arg) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(Ljava/lang/String;)I")) return 0;
+    CallScope scope(t);
+    jint value = t.env->CallStaticIntMethod(t.classID, t.methodID, scope.string(arg));
+    return t.env->ExceptionCheck() ? 0 : value;
+}
+
+int64_t JniHelpers::callStaticLongMethod(const char* className, const char* methodName) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "()J")) return 0;
+    CallScope scope(t);
+    jlong value = t.env->CallStaticLongMethod(t.classID, t.methodID);
+    return t.env->ExceptionCheck() ? 0 : static_cast<int64_t>(value);
+}
+
+std::string JniHelpers::callStaticStringMethod(const char* className, const char* methodName) {
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "()Ljava/lang/String;")) return std::string();
+    CallScope scope(t);
+    auto value = static_cast<jstring>(t.env->CallStaticObjectMethod(t.classID, t.methodID));
+    if (t.env->ExceptionCheck()) return std::string();
+    scope.own(value);
+    return jni_strings::fromJava(t.env, value);
+}
+
+}  // namespace wordsearch

@@ -1,0 +1,29 @@
+// Device facts taken from the machine itself, for hosts that run without a Java VM
+// (desktop, headless): a device id made once and kept in a directory, the monotonic
+// up-time, free space and a display density.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace wordsearch {
+
+class MachineHostFacts {
+public:
+    // The name of the file in the writable directory that keeps the device id.
+    static constexpr const char* kDeviceIdFile = "device-id";
+
+    // The id kept in dir/device-id: 32 lower-case hex digits made from random bytes the
+    // first time and read back later. When two processes race, the file written first
+    // wins and both answer its id. "" when dir cannot be written.
+    static std::string deviceId(const std::string& dir);
+
+    // Milliseconds since an arbitrary start, never going back (CLOCK_MONOTONIC).
+    static int64_t upTimeMillis();
+
+    // Bytes an unprivileged process may still write on the file system holding dir;
+    // 0 when dir cannot be inspected.
+    static int64_t freeBytes(const std::string& dir);
+};
+
+}  // namespace wordsearch
