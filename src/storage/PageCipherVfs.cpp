@@ -331,6 +331,49 @@ int keyedJournalRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offse
     return rc;
 }
 
+// A hot journal written under another key must not be played back: its pre-images would
+// fail their checksums, SQLite would take the journal as empty and delete it, and the
+// half-written transaction would stay in the file for good. A journal that is not hot
+// (no header magic) or has no complete page record passes.
+bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher)
+{
+    static const uint8_t kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    sqlite3_int64 size = 0;
+    uint8_t header[28];
+    if (journal->pMethods->xFileSize(journal, &size) != SQLITE_OK || size < sqlite3_int64(sizeof header) ||
+        journal->pMethods->xRead(journal, header, sizeof header, 0) != SQLITE_OK ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return true;
+    }
+    uint32_t checksumStart = bigEndian32(header + 12);
+    uint32_t sectorSize = bigEndian32(header + 20);
+    if (bigEndian32(header + 24) != uint32_t(kPageSize) || sectorSize < 32 || sectorSize > 65536) {
+        return true;  // not a journal of a keyed database; SQLite judges it itself
+    }
+    std::vector<uint8_t> record(kPageSize + 8);
+    int complete = 0;
+    for (int k = 0; k < 4; ++k) {
+        sqlite3_int64 offset = sectorSize + sqlite3_int64(k) * (kPageSize + 8);
+        if (offset + kPageSize + 8 > size ||
+            journal->pMethods->xRead(journal, record.data(), kPageSize + 8, offset) != SQLITE_OK) {
+            break;
+        }
+        ++complete;
+        uint8_t* image = record.data() + 4;
+        cipher.decipher(0, image);
+        // SQLite's record checksum: the journal's start value plus every 200th byte,
+        // counted back from the end of the page.
+        uint32_t checksum = checksumStart;
+        for (int i = kPageSize - 200; i > 0; i -= 200) {
+            checksum += image[i];
+        }
+        if (checksum == bigEndian32(image + kPageSize)) {
+            return true;
+        }
+    }
+    return complete == 0;
+}
+
 // ---- Method tables ---------------------------------------------------------------------
 
 const sqlite3_io_methods clearMethods = {
@@ -403,6 +446,9 @@ int cipherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flag
     }
 
     int rc = realVfs->xOpen(realVfs, name, cf->real, flags, outFlags);
+    if (rc == SQLITE_OK && state->cipher && !journalMatchesKey(cf->real, *state->cipher)) {
+        rc = SQLITE_CANTOPEN;
+    }
     if (rc != SQLITE_OK) {
         if (cf->real->pMethods) {
             cf->real->pMethods->xClose(cf->real);

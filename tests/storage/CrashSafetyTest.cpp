@@ -1,0 +1,228 @@
+// Crash safety of the enciphered database, measured: writers killed with SIGKILL at
+// random moments, and a kill while a rollback journal holds enciphered pre-images.
+#include "storage/DBController.h"
+#include "storage/SqliteKey.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kDeviceId = "crash-device";
+
+// A record whose every part names its generation, in sizes that move rows across pages
+// and overflow pages, so a torn write cannot pass for a whole record.
+std::string recordText(int generation)
+{
+    std::string g = std::to_string(generation);
+    std::string text = "[\"generation " + g + "\"";
+    int parts = 60 + (generation % 5) * 70;
+    for (int i = 0; i < parts; ++i) {
+        text += ", {\"g\": " + g + ", \"part\": " + std::to_string(i) + "}";
+    }
+    return text + "]";
+}
+
+int generationOf(const std::string& text)
+{
+    const std::string prefix = "[\"generation ";
+    if (text.compare(0, prefix.size(), prefix) != 0) {
+        return -1;
+    }
+    return std::atoi(text.c_str() + prefix.size());
+}
+
+std::string integrityOf(const std::string& path, const std::string& key)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    std::string result;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            result += reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+    } else {
+        result = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return result;
+}
+
+// Child: saves generation after generation, reporting each one once it is committed.
+[[noreturn]] void writeForever(const std::string& path, int firstGeneration, int reportFd)
+{
+    DBController db(path, kDeviceId);
+    for (int32_t generation = firstGeneration;; ++generation) {
+        if (!db.updateGameData(recordText(generation))) {
+            _exit(3);
+        }
+        if (write(reportFd, &generation, sizeof generation) != sizeof generation) {
+            _exit(4);
+        }
+    }
+}
+
+// The last generation the child reported before it died, or fallback.
+int lastReported(int readFd, int fallback)
+{
+    int32_t value = 0;
+    int last = fallback;
+    while (read(readFd, &value, sizeof value) == sizeof value) {
+        last = value;
+    }
+    return last;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKills = 200;
+constexpr int kMaxDelayMicros = 60000;  // instrumented writers start and commit slower
+#else
+constexpr int kKills = 200;
+constexpr int kMaxDelayMicros = 15000;
+#endif
+
+TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord)
+{
+    TempDir dir;
+    std::string path = dir.file("data.db");
+    {
+        DBController db(path, kDeviceId);
+        ASSERT_TRUE(db.updateGameData(recordText(0)));
+    }
+    std::mt19937 random(20240611u);
+    std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
+    int committed = 0;
+    int changes = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            writeForever(path, committed + 1, fds[1]);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delay(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with status " << WEXITSTATUS(status);
+        int reported = lastReported(fds[0], committed);
+        close(fds[0]);
+
+        ASSERT_EQ(integrityOf(path, kDeviceId), "ok") << "after kill " << kill;
+        DBController db(path, kDeviceId);
+        std::string stored = db.getGameData();
+        int generation = generationOf(stored);
+        ASSERT_EQ(stored, recordText(generation)) << "a mixed record after kill " << kill;
+        ASSERT_TRUE(generation == reported || generation == reported + 1)
+            << "kill " << kill << ": stored " << generation << ", last reported " << reported;
+        changes += generation != committed;
+        committed = generation;
+    }
+    EXPECT_GT(changes, kKills / 4) << "the kills should land while writes go on";
+}
+
+// Child: opens a transaction big enough to spill pages into the database file, then
+// waits to be killed with the journal in place.
+[[noreturn]] void spillAndWait(const std::string& path, int readyFd)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size()));
+    sqlite3_exec(db, "pragma cache_size=10", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "begin; update t set v = 'overwritten ' || v || randomblob(300);", nullptr, nullptr,
+                     nullptr) != SQLITE_OK) {
+        _exit(5);
+    }
+    char ready = 1;
+    if (write(readyFd, &ready, 1) != 1) {
+        _exit(6);
+    }
+    for (;;) {
+        pause();
+    }
+}
+
+int64_t countOriginalRows(const std::string& path, const std::string& key)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    sqlite3_stmt* statement = nullptr;
+    int64_t count = -1;
+    if (sqlite3_prepare_v2(db, "select count(*) from t where v like 'original row %'", -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        count = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey)
+{
+    TempDir dir;
+    std::string path = dir.file("data.db");
+    std::string journal = path + "-journal";
+    constexpr int kRows = 400;
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+        ASSERT_EQ(0, sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size())));
+        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
+                                          "create table t(id integer primary key, v text);"
+                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400)"
+                                          " insert into t(v) select 'original row ' || i || printf('%.200c', 'x')"
+                                          " from n;",
+                                          nullptr, nullptr, nullptr));
+        sqlite3_close(db);
+    }
+    ASSERT_EQ(countOriginalRows(path, kDeviceId), kRows);
+    std::string before = readWholeFile(path);
+
+    int fds[2];
+    ASSERT_EQ(0, pipe(fds));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        spillAndWait(path, fds[1]);
+    }
+    close(fds[1]);
+    char ready = 0;
+    ASSERT_EQ(1, read(fds[0], &ready, 1)) << "the writer did not reach its open transaction";
+    close(fds[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+
+    ASSERT_TRUE(fileExists(journal));
+    std::string journalBytes = readWholeFile(journal);
+    EXPECT_GT(journalBytes.size(), 10u * 4096u);
+    EXPECT_EQ(journalBytes.find("original row"), std::string::npos) << "pre-images are enciphered";
+    ASSERT_NE(readWholeFile(path), before) << "the writer spilled changed pages into the file";
+
+    // Another key can neither read nor consume the journal.
+    EXPECT_EQ(countOriginalRows(path, "another-device"), -1);
+    ASSERT_TRUE(fileExists(journal)) << "a wrong key must leave the journal for the right one";
+
+    EXPECT_EQ(countOriginalRows(path, kDeviceId), kRows);
+    EXPECT_FALSE(fileExists(journal));
+    EXPECT_EQ(integrityOf(path, kDeviceId), "ok");
+}
+
+} // namespace
