@@ -127,9 +127,11 @@ private:
 uint32_t unbufferedArc4random() { return arc4random(); }
 
 // A cheap pseudo-random source, to time the generator's own work without the cost of
-// the system's random stream.
+// the system's random stream. Restarted for every benchmark, so the generator and the
+// reference, which draw in the same order, build exactly the same puzzles.
+uint32_t xorshiftState = 0;
 uint32_t xorshiftRandom() {
-    static uint32_t state = 2463534242u;
+    uint32_t& state = xorshiftState;
     state ^= state << 13;
     state ^= state >> 17;
     state ^= state << 5;
@@ -196,6 +198,7 @@ PuzzleOutcome buildPuzzle(GameConfigs& configs, std::vector<std::string>& words,
 template <class Generator>
 void runPuzzles(benchmark::State& state, RandomSource::Function source) {
     ScopedRandomSource random(source);
+    xorshiftState = 2463534242u;
     GameConfigs& configs = catalogueAt(static_cast<int>(state.range(0)));
     std::vector<std::string> words, questions;
     std::vector<double> micros;

@@ -91,7 +91,7 @@ double wordsearch::RAND_DOUBLE() { return (RandomSource::next() % 1000) / 1001.0
 // integer, far beyond the double rounding error, so the integer quotient is the same
 // value. On an exact multiple the double rounding decides, so that case keeps the
 // floating-point formula. The draw loop spends most of its time here.
-int wordsearch::randomInt(int n) {
+inline int wordsearch::randomInt(int n) {
     const uint32_t m = RandomSource::next() % 1000;
     if (n > 0) {
         const uint64_t product = static_cast<uint64_t>(m) * static_cast<uint64_t>(n);
@@ -100,7 +100,7 @@ int wordsearch::randomInt(int n) {
     return static_cast<int>((m / 1001.0) * n);
 }
 
-bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
+inline bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
     if (!DirectionAllowed(direction) || !insideInterior(x, y)) return false;
     const int step = stepOffset(direction);
     const char* cell = grid.data() + cellIndex(x, y);
@@ -122,7 +122,7 @@ bool wordsearch::placeword(Word& word, int x, int y, int direction) const {
     return true;
 }
 
-void wordsearch::writeLetters(const std::string& text, int x, int y, int direction,
+inline void wordsearch::writeLetters(const std::string& text, int x, int y, int direction,
                               int32_t& endX, int32_t& endY) {
     const int last = static_cast<int>(text.size()) - 1;
     endX = x + kDirectionDX[direction] * std::max(last, 0);
