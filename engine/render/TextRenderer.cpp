@@ -126,7 +126,7 @@ public:
 private:
     void wrap(const std::u32string& paragraph, std::vector<Line>* out) {
         const FT_Pos limit = static_cast<FT_Pos>(std::floor(style_.boxWidth * style_.pixelsPerPoint * 64));
-        if (style_.boxWidth <= 0 || measure(paragraph) <= limit) {
+        if (style_.boxWidth <= 0 || !style_.wrapToBox || measure(paragraph) <= limit) {
             out->push_back({paragraph, measure(paragraph)});
             return;
         }

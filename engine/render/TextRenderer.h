@@ -20,6 +20,7 @@ struct TextStyle {
     float boxHeight = 0.0f;    // 0: as high as the lines
     TextHAlignment hAlignment = TextHAlignment::Left;
     TextVAlignment vAlignment = TextVAlignment::Top;
+    bool wrapToBox = true;        // break lines that overflow boxWidth
     float pixelsPerPoint = 1.0f;  // rasterise denser than points on high-density screens
 };
 

@@ -59,7 +59,7 @@ private:
     void relayout();
     // Forgets the rendering; the next draw makes a new one.
     void dropTexture();
-    bool renderTexture();
+    bool renderTexture(float pixelsPerPoint);
     TextStyle style() const;
 
     std::string text_;
@@ -71,6 +71,7 @@ private:
     TextVAlignment vAlignment_ = TextVAlignment::Top;
     Texture2D* texture_ = nullptr;
     bool textureDirty_ = true;
+    float renderedPixelsPerPoint_ = 1.0f;
 };
 
 }  // namespace engine

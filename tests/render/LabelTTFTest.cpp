@@ -140,6 +140,21 @@ TEST_F(LabelTTFTest, FontFilePathWorksWithoutAnyLookup) {
     EXPECT_TRUE(litBox(renderFrame(byName)).empty());
 }
 
+TEST_F(LabelTTFTest, RasterisesAtTheViewDensity) {
+    LabelTTF* label = LabelTTF::create("Dense", "Helvetica", 12);
+    ASSERT_NE(label, nullptr);
+    label->setPosition(Vec2(25, 20));
+    const float width = label->getContentSize().width;
+    // A 50 x 40 point world on the 100 x 80 pixel frame: two pixels per point.
+    const engine::Image frame = renderFrame(label, Size(50, 40));
+    ASSERT_NE(label->getTexture(), nullptr);
+    EXPECT_NEAR(label->getTexture()->getPixelsWide(), 2 * width, 2);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, width);  // layout is in points still
+    const PixelBox ink = litBox(frame);
+    EXPECT_GE(ink.x0, static_cast<int>(2 * (25 - width / 2)));
+    EXPECT_LE(ink.x1, static_cast<int>(std::ceil(2 * (25 + width / 2))));
+}
+
 TEST_F(LabelTTFTest, WordsWrapInsideANarrowBox) {
     LabelTTF* wide = LabelTTF::create("one two three", "Helvetica", 16);
     LabelTTF* narrow = LabelTTF::create("one two three", "Helvetica", 16, Size(50, 0),
