@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "puzzle/RandomSource.h"
+#include "storage/Game.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void GameConfigs::reset() {
     gameType = kGameTypeClassical;
     currentSubjectId = 0;
     gameTime = 0.0f;
+    records = nullptr;
 }
 
 // ---- Catalogue ----
@@ -206,11 +208,9 @@ std::string GameConfigs::formatBestTime(float time) {
 void GameConfigs::checkGameOver() {
     const GameData stored = readRecord(currentSubjectId, currentSlot());
     const float used = getGameUseTime();
-    if (!recordShouldBeReplaced(stored.time, used)) return;
-    GameData result;
-    result.star = calculateStar();
-    result.time = used;
-    writeRecord(currentSubjectId, currentSlot(), result);
+    if (recordShouldBeReplaced(stored.time, used)) {
+        writeRecord(currentSubjectId, currentSlot(), calculateStar(), used);
+    }
 }
 
 float GameConfigs::getStar(int subjectId, int type, int modeIndex) const {
@@ -227,8 +227,10 @@ std::string GameConfigs::getCurrentFormatBestTime() const {
     return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
 }
 
-GameConfigs::GameData GameConfigs::readRecord(int /*subjectId*/, int /*slot*/) const {
-    return GameData();
+GameData GameConfigs::readRecord(int subjectId, int slot) const {
+    return records ? records->getGameData(subjectId, slot) : GameData();
 }
 
-void GameConfigs::writeRecord(int /*subjectId*/, int /*slot*/, const GameData& /*result*/) {}
+void GameConfigs::writeRecord(int subjectId, int slot, float star, float time) {
+    if (records) records->updateGameData(time, star, subjectId, slot);
+}

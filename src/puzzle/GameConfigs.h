@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class Game;
+class GameData;
+
 // One word category; its id is its key in the catalogue.
 struct Subject {
     std::vector<std::string> wordlist;
@@ -36,12 +39,6 @@ public:
     static constexpr int kGameModeHard = 2;
     static constexpr float kBlitzSeconds = 60.0f;
     static constexpr const char* kSubjectsFile = "common/subjects.json";
-
-    // One stored result of a record slot; -1 in both fields means none.
-    struct GameData {
-        float star = -1.0f;
-        float time = -1.0f;
-    };
 
     static GameConfigs* getInstance();
 
@@ -99,25 +96,31 @@ public:
     std::string getCurrentFormatScore() const;
     std::string getCurrentFormatBestTime() const;
 
+    // Where the records are read and written (not owned; it must outlive its use here).
+    // Without one the rules read every slot as having no record and store nothing.
+    void setRecordStore(Game* store) { records = store; }
+    Game* getRecordStore() const { return records; }
+
     // The pure record rules behind checkGameOver and the two texts.
     static bool recordShouldBeReplaced(float storedTime, float usedTime);
     static std::string formatScore(float star);
     static std::string formatBestTime(float time);
 
     // Back to the state of a new process (classical, easy, category 0, empty catalogue,
-    // clock at 0), for tests.
+    // clock at 0, no records store), for tests.
     void reset();
 
 private:
     GameConfigs() = default;
 
-    // The stored result of one category and slot, and storing one.
+    // The stored result of one category and slot ((-1, -1) when none), and storing one.
     GameData readRecord(int subjectId, int slot) const;
-    void writeRecord(int subjectId, int slot, const GameData& result);
+    void writeRecord(int subjectId, int slot, float star, float time);
 
     std::map<int32_t, Subject> subjects;
     int32_t gameModeIndex = kGameModeEasy;
     int32_t gameType = kGameTypeClassical;
     int32_t currentSubjectId = 0;
     float gameTime = 0.0f;
+    Game* records = nullptr;
 };

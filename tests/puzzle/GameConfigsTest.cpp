@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "puzzle/ScriptedRandom.h"
+#include "puzzle/TempDirectory.h"
+#include "storage/DBController.h"
+#include "storage/Game.h"
 
 namespace {
 
@@ -177,6 +180,60 @@ TEST_F(GameConfigsTest, NoRecordReadsAsNone) {
     EXPECT_EQ(configs->getStar(3, 1, 2), -1.0f);
     EXPECT_EQ(configs->getCurrentFormatBestTime(), "?");
     EXPECT_EQ(configs->getCurrentFormatScore(), "-20000 Score");
+}
+
+// checkGameOver against the player's records in a real database file.
+class GameOverRecordsTest : public GameConfigsTest {
+protected:
+    void SetUp() override {
+        GameConfigsTest::SetUp();
+        configs->setRecordStore(&game);
+        configs->setCurrentSubjectId(kSubject);
+    }
+
+    void finishIn(float seconds) {
+        configs->initGameTime();
+        configs->updateGameTime(seconds);
+        configs->checkGameOver();
+    }
+
+    static constexpr int kSubject = 2;
+    TempDirectory dir;
+    DBController database{dir.path() + "/data.db", "puzzle-test-device"};
+    Game game{&database};
+};
+
+TEST_F(GameOverRecordsTest, FirstFinishIsStoredAndRead) {
+    finishIn(30.0f);  // classical easy: 15 s for five stars
+    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(2.5f, 30.0f));
+    EXPECT_FLOAT_EQ(configs->getCurrentStar(), 2.5f);
+    EXPECT_FLOAT_EQ(configs->getStar(kSubject, 0, 0), 2.5f);
+    EXPECT_EQ(configs->getCurrentFormatBestTime(), "00:30");
+    EXPECT_EQ(configs->getCurrentFormatScore(), "50000 Score");
+
+    Game reopened(&database);  // the result went to the database
+    reopened.getGameDataFromDB();
+    EXPECT_EQ(reopened.getGameData(kSubject, 0), GameData(2.5f, 30.0f));
+}
+
+TEST_F(GameOverRecordsTest, OnlyAFasterFinishReplacesTheRecord) {
+    game.updateGameData(30.0f, 4.0f, kSubject, 0);
+    finishIn(30.0f);  // equal: the stored star stays too
+    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(4.0f, 30.0f));
+    finishIn(45.0f);  // slower
+    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(4.0f, 30.0f));
+    finishIn(20.0f);  // faster
+    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(3.75f, 20.0f));
+}
+
+TEST_F(GameOverRecordsTest, LostBlitzGameIsStoredInTheBlitzSlot) {
+    configs->addGameType();  // blitz easy, slot 3
+    finishIn(60.0f);
+    ASSERT_TRUE(configs->isGameTimeOver());
+    EXPECT_EQ(game.getGameData(kSubject, 3), GameData(1.25f, 60.0f));
+    EXPECT_EQ(game.getGameData(kSubject, 0), GameData());
+    EXPECT_EQ(configs->getCurrentFormatBestTime(), "01:00");
+    EXPECT_EQ(configs->getCurrentFormatScore(), "25000 Score");
 }
 
 TEST_F(GameConfigsTest, CatalogueReadsInMemberNameOrderAndLaterIdReplaces) {
