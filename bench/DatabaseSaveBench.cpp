@@ -1,0 +1,187 @@
+// What the page cipher costs a save of the player's records: the update-or-insert of a
+// records document of about 1.5 KB through the enciphered database, against plain
+// SQLite (the platform VFS, no key) on the same workload, in the same run. Once on disk
+// (a temporary directory under WS_BENCH_DISK_DIR, default the current directory) with
+// the default synchronous mode, where the disk dominates, and once on /dev/shm, where
+// the cipher's own cost shows. The ratios are printed after the table.
+#include "storage/PageCipherVfs.h"
+#include "storage/SqliteKey.h"
+
+#include <benchmark/benchmark.h>
+#include <json/json.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A records document in the stored shape: categories of six {"star", "time"} results.
+std::string recordsDocument(int generation)
+{
+    Json::Value root;
+    for (int category = 1; category <= 6; ++category) {
+        Json::Value results(Json::arrayValue);
+        for (int slot = 0; slot < 6; ++slot) {
+            Json::Value result;
+            result["star"] = 0.5 * slot + 0.25;
+            result["time"] = 30.5 + category * 7 + slot + (generation % 97);
+            results.append(result);
+        }
+        root[category] = results;
+    }
+    return root.toStyledString();
+}
+
+// The database layer's update-or-insert of one value, statement for statement.
+bool save(sqlite3* db, const std::string& userId, const std::string& value)
+{
+    sqlite3_stmt* update = nullptr;
+    if (sqlite3_prepare_v2(db, "update user_info set game_data=? where user_id=?", -1, &update, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(update, 1, value.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(update, 2, userId.c_str(), -1, SQLITE_STATIC);
+    bool done = sqlite3_step(update) == SQLITE_DONE;
+    sqlite3_finalize(update);
+    if (!done) {
+        return false;
+    }
+    if (sqlite3_changes(db) != 0) {
+        return true;
+    }
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_prepare_v2(db, "insert into user_info(user_id, game_data) values(?, ?)", -1, &insert, nullptr) !=
+        SQLITE_OK) {
+        return false;
+    }
+    sqlite3_bind_text(insert, 1, userId.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_STATIC);
+    done = sqlite3_step(insert) == SQLITE_DONE;
+    sqlite3_finalize(insert);
+    return done;
+}
+
+std::string makeTempDir(const std::string& base)
+{
+    std::string pattern = base + "/ws-dbbench-XXXXXX";
+    return mkdtemp(&pattern[0]) ? pattern : std::string();
+}
+
+void removeDatabase(const std::string& path)
+{
+    std::remove(path.c_str());
+    std::remove((path + "-journal").c_str());
+}
+
+const std::string kUserId = "bench-device-0123456789";
+
+void saveRecords(benchmark::State& state, const std::string& baseDir, bool enciphered)
+{
+    PageCipherVfs::install();
+    std::string dir = makeTempDir(baseDir);
+    if (dir.empty()) {
+        state.SkipWithError(("cannot make a directory under " + baseDir).c_str());
+        return;
+    }
+    std::string path = dir + "/data.db";
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    sqlite3_open_v2(path.c_str(), &db, flags, enciphered ? PageCipherVfs::kName : "unix");
+    if (enciphered) {
+        sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
+    }
+    sqlite3_exec(db,
+                 "create table if not exists user_info(   user_id         text primary key,   game_data       text)",
+                 nullptr, nullptr, nullptr);
+    int generation = 0;
+    save(db, kUserId, recordsDocument(generation++));
+    std::string documents[2] = {recordsDocument(1), recordsDocument(2)};
+    for (auto _ : state) {
+        if (!save(db, kUserId, documents[generation++ & 1])) {
+            state.SkipWithError("save failed");
+            break;
+        }
+    }
+    state.counters["document_bytes"] = static_cast<double>(documents[0].size());
+    sqlite3_close(db);
+    removeDatabase(path);
+    rmdir(dir.c_str());
+}
+
+std::string diskDir()
+{
+    const char* chosen = std::getenv("WS_BENCH_DISK_DIR");
+    return chosen ? chosen : ".";
+}
+
+void BM_SaveOnDisk_Plain(benchmark::State& state) { saveRecords(state, diskDir(), false); }
+void BM_SaveOnDisk_Enciphered(benchmark::State& state) { saveRecords(state, diskDir(), true); }
+void BM_SaveInMemory_Plain(benchmark::State& state) { saveRecords(state, "/dev/shm", false); }
+void BM_SaveInMemory_Enciphered(benchmark::State& state) { saveRecords(state, "/dev/shm", true); }
+
+BENCHMARK(BM_SaveOnDisk_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SaveInMemory_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_SaveInMemory_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+
+// The console table, plus the time per save of every run kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (!run.error_occurred && run.iterations > 0) {
+                perSave[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void printRatio(const char* label, const std::string& enciphered, const std::string& plain, double target) const
+    {
+        double e = timeOf(enciphered);
+        double p = timeOf(plain);
+        if (e <= 0 || p <= 0) {
+            return;
+        }
+        double ratio = e / p;
+        std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, ratio, target);
+    }
+
+private:
+    // Run names carry their options ("/min_time:..."), so match on the name's start.
+    double timeOf(const std::string& name) const
+    {
+        for (const auto& run : perSave) {
+            if (run.first.compare(0, name.size(), name) == 0 &&
+                (run.first.size() == name.size() || run.first[name.size()] == '/')) {
+                return run.second;
+            }
+        }
+        return 0;
+    }
+
+    std::map<std::string, double> perSave;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
+    reporter.printRatio("in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
+    benchmark::Shutdown();
+    return 0;
+}
