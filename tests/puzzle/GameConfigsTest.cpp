@@ -15,9 +15,14 @@
 
 namespace {
 
+// Every test runs on an empty records store in its own database file, never on the
+// process-wide one.
 class GameConfigsTest : public ::testing::Test {
 protected:
-    void SetUp() override { configs->reset(); }
+    void SetUp() override {
+        configs->reset();
+        configs->setRecordStore(&game);
+    }
     void TearDown() override { configs->reset(); }
 
     void addSubject(int id, const std::string& name, const std::vector<std::string>& words) {
@@ -30,6 +35,9 @@ protected:
 
     GameConfigs* configs = GameConfigs::getInstance();
     std::string catalogueText;
+    TempDirectory dir;
+    DBController database{dir.path() + "/data.db", "puzzle-test-device"};
+    Game game{&database};
 };
 
 TEST_F(GameConfigsTest, NewProcessStartsClassicalEasyCategoryZero) {
@@ -187,7 +195,6 @@ class GameOverRecordsTest : public GameConfigsTest {
 protected:
     void SetUp() override {
         GameConfigsTest::SetUp();
-        configs->setRecordStore(&game);
         configs->setCurrentSubjectId(kSubject);
     }
 
@@ -198,9 +205,6 @@ protected:
     }
 
     static constexpr int kSubject = 2;
-    TempDirectory dir;
-    DBController database{dir.path() + "/data.db", "puzzle-test-device"};
-    Game game{&database};
 };
 
 TEST_F(GameOverRecordsTest, FirstFinishIsStoredAndRead) {
