@@ -82,11 +82,12 @@ void cacheContextLoader(JNIEnv* env) {
     jmethodID current =
         env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;");
     jobject thread = current ? env->CallStaticObjectMethod(threadClass, current) : nullptr;
-    env->DeleteLocalRef(threadClass);
-    if (!thread) {
+    if (env->ExceptionCheck() || !thread) {
         env->ExceptionClear();
+        env->DeleteLocalRef(threadClass);
         return;
     }
+    env->DeleteLocalRef(threadClass);
     jobject loader = callObjectGetter(env, thread, "java/lang/Thread", "getContextClassLoader",
                                       "()Ljava/lang/ClassLoader;");
     env->DeleteLocalRef(thread);
@@ -110,7 +111,8 @@ jclass loadThroughCachedLoader(JNIEnv* env, const char* className) {
         if (c == '/') c = '.';
     }
     jstring name = env->NewStringUTF(dotted.c_str());
-    jobject cls = name ? env->CallObjectMethod(loader, loadClass, name) : nullptr;
+    jobject cls = nullptr;
+    if (!env->ExceptionCheck() && name) cls = env->CallObjectMethod(loader, loadClass, name);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();
         cls = nullptr;

@@ -22,11 +22,8 @@ bool lookUp(engine::jni::MethodInfo& info, const char* className, const char* me
         }
         return false;
     }
-    if (!engine::jni::getStaticMethodInfo(info, className, methodName, signature)) {
-        ENGINE_LOGD(kTag, "no %s.%s%s", className, methodName, signature);
-        return false;
-    }
-    return true;
+    // A miss is logged by the lookup itself.
+    return engine::jni::getStaticMethodInfo(info, className, methodName, signature);
 }
 
 // Owns the local references of one call and checks for an exception when it ends.
@@ -54,6 +51,9 @@ public:
         return array;
     }
     void own(jobject ref) { m_refs.push_back(ref); }
+    // False when making an argument failed (the VM is out of memory): the call must not
+    // be made with that exception pending.
+    bool ready() const { return !m_info.env->ExceptionCheck(); }
 
 private:
     engine::jni::MethodInfo& m_info;
@@ -76,7 +76,9 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;)V")) return false;
     CallScope scope(t);
-    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg));
+    jstring jarg = scope.string(arg);
+    if (!scope.ready()) return false;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, jarg);
     return true;
 }
 
@@ -87,7 +89,10 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
         return false;
     }
     CallScope scope(t);
-    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg1), scope.string(arg2));
+    jstring jarg1 = scope.string(arg1);
+    jstring jarg2 = scope.string(arg2);
+    if (!scope.ready()) return false;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, jarg1, jarg2);
     return true;
 }
 
@@ -99,8 +104,10 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
         return false;
     }
     CallScope scope(t);
-    t.env->CallStaticVoidMethod(t.classID, t.methodID, scope.string(arg),
-                                scope.stringArray(args));
+    jstring jarg = scope.string(arg);
+    jobjectArray jargs = scope.ready() ? scope.stringArray(args) : nullptr;
+    if (!scope.ready()) return false;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, jarg, jargs);
     return true;
 }
 
@@ -112,8 +119,10 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
         return false;
     }
     CallScope scope(t);
-    t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jint>(arg1),
-                                scope.string(arg2), scope.string(arg3),
+    jstring jarg2 = scope.string(arg2);
+    jstring jarg3 = scope.string(arg3);
+    if (!scope.ready()) return false;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jint>(arg1), jarg2, jarg3,
                                 static_cast<jint>(arg4));
     return true;
 }
@@ -131,7 +140,9 @@ int JniHelpers::callStaticIntMethod(const char* className, const char* methodNam
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;)I")) return 0;
     CallScope scope(t);
-    jint value = t.env->CallStaticIntMethod(t.classID, t.methodID, scope.string(arg));
+    jstring jarg = scope.string(arg);
+    if (!scope.ready()) return 0;
+    jint value = t.env->CallStaticIntMethod(t.classID, t.methodID, jarg);
     return t.env->ExceptionCheck() ? 0 : value;
 }
 

@@ -111,16 +111,19 @@ jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& texts) {
     if (!stringClass) return nullptr;
     jobjectArray array =
         env->NewObjectArray(static_cast<jsize>(texts.size()), stringClass, nullptr);
+    bool failed = env->ExceptionCheck() || !array;
     env->DeleteLocalRef(stringClass);
-    if (!array) return nullptr;
-    for (size_t i = 0; i < texts.size(); ++i) {
+    for (size_t i = 0; !failed && i < texts.size(); ++i) {
         jstring element = toJava(env, texts[i]);
-        if (!element) {
-            env->DeleteLocalRef(array);
-            return nullptr;
-        }
+        failed = env->ExceptionCheck() || !element;
+        if (failed) break;
         env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
+        failed = env->ExceptionCheck();
         env->DeleteLocalRef(element);
+    }
+    if (failed && array) {
+        env->DeleteLocalRef(array);
+        return nullptr;
     }
     return array;
 }
@@ -129,7 +132,7 @@ std::string fromJava(JNIEnv* env, jstring text) {
     if (!text) return std::string();
     jsize length = env->GetStringLength(text);
     const jchar* chars = env->GetStringChars(text, nullptr);
-    if (!chars) return std::string();
+    if (env->ExceptionCheck() || !chars) return std::string();
     std::string out = utf16ToUtf8(reinterpret_cast<const char16_t*>(chars),
                                   static_cast<size_t>(length));
     env->ReleaseStringChars(text, chars);
