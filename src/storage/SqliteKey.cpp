@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 
+static_assert(PageCipherVfs::kPageSize == 4096, "the page size pragma below must match the shim");
+
 bool SqliteKey::deriveKeyBlock(const void* key, int keyLength, uint8_t block[16])
 {
     if (!key || keyLength <= 0) {

@@ -2,6 +2,7 @@
 // and which setters save.
 #include "storage/DBController.h"
 #include "storage/Game.h"
+#include "puzzle/GameConfigs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +213,53 @@ TEST_F(GameTest, SettingsDocumentsOfAnotherShapeAreIgnored)
     EXPECT_EQ(game->getGameSetting().isBindFBId, 2);
     EXPECT_EQ(game->getGameSetting().isFirstConnectFB, 0) << "a missing key reads 0";
     EXPECT_EQ(game->getDailyInfo().isFirstGetDailyBonus, true);
+}
+
+// The rating rules' outcomes as they reach the database and come back after a restart.
+TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo)
+{
+    struct Case {
+        const char* name;
+        int gameType;
+        GameData before;  // stored in the slot beforehand; GameData() for none
+        float used;
+        GameData after;
+        bool writes;
+    } cases[] = {
+        {"first classical finish", 0, GameData(), 30.0f, GameData(2.5f, 30.0f), true},
+        {"equal time changes nothing", 0, GameData(4.0f, 30.0f), 30.0f, GameData(4.0f, 30.0f), false},
+        {"slower time changes nothing", 0, GameData(4.0f, 30.0f), 31.0f, GameData(4.0f, 30.0f), false},
+        {"faster time replaces", 0, GameData(4.0f, 30.0f), 20.0f, GameData(3.75f, 20.0f), true},
+        {"lost blitz game is rated", 1, GameData(), 60.0f, GameData(1.25f, 60.0f), true},
+    };
+    GameConfigs* configs = GameConfigs::getInstance();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db->updateGameData("[]"));
+        restart();
+        configs->reset();
+        configs->setRecordStore(game.get());
+        configs->setCurrentSubjectId(4);
+        if (c.gameType == 1) {
+            configs->addGameType();
+        }
+        int slot = configs->currentSlot();
+        EXPECT_EQ(configs->getCurrentFormatBestTime(), "?") << c.name;
+        EXPECT_EQ(configs->getCurrentFormatScore(), "-20000 Score") << c.name;
+        if (c.before != GameData()) {
+            game->updateGameData(c.before.time, c.before.star, 4, slot);
+        }
+        std::string stored = db->getGameData();
+
+        configs->initGameTime();
+        configs->updateGameTime(c.used);
+        configs->checkGameOver();
+        EXPECT_EQ(db->getGameData() != stored, c.writes) << c.name;
+
+        restart();
+        EXPECT_EQ(game->getGameData(4, slot), c.after) << c.name;
+        EXPECT_EQ(game->getGameData(4, c.gameType == 1 ? 0 : 3), GameData()) << c.name << ": the other type's slot";
+    }
+    configs->reset();
 }
 
 } // namespace
