@@ -1,0 +1,55 @@
+// Runs the actions of every node, once per frame from the scheduler (system priority).
+// Actions are retained while they run and stopped when done or removed; targets are not
+// retained (a node removes its actions when it dies). A paused target's actions wait.
+// Actions may add, stop and remove actions (and destroy their target) while they run.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Node;
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    // Starts action on target. A target seen for the first time starts paused when
+    // paused is true; a known target keeps its state.
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    // Steps every running action by dt.
+    void update(float dt);
+
+private:
+    struct Element {
+        Node* target = nullptr;
+        std::vector<Action*> actions;  // null slots are removed actions, purged later
+        bool paused = false;
+        bool removed = false;
+    };
+    Element* find(const Node* target) const;
+    void removeSlot(Element& element, size_t index);
+    void purge();
+
+    std::vector<std::unique_ptr<Element>> elements_;
+    int updating_ = 0;
+};
+
+}  // namespace engine

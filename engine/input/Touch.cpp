@@ -1,0 +1,25 @@
+// Touch locations.
+#include "engine/input/Touch.h"
+
+namespace engine {
+
+Touch* Touch::create(intptr_t id) {
+    Touch* touch = new Touch(id);
+    touch->autorelease();
+    return touch;
+}
+
+void Touch::setTouchInfo(const Vec2& locationInView, const Vec2& location) {
+    if (!started_) {
+        started_ = true;
+        startLocationInView_ = previousLocationInView_ = locationInView;
+        startLocation_ = previousLocation_ = location;
+    } else {
+        previousLocationInView_ = locationInView_;
+        previousLocation_ = location_;
+    }
+    locationInView_ = locationInView;
+    location_ = location;
+}
+
+}  // namespace engine

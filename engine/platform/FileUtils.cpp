@@ -1,0 +1,215 @@
+// POSIX file access behind the search paths.
+#include "engine/platform/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "engine";
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+std::string parentDirectory(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils* instance = new FileUtils();
+    return instance;
+}
+
+std::string FileUtils::withSlash(const std::string& directory) {
+    if (directory.empty()) return "./";
+    return directory.back() == '/' ? directory : directory + "/";
+}
+
+std::string FileUtils::getWritablePath() const {
+    return writablePath_.empty() ? std::string("./") : writablePath_;
+}
+
+bool FileUtils::setWritablePath(const std::string& directory) {
+    writablePath_ = withSlash(directory);
+    if (createDirectory(writablePath_)) return true;
+    ENGINE_LOGE(kTag, "cannot create the writable directory %s: %s", writablePath_.c_str(),
+                std::strerror(errno));
+    return false;
+}
+
+void FileUtils::setAssetsRoot(const std::string& directory) {
+    assetsRoot_ = directory.empty() ? std::string() : withSlash(directory);
+}
+
+void FileUtils::addSearchPath(const std::string& directory, bool front) {
+    if (directory.empty()) return;
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), directory);
+    } else {
+        searchPaths_.push_back(directory);
+    }
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& directories) {
+    searchPaths_ = directories;
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::vector<std::string> paths;
+    paths.push_back(getWritablePath());
+    for (const std::string& directory : searchPaths_) {
+        paths.push_back(isAbsolute(directory) ? withSlash(directory)
+                                              : withSlash(assetsRoot_ + directory));
+    }
+    if (!assetsRoot_.empty()) paths.push_back(assetsRoot_);
+    return paths;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty()) return "";
+    if (isAbsolute(filename)) return filename;
+    for (const std::string& directory : getSearchPaths()) {
+        const std::string candidate = directory + filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    return "";
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const {
+    if (filename.empty()) return false;
+    if (isAbsolute(filename)) return isRegularFile(filename);
+    return !fullPathForFilename(filename).empty();
+}
+
+bool FileUtils::isDirectoryExist(const std::string& path) const {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+    if (path.empty()) return false;
+    if (isDirectoryExist(path)) return true;
+    // Make each missing parent in turn.
+    size_t position = 0;
+    while ((position = path.find('/', position + 1)) != std::string::npos) {
+        const std::string part = path.substr(0, position);
+        if (!isDirectoryExist(part) && ::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            return false;
+        }
+    }
+    if (!isDirectoryExist(path) && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    return isDirectoryExist(path);
+}
+
+bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode,
+                                      ssize_t* size) const {
+    size_t length = 0;
+    unsigned char* data = getFileData(filename, mode, &length);
+    if (size) *size = static_cast<ssize_t>(length);
+    return data;
+}
+
+unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode,
+                                      size_t* size) const {
+    if (size) *size = 0;
+    if (!mode || std::strchr(mode, 'r') == nullptr) {
+        ENGINE_LOGW(kTag, "getFileData: mode must be a read mode");
+        return nullptr;
+    }
+    const std::string path = fullPathForFilename(filename);
+    if (path.empty() || !isRegularFile(path)) return nullptr;
+    FILE* file = std::fopen(path.c_str(), mode);
+    if (!file) return nullptr;
+    std::fseek(file, 0, SEEK_END);
+    const long end = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    if (end < 0) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t length = static_cast<size_t>(end);
+    // One extra byte so an empty file still gets a buffer the caller can free.
+    unsigned char* buffer = static_cast<unsigned char*>(std::malloc(length + 1));
+    if (!buffer) {
+        std::fclose(file);
+        return nullptr;
+    }
+    const size_t read = std::fread(buffer, 1, length, file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        std::free(buffer);
+        return nullptr;
+    }
+    buffer[read] = 0;
+    if (size) *size = read;
+    return buffer;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const {
+    size_t size = 0;
+    unsigned char* data = getFileData(filename, "rb", &size);
+    if (!data) return "";
+    std::string text(reinterpret_cast<const char*>(data), size);
+    std::free(data);
+    return text;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const std::string& data) const {
+    const std::string temporary = fullPath + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        ENGINE_LOGE(kTag, "cannot write %s: %s", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = writeAll(fd, data) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), fullPath.c_str()) != 0) {
+        ENGINE_LOGE(kTag, "cannot replace %s: %s", fullPath.c_str(), std::strerror(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(parentDirectory(fullPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+}  // namespace engine

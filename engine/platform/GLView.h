@@ -1,0 +1,95 @@
+// The shared GL view: the surface the host draws into, described in pixels (frame size),
+// and the world in points it shows (design resolution, scaled into a viewport by the
+// resolution policy). The host sets the frame size, tells the view when its GL context
+// is live and installs the buffer swap; it feeds finger input here in view pixels
+// (origin top-left), which the view turns into GL points (origin bottom-left) for the
+// director's touch dispatcher.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Touch;
+
+enum class ResolutionPolicy {
+    // The design fills the frame; x and y scale independently.
+    ExactFit,
+    // The whole design shows, uniformly scaled, with bars on one axis.
+    ShowAll,
+    // The frame is filled, uniformly scaled; part of the design is cut off.
+    NoBorder,
+};
+
+class GLView {
+public:
+    static GLView* getInstance();
+
+    GLView();
+    ~GLView();
+    GLView(const GLView&) = delete;
+    GLView& operator=(const GLView&) = delete;
+
+    // In pixels. Without a design resolution the design follows the frame (scale 1).
+    void setFrameSize(float width, float height);
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    // The design resolution, or the frame size when none was set.
+    Size getDesignResolutionSize() const;
+    ResolutionPolicy getResolutionPolicy() const { return policy_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // The part of the frame (pixels, origin bottom-left) the design is drawn into.
+    const Rect& getViewPortRect() const { return viewport_; }
+    // Pixels per point of the pictures (1 unless the host uses high-resolution art).
+    void setContentScaleFactor(float factor);
+    float getContentScaleFactor() const { return contentScaleFactor_; }
+
+    // Whether a GL context is current and drawable; the director draws only then.
+    void setContextReady(bool ready) { contextReady_ = ready; }
+    bool isContextReady() const { return contextReady_; }
+    void setSwapBuffersHook(std::function<void()> hook) { swapHook_ = std::move(hook); }
+    void swapBuffers();
+    unsigned getSwapCount() const { return swapCount_; }
+
+    // Host input: count touches with their ids and view-pixel locations. A begin for an
+    // id already down is ignored; a move, end or cancel for an unknown id too.
+    void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    void handleTouchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]);
+    // One-finger forms.
+    void handleTouchBegin(intptr_t id, float x, float y) { handleTouchesBegin(1, &id, &x, &y); }
+    void handleTouchMove(intptr_t id, float x, float y) { handleTouchesMove(1, &id, &x, &y); }
+    void handleTouchEnd(intptr_t id, float x, float y) { handleTouchesEnd(1, &id, &x, &y); }
+    void handleTouchCancel(intptr_t id, float x, float y) { handleTouchesCancel(1, &id, &x, &y); }
+    size_t getActiveTouchCount() const { return touches_.size(); }
+
+    // View pixels (origin top-left) to view points and to GL points.
+    Vec2 pixelsToViewPoints(float x, float y) const;
+    Vec2 pixelsToGLPoints(float x, float y) const;
+
+private:
+    void updateScale();
+    void endTouches(bool cancelled, int count, const intptr_t ids[], const float xs[],
+                    const float ys[]);
+
+    Size frameSize_;
+    Size designSize_;
+    bool hasDesignSize_ = false;
+    ResolutionPolicy policy_ = ResolutionPolicy::ShowAll;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    Rect viewport_;
+    float contentScaleFactor_ = 1.0f;
+    bool contextReady_ = false;
+    std::function<void()> swapHook_;
+    unsigned swapCount_ = 0;
+    std::map<intptr_t, Touch*> touches_;  // retained while the finger is down
+};
+
+}  // namespace engine

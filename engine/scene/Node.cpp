@@ -1,0 +1,400 @@
+// Node tree, transforms, life-cycle propagation, scheduling and action helpers.
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Director.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "engine";
+uint64_t gNextOrderOfArrival = 1;
+
+bool comesBefore(const Node* a, uint64_t aArrival, const Node* b, uint64_t bArrival) {
+    if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+    return aArrival < bArrival;
+}
+
+}  // namespace
+
+Node::Node() = default;
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    Director* director = Director::getInstance();
+    director->getScheduler()->unscheduleAllForTarget(this);
+    director->getActionManager()->removeAllActionsFromTarget(this);
+    if (userObject_) userObject_->release();
+}
+
+bool Node::init() { return true; }
+
+Scheduler* Node::scheduler() const { return Director::getInstance()->getScheduler(); }
+
+ActionManager* Node::actionManager() const { return Director::getInstance()->getActionManager(); }
+
+// ---- Tree ------------------------------------------------------------------------------
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : kInvalidTag);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) {
+        ENGINE_LOGW(kTag, "addChild: null child ignored");
+        return;
+    }
+    if (child->parent_ || child == this) {
+        ENGINE_LOGW(kTag, "addChild: the node already has a parent; ignored");
+        return;
+    }
+    child->retain();
+    child->tag_ = tag;
+    child->parent_ = this;
+    child->transformDirty_ = true;
+    insertChild(child, localZOrder);
+    if (running_) {
+        child->onEnter();
+        child->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::insertChild(Node* child, int localZOrder) {
+    child->localZOrder_ = localZOrder;
+    child->orderOfArrival_ = gNextOrderOfArrival++;
+    auto position = std::upper_bound(
+        children_.begin(), children_.end(), child, [](const Node* a, const Node* b) {
+            return comesBefore(a, a->orderOfArrival_, b, b->orderOfArrival_);
+        });
+    children_.insert(position, child);
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : children_) {
+        if (child->tag_ == tag) return child;
+    }
+    return nullptr;
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    detachChild(static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(size_t index, bool cleanup) {
+    Node* child = children_[index];
+    // Exit first, while the child is still in the tree (as its hooks expect).
+    if (running_ && child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // The hooks may have changed the list: find the child again.
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    child->parent_ = nullptr;
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) {
+        removeChild(child, cleanup);
+    } else {
+        ENGINE_LOGD(kTag, "removeChildByTag: no child with tag %d", tag);
+    }
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) detachChild(children_.size() - 1, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    children_.erase(it);
+    insertChild(child, localZOrder);
+}
+
+void Node::setLocalZOrder(int localZOrder) {
+    if (parent_) {
+        parent_->reorderChild(this, localZOrder);
+    } else {
+        localZOrder_ = localZOrder;
+    }
+}
+
+std::vector<Node*> Node::retainedChildren() const {
+    std::vector<Node*> copy = children_;
+    for (Node* child : copy) child->retain();
+    return copy;
+}
+
+void Node::releaseAll(const std::vector<Node*>& nodes) {
+    for (Node* node : nodes) node->release();
+}
+
+// ---- Properties ------------------------------------------------------------------------
+
+void Node::setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchorPoint_ = anchor;
+    transformDirty_ = true;
+}
+
+Vec2 Node::getAnchorPointInPoints() const {
+    return Vec2(anchorPoint_.x * contentSize_.width, anchorPoint_.y * contentSize_.height);
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    ignoreAnchorPointForPosition_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float scaleX, float scaleY) {
+    scaleX_ = scaleX;
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setScaleX(float scaleX) {
+    scaleX_ = scaleX;
+    transformDirty_ = true;
+}
+
+void Node::setScaleY(float scaleY) {
+    scaleY_ = scaleY;
+    transformDirty_ = true;
+}
+
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+    transformDirty_ = true;
+}
+
+Color3B Node::getDisplayedColor() const {
+    float r = color_.r, g = color_.g, b = color_.b;
+    for (const Node* p = parent_; p && p->cascadeColor_; p = p->parent_) {
+        r = r * p->color_.r / 255.0f;
+        g = g * p->color_.g / 255.0f;
+        b = b * p->color_.b / 255.0f;
+    }
+    return Color3B(static_cast<uint8_t>(std::lround(r)), static_cast<uint8_t>(std::lround(g)),
+                   static_cast<uint8_t>(std::lround(b)));
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    float opacity = opacity_;
+    for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) {
+        opacity = opacity * p->opacity_ / 255.0f;
+    }
+    return static_cast<uint8_t>(std::lround(opacity));
+}
+
+// ---- Transforms ------------------------------------------------------------------------
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return transform_;
+    // Scale and rotate about the anchor, then place the anchor at the position (or the
+    // bottom-left corner at the position when the anchor is ignored for placement).
+    const Vec2 anchor = getAnchorPointInPoints();
+    const float radians = -rotation_ * static_cast<float>(M_PI) / 180.0f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    const float a = cosine * scaleX_;
+    const float b = sine * scaleX_;
+    const float c = -sine * scaleY_;
+    const float d = cosine * scaleY_;
+    Vec2 pivot = position_;
+    if (ignoreAnchorPointForPosition_) pivot += anchor;
+    transform_ = AffineTransform(a, b, c, d, pivot.x - (a * anchor.x + c * anchor.y),
+                                 pivot.y - (b * anchor.x + d * anchor.y));
+    transformDirty_ = false;
+    return transform_;
+}
+
+AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().invert(); }
+
+AffineTransform Node::getNodeToWorldTransform() const {
+    AffineTransform t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_) t = t.concat(p->getNodeToParentTransform());
+    return t;
+}
+
+AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().invert(); }
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+    return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+    return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+// ---- Life cycle ------------------------------------------------------------------------
+
+void Node::onEnter() {
+    running_ = true;
+    resume();
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) {
+        if (child->parent_ == this && !child->running_) child->onEnter();
+    }
+    releaseAll(children);
+}
+
+void Node::onEnterTransitionDidFinish() {
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) {
+        if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
+    }
+    releaseAll(children);
+}
+
+void Node::onExit() {
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) {
+        if (child->parent_ == this && child->running_) child->onExit();
+    }
+    releaseAll(children);
+    pause();
+    running_ = false;
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    const std::vector<Node*> children = retainedChildren();
+    for (Node* child : children) child->cleanup();
+    releaseAll(children);
+}
+
+// ---- Scheduling ------------------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority) {
+    scheduler()->scheduleUpdate([this](float dt) { update(dt); }, this, priority, !running_);
+}
+
+void Node::unscheduleUpdate() { scheduler()->unscheduleUpdate(this); }
+
+void Node::update(float) {}
+
+void Node::schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler()->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler()->isScheduled(key, const_cast<Node*>(this));
+}
+
+void Node::unscheduleAllCallbacks() {
+    const bool paused = scheduler()->isTargetPaused(this);
+    scheduler()->unscheduleAllForTarget(this);
+    if (paused) scheduler()->pauseTarget(this);
+}
+
+void Node::pause() {
+    scheduler()->pauseTarget(this);
+    actionManager()->pauseTarget(this);
+}
+
+void Node::resume() {
+    scheduler()->resumeTarget(this);
+    actionManager()->resumeTarget(this);
+}
+
+// ---- Actions ---------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    actionManager()->addAction(action, this, !running_);
+    return action;
+}
+
+void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+
+void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+
+void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, const_cast<Node*>(this));
+}
+
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+// ---- Drawing ---------------------------------------------------------------------------
+
+void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
+    if (!visible_) return;
+    const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    const std::vector<Node*> children = retainedChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
+        children[i]->visit(renderer, nodeToWorld);
+    }
+    draw(renderer, nodeToWorld);
+    for (; i < children.size(); ++i) children[i]->visit(renderer, nodeToWorld);
+    releaseAll(children);
+}
+
+void Node::draw(Renderer&, const AffineTransform&) {}
+
+}  // namespace engine

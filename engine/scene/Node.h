@@ -1,0 +1,227 @@
+// The scene-graph node: a transformable element holding ordered children. Children are
+// kept sorted by local z-order, ties in the order they were added, and are retained by
+// their parent. The node-to-parent transform (position, anchor, scale, rotation) is
+// recomputed lazily after a change. A node is "running" while it is part of the running
+// scene; its scheduled callbacks and actions only advance while it runs. Changing the
+// children while they are being walked (from onEnter, onExit, a callback) is safe.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Scheduler.h"
+
+namespace engine {
+
+class Action;
+class ActionManager;
+class Renderer;
+class Touch;
+
+class Node : public Ref {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Node* create();
+    ~Node() override;
+
+    // Second-phase set-up of factories; subclasses call the base first.
+    virtual bool init();
+
+    // ---- Tree ------------------------------------------------------------------------
+    // Adds child (retained) at the given z-order and tag. A child that already has a
+    // parent is refused with a log line. Adding to a running node makes the child enter.
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int localZOrder);
+    virtual void addChild(Node* child, int localZOrder, int tag);
+    // The first child with the tag, or null.
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    size_t getChildrenCount() const { return children_.size(); }
+    Node* getParent() const { return parent_; }
+    // Removing a running child makes it exit; with cleanup its callbacks and actions are
+    // dropped as well (pass false to move a node elsewhere and keep them).
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeFromParent() { removeFromParentAndCleanup(true); }
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeAllChildren() { removeAllChildrenWithCleanup(true); }
+    virtual void removeAllChildrenWithCleanup(bool cleanup);
+    // Moves a child to another z-order (after the others at that z-order).
+    virtual void reorderChild(Node* child, int localZOrder);
+
+    // ---- Properties ------------------------------------------------------------------
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    int getLocalZOrder() const { return localZOrder_; }
+    // Changing the z-order of a child re-sorts its parent's children.
+    void setLocalZOrder(int localZOrder);
+    int getZOrder() const { return localZOrder_; }
+    void setZOrder(int localZOrder) { setLocalZOrder(localZOrder); }
+
+    virtual void setPosition(const Vec2& position);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    void getPosition(float* x, float* y) const { *x = position_.x; *y = position_.y; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+
+    // Fractions of the content size: (0, 0) bottom-left, (0.5, 0.5) centre.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchorPoint_; }
+    Vec2 getAnchorPointInPoints() const;
+    // When set, the position places the bottom-left corner whatever the anchor (layers
+    // and scenes); scaling and rotation still turn about the anchor.
+    void setIgnoreAnchorPointForPosition(bool ignore);
+    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchorPointForPosition_; }
+
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    virtual void setScale(float scale);
+    void setScale(float scaleX, float scaleY);
+    // The x scale (the common scale when both are equal).
+    float getScale() const { return scaleX_; }
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+
+    virtual void setColor(const Color3B& color) { color_ = color; }
+    const Color3B& getColor() const { return color_; }
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    uint8_t getOpacity() const { return opacity_; }
+    // What the node draws with: its own colour / opacity, multiplied by the displayed
+    // values of ancestors that cascade theirs.
+    Color3B getDisplayedColor() const;
+    uint8_t getDisplayedOpacity() const;
+    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    bool isCascadeColorEnabled() const { return cascadeColor_; }
+    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
+
+    // Not owned.
+    void setUserData(void* data) { userData_ = data; }
+    void* getUserData() const { return userData_; }
+    // Retained.
+    void setUserObject(Ref* object) { assignRetained(userObject_, object); }
+    Ref* getUserObject() const { return userObject_; }
+
+    // ---- Transforms ------------------------------------------------------------------
+    const AffineTransform& getNodeToParentTransform() const;
+    AffineTransform getParentToNodeTransform() const;
+    AffineTransform getNodeToWorldTransform() const;
+    AffineTransform getWorldToNodeTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The same, relative to the anchor point.
+    Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    // The content rectangle in the parent's space.
+    Rect getBoundingBox() const;
+
+    // ---- Life cycle ------------------------------------------------------------------
+    // Called when the node joins the running scene (children after the node itself).
+    virtual void onEnter();
+    // Called after onEnter once the scene is shown (children after the node).
+    virtual void onEnterTransitionDidFinish();
+    // Called when the node leaves the running scene (children first).
+    virtual void onExit();
+    // Drops the node's scheduled callbacks and actions, and its children's.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // ---- Scheduling ------------------------------------------------------------------
+    // Calls update(dt) every frame while the node runs; lower priorities first.
+    void scheduleUpdate() { scheduleUpdateWithPriority(0); }
+    void scheduleUpdateWithPriority(int priority);
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    // Interval callback under key (see Scheduler::schedule for the meaning of the rest).
+    void schedule(SchedulerFunc callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void schedule(SchedulerFunc callback, float interval, const std::string& key) {
+        schedule(std::move(callback), interval, kRepeatForever, 0.0f, key);
+    }
+    void scheduleOnce(SchedulerFunc callback, float delay, const std::string& key) {
+        schedule(std::move(callback), 0.0f, 0, delay, key);
+    }
+    void unschedule(const std::string& key);
+    bool isScheduled(const std::string& key) const;
+    void unscheduleAllCallbacks();
+    // Pauses / resumes this node's callbacks and actions (not its children's).
+    virtual void pause();
+    virtual void resume();
+
+    // ---- Actions ---------------------------------------------------------------------
+    // Runs the action on this node (the manager retains it); returns it.
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    size_t getNumberOfRunningActions() const;
+
+    // ---- Drawing ---------------------------------------------------------------------
+    // Draws the subtree unless invisible: children with z < 0, then draw(), then the rest.
+    virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
+    // Draws the node itself; nothing in Node.
+    virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+
+    // A short name of the node's class for scene dumps ("Node", "Sprite", ...).
+    virtual std::string getDescription() const { return "Node"; }
+
+protected:
+    Node();
+
+    // The parent moved the node to another z-order slot (no re-sort).
+    void markTransformDirty() { transformDirty_ = true; }
+    Scheduler* scheduler() const;
+    ActionManager* actionManager() const;
+
+private:
+    void insertChild(Node* child, int localZOrder);
+    void detachChild(size_t index, bool cleanup);
+    void sortChildNow(Node* child);
+    // A stable copy of the children, retained, for walks that may change the list.
+    std::vector<Node*> retainedChildren() const;
+    static void releaseAll(const std::vector<Node*>& nodes);
+
+    Node* parent_ = nullptr;
+    std::vector<Node*> children_;
+    uint64_t orderOfArrival_ = 0;
+    int tag_ = kInvalidTag;
+    int localZOrder_ = 0;
+    Vec2 position_;
+    Vec2 anchorPoint_;
+    Size contentSize_;
+    float scaleX_ = 1.0f;
+    float scaleY_ = 1.0f;
+    float rotation_ = 0.0f;
+    bool ignoreAnchorPointForPosition_ = false;
+    bool visible_ = true;
+    bool running_ = false;
+    bool cascadeColor_ = false;
+    bool cascadeOpacity_ = false;
+    Color3B color_{255, 255, 255};
+    uint8_t opacity_ = 255;
+    void* userData_ = nullptr;
+    Ref* userObject_ = nullptr;
+    mutable AffineTransform transform_;
+    mutable bool transformDirty_ = true;
+};
+
+}  // namespace engine
