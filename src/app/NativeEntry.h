@@ -6,6 +6,13 @@
 
 namespace wordsearch {
 
+// Posted after a lost GL context was rebuilt, so nodes holding GPU buffers remake them.
+constexpr const char* kComeToForegroundEvent = "event_come_to_foreground";
+
 void nativeInit(int width, int height);
+
+// The host's application went to the background / came back: the application's hooks.
+void nativeOnPause();
+void nativeOnResume();
 
 }  // namespace wordsearch

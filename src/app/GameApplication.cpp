@@ -1,0 +1,55 @@
+#include "app/GameApplication.h"
+
+#include "audio/AudioPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameConfigs.h"
+#include "storage/Game.h"
+
+namespace wordsearch {
+
+namespace {
+
+engine::Scene* createFirstScene() {
+    // The lobby is not part of the game yet: the first scene is an empty one.
+    return engine::Scene::create();
+}
+
+}  // namespace
+
+bool GameApplication::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(engine::GLView::getInstance());
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60.0);
+
+    initGame();
+
+    director->runWithScene(createFirstScene());
+    return true;
+}
+
+void GameApplication::initGame() {
+    GameConfigs::getInstance()->loadSubjectsConfig();
+    // Loads the records and the settings document (opening or creating the database), so
+    // a later settings save never writes defaults over what the player has stored.
+    Game::getInstance()->getGameDataFromDB();
+
+    AudioPlayer* audio = AudioPlayer::getInstance();
+    audio->loadConfig();
+    const bool effectOn = engine::UserDefault::getInstance()->getBoolForKey(kEffectOnKey, true);
+    audio->setEffectsVolume(effectOn ? 1.0f : 0.0f);
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    // Only the frames stop: sounds and records are left as they are.
+    engine::Director::getInstance()->stopAnimation();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+}
+
+}  // namespace wordsearch

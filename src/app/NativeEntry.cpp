@@ -1,0 +1,57 @@
+#include "app/NativeEntry.h"
+
+#include "app/GameApplication.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/platform/GLView.h"
+#include "engine/render/DrawPrimitives.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace wordsearch {
+
+namespace {
+
+void startApplication(int width, int height) {
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    // Lives until the process ends, as the engine's application object must.
+    static GameApplication* application = new GameApplication();
+    application->run();
+}
+
+// The host recreated its GL context (the old one, and every GPU object in it, is gone):
+// rebuild GPU state only; the game's own state is untouched.
+void rebuildGpuState() {
+    engine::GLStateCache::invalidate();
+    engine::ShaderCache::getInstance()->reloadDefaultShaders();
+    engine::DrawPrimitives::init();
+    engine::TextureCache::getInstance()->reloadAllTextures();
+    engine::NotificationCenter::getInstance()->postNotification(kComeToForegroundEvent);
+    engine::Director::getInstance()->setGLDefaultValues();
+}
+
+}  // namespace
+
+void nativeInit(int width, int height) {
+    if (engine::Director::getInstance()->getOpenGLView() == nullptr) {
+        startApplication(width, height);
+    } else {
+        rebuildGpuState();
+    }
+}
+
+void nativeOnPause() {
+    if (engine::Application* application = engine::Application::getInstance()) {
+        application->applicationDidEnterBackground();
+    }
+}
+
+void nativeOnResume() {
+    if (engine::Application* application = engine::Application::getInstance()) {
+        application->applicationWillEnterForeground();
+    }
+}
+
+}  // namespace wordsearch
