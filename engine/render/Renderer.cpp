@@ -98,7 +98,7 @@ bool Renderer::startBatch(Texture2D* texture, GLProgram* program, BlendFunc blen
     if (texture && !textureName) return false;
     const bool sameKey = key_.texture == texture && key_.textureName == textureName &&
                          key_.program == program && key_.blend == blend;
-    if (!sameKey || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+    if (!batching_ || !sameKey || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
     key_ = BatchKey{texture, textureName, program, blend};
     return true;
 }

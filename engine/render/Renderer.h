@@ -87,6 +87,11 @@ public:
     // The scissor box (framebuffer pixels) for a world rectangle under this frame's view.
     Rect worldRectToPixels(const Rect& worldRect) const;
 
+    // With batching off every submission is its own draw call (a baseline to measure the
+    // batching against, and a way to rule it out when chasing a drawing fault).
+    void setBatchingEnabled(bool enabled) { batching_ = enabled; }
+    bool isBatchingEnabled() const { return batching_; }
+
     // Nodes drawing with their own GL calls add theirs here.
     void addDrawCalls(unsigned count) { drawCalls_ += count; }
     unsigned getDrawCallsThisFrame() const { return drawCalls_; }
@@ -114,6 +119,7 @@ private:
     std::vector<GLushort> indices_;
     BatchKey key_;
     bool flushing_ = false;
+    bool batching_ = true;
     std::vector<Rect> clipStack_;  // in pixels, already intersected
     Rect viewport_;
     float scaleX_ = 1.0f;

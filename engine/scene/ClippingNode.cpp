@@ -35,7 +35,7 @@ Rect ClippingNode::clipRectInWorld(const AffineTransform& t) const {
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
     const AffineTransform nodeToWorld =
-        AffineTransformConcat(getNodeToParentTransform(), parentToWorld);
+        getNodeToParentTransform().concat(parentToWorld);
     renderer.pushClipRect(clipRectInWorld(nodeToWorld));
     Node::visit(renderer, parentToWorld);
     renderer.popClipRect();

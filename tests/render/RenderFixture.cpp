@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GLStateCache.h"
@@ -32,6 +33,8 @@ void RenderFixture::SetUp() {
 }
 
 void RenderFixture::TearDown() {
+    // The nodes a test made by factory are autoreleased; no director drains the pool here.
+    engine::AutoreleasePool::getInstance()->clear();
     engine::TextureCache::getInstance()->removeAllTextures();
     context_.reset();
     if (!fixtureDir_.empty()) {
