@@ -34,8 +34,10 @@ void submitQuad(Renderer& renderer, const Vec2 corners[4], const Color4F& color)
 }  // namespace
 
 void init() {
+    // The program itself relinks after a lost context; what this module caches is the
+    // pointer, fetched again here, and the link is made now rather than mid-frame.
     gProgram = ShaderCache::getInstance()->getProgram(kShaderPositionColor);
-    if (gProgram) gProgram->reload();
+    if (gProgram) gProgram->getProgram();
 }
 
 void drawSolidRect(Renderer& renderer, const Vec2& origin, const Vec2& destination,

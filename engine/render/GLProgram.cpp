@@ -133,6 +133,10 @@ void GLProgram::reset() {
 }
 
 bool GLProgram::reload() {
+    // Reloading inside a live context (no loss) must not leak the current program.
+    if (program_ && generation_ == GLStateCache::contextGeneration()) {
+        GLStateCache::deleteProgram(program_);
+    }
     reset();
     return link();
 }

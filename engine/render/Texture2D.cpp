@@ -83,6 +83,10 @@ bool Texture2D::bind() {
 }
 
 bool Texture2D::reload() {
+    // A name of the live context (a reload without a loss) is deleted, not leaked.
+    if (name_ && generation_ == GLStateCache::contextGeneration()) {
+        GLStateCache::deleteTexture(name_);
+    }
     name_ = 0;
     return upload();
 }

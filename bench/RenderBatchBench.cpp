@@ -1,0 +1,99 @@
+// Frame drawing cost of a play-screen-sized scene (a 13 x 13 letter grid, a word list,
+// colour bands and rows of star sprites) with the renderer's batching against the
+// baseline of one draw call per node, in a real off-screen GLES2 context. Reports the
+// draw calls per frame beside the time.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 480;
+
+std::string writeStarPicture() {
+    engine::Image star(16, 16);
+    for (size_t i = 0; i < star.rgba.size(); i += 4) {
+        star.rgba[i] = 255;
+        star.rgba[i + 1] = 200;
+        star.rgba[i + 3] = 255;
+    }
+    const std::string path = "/tmp/render_batch_bench_star_" + std::to_string(getpid()) + ".png";
+    star.savePngFile(path);
+    return path;
+}
+
+engine::Node* buildPlayLikeScene(const std::string& starPath) {
+    engine::Node* root = engine::Node::create();
+    root->retain();
+    root->addChild(engine::LayerColor::create(engine::Color4B(39, 173, 96, 255), kWidth, 60));
+    root->addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kWidth, kWidth));
+    for (int x = 0; x < 13; ++x) {
+        for (int y = 0; y < 13; ++y) {
+            const char letter[2] = {static_cast<char>('A' + (x * 13 + y) % 26), 0};
+            engine::LabelTTF* label = engine::LabelTTF::create(letter, "Helvetica-Bold", 18);
+            label->setColor(engine::Color3B(0, 0, 0));
+            label->setPosition(engine::Vec2((x + 0.5f) * 24.6f, 100 + (y + 0.5f) * 24.6f));
+            root->addChild(label);
+        }
+    }
+    for (int i = 0; i < 12; ++i) {
+        engine::LabelTTF* word = engine::LabelTTF::create("CATEGORY", "Helvetica-Bold", 14);
+        word->setPosition(engine::Vec2(55.0f + (i % 3) * 105, 80.0f - (i / 3) * 18));
+        root->addChild(word);
+    }
+    for (int i = 0; i < 40; ++i) {
+        engine::Sprite* star = engine::Sprite::create(starPath);
+        star->setPosition(engine::Vec2(10.0f + (i % 20) * 16, 440.0f + (i / 20) * 18));
+        root->addChild(star);
+    }
+    return root;
+}
+
+void BM_DrawFrame(benchmark::State& state) {
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
+    if (!context) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    engine::GLStateCache::invalidate();
+    engine::FontconfigFontLookup::install();
+    engine::Renderer::setGLDefaultValues();
+    const std::string starPath = writeStarPicture();
+    engine::Node* root = buildPlayLikeScene(starPath);
+    engine::Renderer renderer;
+    renderer.setBatchingEnabled(state.range(0) != 0);
+    for (auto _ : state) {
+        renderer.beginFrame(engine::Rect(0, 0, kWidth, kHeight), engine::Size(kWidth, kHeight));
+        root->visit(renderer, engine::AffineTransform::identity());
+        renderer.endFrame();
+        glFinish();
+    }
+    state.counters["draw_calls"] = renderer.getDrawCallsLastFrame();
+    root->release();
+    engine::AutoreleasePool::getInstance()->clear();
+    std::remove(starPath.c_str());
+}
+
+}  // namespace
+
+// Argument 0 is the baseline (no batching), 1 the renderer as the game uses it.
+BENCHMARK(BM_DrawFrame)->ArgName("batching")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
