@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Image.h"
@@ -66,7 +67,13 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
 }
 
 Size Texture2D::getContentSize() const {
-    return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_));
+    return Size(static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)) /
+           picturePixelsPerPoint();
+}
+
+float picturePixelsPerPoint() {
+    const float factor = GLView::getInstance()->getContentScaleFactor();
+    return factor > 0 ? factor : 1.0f;
 }
 
 GLuint Texture2D::getName() {

@@ -18,6 +18,10 @@ namespace engine {
 
 struct Image;
 
+// Pixels of a picture per point: the GL view's content scale factor (1 unless the host
+// ships high-resolution art).
+float picturePixelsPerPoint();
+
 class Texture2D : public Ref {
 public:
     enum class PixelFormat { RGBA8888, A8 };
@@ -35,7 +39,7 @@ public:
     PixelFormat getPixelFormat() const { return format_; }
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }
-    // Size in points (one point per pixel).
+    // Size in points: pixels divided by the view's content scale factor.
     Size getContentSize() const;
     bool hasPremultipliedAlpha() const { return true; }
     const std::string& getPath() const { return path_; }

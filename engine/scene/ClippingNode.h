@@ -4,6 +4,8 @@
 // scale; a clipping node inside another draws only where both rectangles overlap.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -22,6 +24,8 @@ public:
     Rect clipRectInWorld(const AffineTransform& nodeToWorld) const;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+
+    std::string getDescription() const override { return "ClippingNode"; }
 
 protected:
     ClippingNode() = default;

@@ -4,6 +4,8 @@
 // context was lost ("event_come_to_foreground").
 #pragma once
 
+#include <string>
+
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -44,6 +46,8 @@ public:
 
     // Forgets the GL buffer (its context is gone) so the next draw makes a new one.
     void onComeToForeground(Ref* sender);
+
+    std::string getDescription() const override { return "DrawNode"; }
 
 protected:
     DrawNode() = default;

@@ -52,6 +52,8 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
+    std::string getDescription() const override { return "LabelTTF"; }
+
 protected:
     LabelTTF();
 

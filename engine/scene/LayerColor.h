@@ -2,6 +2,8 @@
 // colour: the node's colour and opacity.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
@@ -23,6 +25,8 @@ public:
     Color4B getColor4B() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+    std::string getDescription() const override { return "LayerColor"; }
 
 protected:
     LayerColor() = default;

@@ -4,6 +4,8 @@
 // from the left edge: at 40 % the left 40 % of the sprite shows.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Geometry.h"
 #include "engine/scene/Node.h"
 
@@ -37,6 +39,8 @@ public:
     Rect getVisibleFraction() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+    std::string getDescription() const override { return "ProgressTimer"; }
 
 protected:
     ProgressTimer();

@@ -46,7 +46,8 @@ Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     if (!texture) return nullptr;
-    return createWithTexture(texture, Rect(Vec2(0, 0), texture->getContentSize()));
+    return createWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                           static_cast<float>(texture->getPixelsHigh())));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
@@ -76,7 +77,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 bool Sprite::initWithFile(const std::string& fileName) {
     Texture2D* texture = TextureCache::getInstance()->addImage(fileName);
     if (!texture) return false;
-    return initWithTexture(texture, Rect(Vec2(0, 0), texture->getContentSize()));
+    return initWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                         static_cast<float>(texture->getPixelsHigh())));
 }
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
@@ -106,7 +108,7 @@ void Sprite::setTexture(Texture2D* texture) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     rect_ = rect;
-    setContentSize(rect.size);
+    setContentSize(rect.size / picturePixelsPerPoint());
 }
 
 void Sprite::setFlipX(bool flipped) { flipX_ = flipped; }
@@ -132,6 +134,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
     uint8_t color[4];
     vertexColor(color);
+    // The quad covers the content size (the shown rectangle in points).
     V2F_C4B_T2F quad[4];
     const float fractions[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (int i = 0; i < 4; ++i) {

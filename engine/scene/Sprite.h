@@ -43,7 +43,7 @@ public:
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_; }
-    // The shown rectangle in texture pixels; also sets the content size.
+    // The shown rectangle in texture pixels; the content size becomes its size in points.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
 
@@ -66,6 +66,8 @@ public:
     void vertexColor(uint8_t out[4]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+
+    std::string getDescription() const override { return "Sprite"; }
 
 protected:
     Sprite();

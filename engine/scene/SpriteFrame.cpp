@@ -9,7 +9,8 @@ namespace engine {
 SpriteFrame* SpriteFrame::create(const std::string& fileName) {
     Texture2D* texture = TextureCache::getInstance()->addImage(fileName);
     if (!texture) return nullptr;
-    return createWithTexture(texture, Rect(Vec2(0, 0), texture->getContentSize()));
+    return createWithTexture(texture, Rect(0, 0, static_cast<float>(texture->getPixelsWide()),
+                                           static_cast<float>(texture->getPixelsHigh())));
 }
 
 SpriteFrame* SpriteFrame::create(const std::string& fileName, const Rect& rect) {
@@ -33,6 +34,8 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
     rect_ = rect;
     return true;
 }
+
+Size SpriteFrame::getOriginalSize() const { return rect_.size / picturePixelsPerPoint(); }
 
 SpriteFrame::~SpriteFrame() {
     if (texture_) texture_->release();

@@ -22,8 +22,8 @@ public:
 
     Texture2D* getTexture() const { return texture_; }
     const Rect& getRect() const { return rect_; }
-    // The size the frame shows at, in points (the rectangle's size).
-    Size getOriginalSize() const { return rect_.size; }
+    // The size the frame shows at, in points (the rectangle over the content scale factor).
+    Size getOriginalSize() const;
 
 private:
     SpriteFrame() = default;

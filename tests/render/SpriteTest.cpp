@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
+#include "engine/platform/GLView.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
@@ -113,6 +114,21 @@ TEST_F(SpriteTest, FramesAreSharedAndSizedWithoutGL) {
     EXPECT_EQ(cache->getSpriteFrameByName(path), byName);
     EXPECT_EQ(byName->getTexture(), engine::TextureCache::getInstance()->addImage(path));
     cache->removeSpriteFrames();
+}
+
+TEST_F(SpriteTest, HighResolutionArtShowsAtItsPointSize) {
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setContentScaleFactor(2.0f);
+    Sprite* sprite = Sprite::create(writeRedBluePicture());
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    const engine::Image frame = renderFrame(sprite);
+    view->setContentScaleFactor(1.0f);
+    EXPECT_EQ(sprite->getContentSize().width, 10);
+    EXPECT_EQ(sprite->getContentSize().height, 5);
+    EXPECT_EQ(litBox(frame), (PixelBox{0, 0, 10, 5}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 1, 1), {255, 0, 0, 255}));
+    EXPECT_TRUE(colorNear(pixelAt(frame, 8, 1), {0, 0, 255, 255}));
 }
 
 TEST_F(SpriteTest, MissingOrBrokenPictureGivesNoSprite) {
