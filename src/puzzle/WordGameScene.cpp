@@ -1,0 +1,524 @@
+// The play scene: layout, puzzle set-up, selection by touch, answer checking, the clock
+// and the end of the game.
+#include "puzzle/WordGameScene.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/input/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "puzzle/GameConfigs.h"
+#include "puzzle/PuzzleSounds.h"
+#include "puzzle/wordsearch.h"
+
+using engine::Color3B;
+using engine::Color4B;
+using engine::Color4F;
+using engine::DrawNode;
+using engine::LabelTTF;
+using engine::Vec2;
+
+namespace {
+
+const char* const kLogTag = "WordGameScene";
+const char* const kBoldFont = "Helvetica-Bold";
+const char* const kPlainFont = "Helvetica";
+const char* const kLightFont = "Helvetica-Light";
+const char* const kPausePicture = "common/play/wordsearch_play_pause.png";
+const char* const kClockPicture = "common/play/wordsearch_play_time.png";
+const char* const kBarPicture = "common/play/wordsearch_play_bar.png";
+
+const Color4B kTitleColours[10] = {
+    {39, 173, 96, 255},  {244, 78, 122, 255},  {177, 130, 232, 255}, {229, 127, 215, 255},
+    {88, 181, 244, 255}, {237, 160, 67, 255},  {234, 108, 108, 255}, {60, 112, 206, 255},
+    {43, 197, 204, 255}, {0, 167, 157, 255},
+};
+
+const Color3B kLineColourBytes[8] = {
+    {242, 97, 73}, {244, 233, 47}, {88, 181, 244}, {62, 229, 93},
+    {69, 229, 180}, {204, 164, 255}, {244, 78, 122}, {237, 160, 67},
+};
+constexpr float kLineAlpha = 0.45f;
+const Color4F kMoveLineColour(0.0f, 0.0f, 1.0f, 0.3f);
+const Color4B kBandColour(231, 231, 231, 255);
+const Color4B kGridColour(255, 255, 255, 255);
+
+// Non-negative remainder, so a negative id or index still picks a table row.
+int wrapIndex(int value, int size) {
+    const int r = value % size;
+    return r < 0 ? r + size : r;
+}
+
+int sign(int value) { return (value > 0) - (value < 0); }
+
+}  // namespace
+
+// The generator as the scene holds it; a named subclass keeps the generator's header out
+// of the scene's header.
+class WordGameScene::Generator : public wordsearch {};
+
+WordGameScene::WordGameScene() = default;
+WordGameScene::~WordGameScene() = default;
+
+engine::Scene* WordGameScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    WordGameScene* layer = WordGameScene::create();
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+WordGameScene* WordGameScene::create() {
+    auto* layer = new WordGameScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+WordGameScene* WordGameScene::createWithLetters(const std::vector<std::string>& rowsTopFirst,
+                                                const std::vector<std::string>& questions) {
+    auto* layer = new WordGameScene();
+    if (!layer->initWithFixedLetters(FixedLetters{rowsTopFirst, questions})) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+engine::Scene* WordGameScene::sceneWithLetters(const std::vector<std::string>& rowsTopFirst,
+                                               const std::vector<std::string>& questions) {
+    engine::Scene* scene = engine::Scene::create();
+    WordGameScene* layer = createWithLetters(rowsTopFirst, questions);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+bool WordGameScene::initWithFixedLetters(const FixedLetters& letters) {
+    const GameModeItem mode = GameConfigs::getInstance()->getCurrentGameMode();
+    bool fits = static_cast<int>(letters.rowsTopFirst.size()) == mode.rows;
+    for (const std::string& row : letters.rowsTopFirst) {
+        fits = fits && static_cast<int>(row.size()) == mode.columns;
+    }
+    if (!fits) {
+        ENGINE_LOGE(kLogTag, "fixed letters do not make a %d x %d grid", mode.columns, mode.rows);
+        return false;
+    }
+    fixedLetters = std::make_unique<FixedLetters>(letters);
+    return init();
+}
+
+bool WordGameScene::init() {
+    if (!Layer::init()) return false;
+    // Targeted at priority 1, swallowing: menus (-128) are served first.
+    setTouchPriority(kTouchPriority);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    initGrid();
+    initTitleLayer();
+    return true;
+}
+
+Color4B WordGameScene::getTitleColor(int subjectId) { return kTitleColours[wrapIndex(subjectId, 10)]; }
+
+Color4F WordGameScene::getLineColor(int index) {
+    return Color4F(kLineColourBytes[wrapIndex(index, 8)], kLineAlpha);
+}
+
+// ---- Building the puzzle -------------------------------------------------------------
+
+void WordGameScene::initGrid() {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    gridRect = engine::Rect(0, win.height - kTitleBarHeight - kSelectionBandHeight - win.width,
+                            win.width, win.width);
+    const GameModeItem mode = GameConfigs::getInstance()->getCurrentGameMode();
+    rows = mode.rows;
+    columns = mode.columns;
+    cellHeight = gridRect.size.height / rows;
+    cellWidth = gridRect.size.height / columns;
+
+    initData();
+    initWordSearch();
+    initLetterLabels(mode.fontSize);
+    initQuestionLabels();
+
+    selectedLabel = LabelTTF::create("", kBoldFont, 30);
+    selectedLabel->setPosition(Vec2(win.width * 0.5f, win.height - kTitleBarHeight - 20));
+    selectedLabel->setColor(Color3B(255, 0, 0));
+    addChild(selectedLabel, 100);
+}
+
+void WordGameScene::initData() {
+    GameConfigs::getInstance()->initGameTime();
+    // Starts paused: the node's scheduler target resumes when the scene goes on stage and
+    // pauses while another scene is pushed over it.
+    engine::Director::getInstance()->getScheduler()->schedule(
+        [this](float dt) { updateWordSearchTime(dt); }, this, 1.0f, !isRunning(), kClockKey);
+    foundCount = 0;
+}
+
+void WordGameScene::initWordSearch() {
+    wordSearch = std::make_unique<Generator>();
+    wordSearch->setXSize(columns);
+    wordSearch->setYSize(rows);
+    std::vector<std::string> questionTexts;
+    fillGenerator(questionTexts);
+    questions.clear();
+    for (const std::string& text : questionTexts) questions.emplace_back(text);
+
+    moveLine = DrawNode::create();
+    addChild(moveLine, 100);
+}
+
+// Either hides the current category's words with the generator or, for a fixed puzzle,
+// writes the given letters into its cells.
+void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
+    if (fixedLetters) {
+        for (int y = 0; y < rows; ++y) {
+            const std::string& line = fixedLetters->rowsTopFirst[rows - 1 - y];
+            for (int x = 0; x < columns; ++x) wordSearch->placeLetter(line[x], x, y);
+        }
+        questionTexts = fixedLetters->questions;
+        return;
+    }
+    std::vector<std::string> words;
+    GameConfigs::getInstance()->getWordSearchDataInfo(words, questionTexts);
+    for (size_t i = 0; i < words.size(); ++i) {
+        Word word(words[i]);
+        word.index = static_cast<int32_t>(i);
+        wordSearch->words.push_back(word);
+    }
+    wordSearch->create();
+}
+
+void WordGameScene::initLetterLabels(float fontSize) {
+    for (int x = 0; x < rows; ++x) {
+        for (int y = 0; y < columns; ++y) {
+            const char letter[2] = {wordSearch->Letter(x, y), '\0'};
+            LabelTTF* label = LabelTTF::create(letter, kBoldFont, fontSize);
+            label->setAnchorPoint(Vec2(0.5f, 0.5f));
+            label->setPosition(Vec2((x + 0.5f) * cellWidth + gridRect.origin.x,
+                                    (y + 0.5f) * cellHeight + gridRect.origin.y));
+            label->setColor(Color3B::BLACK);
+            addChild(label, 1, rows * x + y);
+        }
+    }
+}
+
+void WordGameScene::initQuestionLabels() {
+    const float third = gridRect.size.width / 3.0f;
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const int column = static_cast<int>(i % 3);
+        const int line = static_cast<int>(i / 3);
+        LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, 24);
+        label->setColor(Color3B::BLACK);
+        label->setPosition(Vec2(column * third + third * 0.5f,
+                                gridRect.origin.y - 20 - 15 - line * 30.0f));
+        addChild(label, 1, kQuestionTagBase + static_cast<int>(i));
+    }
+}
+
+// ---- Title bar -----------------------------------------------------------------------
+
+void WordGameScene::initTitleLayer() {
+    const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
+    highlightColour = Color4F(title);
+    highlightColour.a = 0.5f;
+    addColourAreas();
+}
+
+void WordGameScene::addColourAreas() {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
+    const float listHeight = gridRect.origin.y;
+    struct Area {
+        Color4B colour;
+        float y, height;
+    };
+    const Area areas[] = {
+        {title, win.height - kTitleBarHeight, kTitleBarHeight},
+        {kBandColour, win.height - kTitleBarHeight - kSelectionBandHeight, kSelectionBandHeight},
+        {kGridColour, gridRect.origin.y, gridRect.size.height},
+        {kBandColour, 0, listHeight},
+    };
+    engine::LayerColor* titleBar = nullptr;
+    for (const Area& area : areas) {
+        engine::LayerColor* layer = engine::LayerColor::create(area.colour, win.width, area.height);
+        layer->setPosition(Vec2(0, area.y));
+        addChild(layer);
+        if (!titleBar) titleBar = layer;
+    }
+    addTitleItems(titleBar);
+}
+
+// The pause button, clock, best time, difficulty picture and words-found count, laid out
+// from left to right in the title bar's own coordinates.
+void WordGameScene::addTitleItems(engine::Node* titleBar) {
+    engine::Sprite* pauseNormal = engine::Sprite::create(kPausePicture);
+    engine::Sprite* pauseDisabled = engine::Sprite::create(kPausePicture);
+    auto* pauseItem = engine::MenuItemSprite::create(
+        pauseNormal, nullptr, pauseDisabled, this, engine::menuHandler(&WordGameScene::pauseBtnCallBack));
+    const float itemWidth = pauseItem->getContentSize().width;
+    engine::Menu* menu = engine::Menu::createWithItem(pauseItem);
+    menu->setPosition(Vec2(itemWidth * 0.5f + 10, 30));
+    titleBar->addChild(menu);
+
+    engine::Sprite* clock = engine::Sprite::create(kClockPicture);
+    clock->setPosition(Vec2(menu->getPosition().x + itemWidth * 0.5f + 60, menu->getPosition().y));
+    titleBar->addChild(clock);
+
+    timeLabel = LabelTTF::create("00:00", kPlainFont, 32);
+    timeLabel->setAnchorPoint(Vec2(0, 0.5f));
+    timeLabel->setPosition(Vec2(clock->getPosition().x + clock->getContentSize().width - 5, 30));
+    titleBar->addChild(timeLabel);
+
+    engine::Sprite* bar = engine::Sprite::create(kBarPicture);
+    bar->setPosition(Vec2(timeLabel->getPosition().x + timeLabel->getContentSize().width + 15,
+                          timeLabel->getPosition().y));
+    titleBar->addChild(bar);
+
+    LabelTTF* bestCaption = LabelTTF::create("Best Time", kLightFont, 24);
+    bestCaption->setAnchorPoint(Vec2(0, 0.5f));
+    bestCaption->setPosition(Vec2(bar->getPosition().x + 15, 42));
+    titleBar->addChild(bestCaption);
+
+    bestTimeLabel =
+        LabelTTF::create(GameConfigs::getInstance()->getCurrentFormatBestTime(), kPlainFont, 24);
+    bestTimeLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    bestTimeLabel->setPosition(
+        Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width * 0.5f,
+             bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 10));
+    titleBar->addChild(bestTimeLabel);
+
+    modeSprite = engine::Sprite::create(GameConfigs::getInstance()->getCurrentGameMode().image);
+    modeSprite->setAnchorPoint(Vec2(0, 0.5f));
+    modeSprite->setPosition(
+        Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width + 60, 30));
+    titleBar->addChild(modeSprite);
+
+    LabelTTF* foundCaption = LabelTTF::create("Words Found", kLightFont, 24);
+    foundCaption->setAnchorPoint(Vec2(0, 0.5f));
+    foundCaption->setPosition(Vec2(modeSprite->getPosition().x +
+                                       modeSprite->getContentSize().width * modeSprite->getScale() + 5,
+                                   42));
+    titleBar->addChild(foundCaption);
+
+    char count[32];
+    std::snprintf(count, sizeof count, "0 / %d", static_cast<int>(questions.size()));
+    foundCountLabel = LabelTTF::create(count, kPlainFont, 24);
+    foundCountLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
+    foundCountLabel->setPosition(
+        Vec2(foundCaption->getPosition().x + foundCaption->getContentSize().width * 0.5f,
+             foundCaption->getPosition().y - foundCaption->getContentSize().height * 0.5f - 10));
+    titleBar->addChild(foundCountLabel);
+}
+
+// ---- Cells ---------------------------------------------------------------------------
+
+Grid WordGameScene::getGrid(const Vec2& point) const {
+    if (!gridRect.containsPoint(point)) return Grid();
+    const int row = static_cast<int>((point.y - gridRect.origin.y) / cellHeight);
+    const int col = static_cast<int>((point.x - gridRect.origin.x) / cellWidth);
+    // The top and right edges belong to the grid but lie one cell past the last one.
+    return Grid(std::min(row, rows - 1), std::min(col, columns - 1));
+}
+
+Vec2 WordGameScene::getPos(const Grid& grid) const {
+    return Vec2((grid.col + 0.5f) * cellWidth + gridRect.origin.x,
+                (grid.row + 0.5f) * cellHeight + gridRect.origin.y);
+}
+
+bool WordGameScene::isValidGrid(const Grid& grid) { return grid.row >= 0 && grid.col >= 0; }
+
+bool WordGameScene::isValidNewGrid(const Grid& grid) const {
+    if (!isValidGrid(grid) || grid == endGrid) return false;
+    const int dRow = grid.row - startGrid.row;
+    const int dCol = grid.col - startGrid.col;
+    return dRow == 0 || dCol == 0 || std::abs(dRow) == std::abs(dCol);
+}
+
+char WordGameScene::letterAt(const Grid& grid) const {
+    return wordSearch ? wordSearch->Letter(grid.col, grid.row) : '\0';
+}
+
+std::string WordGameScene::getMoveLineChars() const {
+    const int dRow = endGrid.row - startGrid.row;
+    const int dCol = endGrid.col - startGrid.col;
+    const int count = std::max(std::abs(dRow), std::abs(dCol)) + 1;
+    std::string letters;
+    Grid cell = startGrid;
+    for (int i = 0; i < count; ++i) {
+        const char letter = letterAt(cell);
+        if (letter) letters.push_back(letter);
+        cell.row += sign(dRow);
+        cell.col += sign(dCol);
+    }
+    return letters;
+}
+
+void WordGameScene::drawMoveline(const Grid& grid) {
+    moveLine->clear();
+    moveLine->drawSegment(getPos(startGrid), getPos(grid), kLineRadius, kMoveLineColour);
+}
+
+// ---- Touch ---------------------------------------------------------------------------
+
+Grid WordGameScene::gridForTouch(engine::Touch* touch) const {
+    return getGrid(touch->getLocation());
+}
+
+bool WordGameScene::touchBegan(engine::Touch* touch) {
+    // Every touch is claimed so nothing beneath the play screen sees it; only one that
+    // starts on a cell of a running game makes a selection.
+    selecting = false;
+    if (gameEnded) return true;
+    const Grid grid = gridForTouch(touch);
+    if (!isValidGrid(grid)) return true;
+    startGrid = grid;
+    // A new selection starts as its own cell, so a tap tests that one letter and never
+    // reaches toward where the previous selection ended.
+    endGrid = grid;
+    selecting = true;
+    playPuzzleEffect("move_chip");
+    return true;
+}
+
+void WordGameScene::touchMoved(engine::Touch* touch) {
+    if (!selecting || gameEnded) return;
+    const Grid grid = gridForTouch(touch);
+    if (!isValidNewGrid(grid)) return;
+    drawMoveline(grid);
+    endGrid = grid;
+    selectedLabel->setString(getMoveLineChars());
+}
+
+void WordGameScene::touchEnded(engine::Touch*) {
+    if (!selecting) return;
+    selecting = false;
+    if (gameEnded) return;
+    checkAnswer();
+    moveLine->clear();
+}
+
+void WordGameScene::touchCancelled(engine::Touch*) {
+    // A cancelled touch (the system took it) is not a finished selection.
+    selecting = false;
+    moveLine->clear();
+}
+
+// ---- Answers -------------------------------------------------------------------------
+
+void WordGameScene::checkAnswer() {
+    const std::string letters = getMoveLineChars();
+    const std::string reversed(letters.rbegin(), letters.rend());
+    auto match = std::find_if(questions.begin(), questions.end(), [&](const Question& q) {
+        return q.text == letters || q.text == reversed;
+    });
+    if (match == questions.end() || match->found) {
+        selectedLabel->setString("");
+        return;
+    }
+    markFound(static_cast<int>(match - questions.begin()));
+}
+
+void WordGameScene::markFound(int questionIndex) {
+    Question& question = questions[questionIndex];
+    ++foundCount;
+    playPuzzleEffect("fx-win");
+    selectedLabel->setString(question.text);
+    char count[32];
+    std::snprintf(count, sizeof count, "%d / %d", foundCount, static_cast<int>(questions.size()));
+    foundCountLabel->setString(count);
+
+    DrawNode* answerLine = DrawNode::create();
+    answerLine->drawSegment(getPos(startGrid), getPos(endGrid), kLineRadius,
+                            getLineColor(questionIndex));
+    addChild(answerLine, 0);
+    answerMarks.push_back(answerLine);
+    foundWords.push_back(FoundWord{questionIndex, startGrid, endGrid});
+    highlightQuestionLabel(questionIndex);
+
+    question.found = true;
+    if (foundCount == static_cast<int>(questions.size())) gameOver();
+}
+
+void WordGameScene::highlightQuestionLabel(int questionIndex) {
+    auto* label = dynamic_cast<LabelTTF*>(getChildByTag(kQuestionTagBase + questionIndex));
+    if (!label) return;
+    const Vec2 centre = label->getPosition();
+    const engine::Size half = label->getContentSize() / 2.0f;
+    const Vec2 corners[4] = {
+        Vec2(centre.x - half.width, centre.y - half.height),
+        Vec2(centre.x + half.width, centre.y - half.height),
+        Vec2(centre.x + half.width, centre.y + half.height),
+        Vec2(centre.x - half.width, centre.y + half.height),
+    };
+    DrawNode* highlight = DrawNode::create();
+    highlight->drawPolygon(corners, 4, highlightColour, 0, highlightColour);
+    addChild(highlight, 0);
+    answerMarks.push_back(highlight);
+}
+
+// ---- Clock and the end of the game ---------------------------------------------------
+
+void WordGameScene::updateWordSearchTime(float elapsed) {
+    if (gameEnded) return;
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->updateGameTime(elapsed);
+    if (configs->isGameTimeOver()) gameOver();
+    timeLabel->setString(configs->getFormatGameTime());
+}
+
+void WordGameScene::gameOver() {
+    if (gameEnded) return;
+    stopGame();
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->checkGameOver();
+    playPuzzleEffect(configs->isGameTimeOver() ? "fx-lose" : "win-short_6");
+    showResultScene();
+}
+
+// The game is over: the clock stops and no further selection is taken.
+void WordGameScene::stopGame() {
+    gameEnded = true;
+    selecting = false;
+    engine::Director::getInstance()->getScheduler()->unschedule(kClockKey, this);
+    if (moveLine) moveLine->clear();
+}
+
+void WordGameScene::pauseBtnCallBack(engine::Ref*) {
+    playPuzzleEffect("btn-click");
+    showPauseScene();
+}
+
+void WordGameScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    // The interstitial is cached here once the ads controller exists.
+}
+
+void WordGameScene::showResultScene() {
+    // Replaces this scene with the result scene once that scene exists; until then the
+    // finished game stays on screen with its clock stopped.
+    ENGINE_LOGI(kLogTag, "game over: %d / %d words, %s", foundCount,
+                static_cast<int>(questions.size()),
+                GameConfigs::getInstance()->getFormatGameTime().c_str());
+}
+
+void WordGameScene::showPauseScene() {
+    // Pushes the pause scene over this one once that scene exists.
+    ENGINE_LOGI(kLogTag, "pause requested");
+}

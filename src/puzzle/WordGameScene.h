@@ -1,0 +1,168 @@
+// The screen on which a puzzle is played: a title bar (pause button, clock, best time,
+// difficulty picture, words found), the letter grid, the selection band and the list of
+// words to find. It builds a fresh puzzle from the current category, type and difficulty,
+// follows the finger along the eight directions, checks every finished selection as text,
+// marks found words, runs the game clock once a second while on stage, and ends the game
+// once, when the last word is found or the blitz clock runs out.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "puzzle/Grid.h"
+#include "puzzle/Question.h"
+
+namespace engine {
+class DrawNode;
+class LabelTTF;
+class Scene;
+class Sprite;
+class Touch;
+}  // namespace engine
+
+class WordGameScene : public engine::Layer {
+public:
+    // Where a word was found: the question and the two ends of the player's selection.
+    struct FoundWord {
+        int question = -1;
+        Grid from;
+        Grid to;
+    };
+
+    // Tags of the children other code looks up: a grid letter has rows * col + row, the
+    // label of question i has kQuestionTagBase + i.
+    static constexpr int kQuestionTagBase = 1000;
+    static constexpr int kTouchPriority = 1;
+    static constexpr float kTitleBarHeight = 60.0f;
+    static constexpr float kSelectionBandHeight = 40.0f;
+    static constexpr float kLineRadius = 22.0f;
+    static constexpr const char* kClockKey = "updateWordSearchTime";
+
+    // A scene holding a new play layer with a puzzle of the current category.
+    static engine::Scene* scene();
+    static WordGameScene* create();
+
+    // A play layer over a given letter grid instead of a generated one: rowsTopFirst
+    // holds one string per grid row as seen on screen, top row first, each as long as the
+    // current difficulty's side; questions are the words to find. Null when the rows do
+    // not match the difficulty's grid. For tests and scripted sessions.
+    static WordGameScene* createWithLetters(const std::vector<std::string>& rowsTopFirst,
+                                            const std::vector<std::string>& questions);
+    static engine::Scene* sceneWithLetters(const std::vector<std::string>& rowsTopFirst,
+                                           const std::vector<std::string>& questions);
+
+    ~WordGameScene() override;
+
+    bool init() override;
+
+    // Title colour of a category (by id modulo 10) and answer line colour of a question
+    // (by its position modulo 8).
+    static engine::Color4B getTitleColor(int subjectId);
+    static engine::Color4F getLineColor(int index);
+
+    // Cell under a point in GL coordinates, or (-1, -1) outside the grid.
+    Grid getGrid(const engine::Vec2& point) const;
+    // Centre of a cell in GL coordinates.
+    engine::Vec2 getPos(const Grid& grid) const;
+    static bool isValidGrid(const Grid& grid);
+    // True for a valid cell other than the current end cell that lies on the start cell's
+    // row, column or one of its two diagonals.
+    bool isValidNewGrid(const Grid& grid) const;
+    // The letters from the start cell to the end cell of the current selection.
+    std::string getMoveLineChars() const;
+    void drawMoveline(const Grid& grid);
+    void checkAnswer();
+    // Rates and stores the game, plays the end sound and leaves for the result scene.
+    // Only the first call does anything.
+    void gameOver();
+    void updateWordSearchTime(float elapsed);
+    void pauseBtnCallBack(engine::Ref* sender);
+
+    bool touchBegan(engine::Touch* touch) override;
+    void touchMoved(engine::Touch* touch) override;
+    void touchEnded(engine::Touch* touch) override;
+    void touchCancelled(engine::Touch* touch) override;
+    void onEnterTransitionDidFinish() override;
+
+    // State, for tests and tools.
+    const std::vector<Question>& getQuestions() const { return questions; }
+    int getFoundCount() const { return foundCount; }
+    bool isGameOver() const { return gameEnded; }
+    const engine::Rect& getGridRect() const { return gridRect; }
+    const Grid& getStartGrid() const { return startGrid; }
+    const Grid& getEndGrid() const { return endGrid; }
+    int getRows() const { return rows; }
+    int getColumns() const { return columns; }
+    // The letter in a cell, 0 outside the grid.
+    char letterAt(const Grid& grid) const;
+    engine::DrawNode* getMoveLine() const { return moveLine; }
+    engine::LabelTTF* getSelectedLabel() const { return selectedLabel; }
+    engine::LabelTTF* getTimeLabel() const { return timeLabel; }
+    engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel; }
+    engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel; }
+    // The words found so far, in the order they were found.
+    const std::vector<FoundWord>& getFoundWords() const { return foundWords; }
+    // The answer lines and label highlights drawn so far, in the order they were added.
+    const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks; }
+
+protected:
+    WordGameScene();
+
+private:
+    class Generator;
+    struct FixedLetters {
+        std::vector<std::string> rowsTopFirst;
+        std::vector<std::string> questions;
+    };
+
+    bool initWithFixedLetters(const FixedLetters& letters);
+    void initGrid();
+    void initData();
+    void initWordSearch();
+    void fillGenerator(std::vector<std::string>& questionTexts);
+    void initLetterLabels(float fontSize);
+    void initQuestionLabels();
+    void initTitleLayer();
+    void addColourAreas();
+    void addTitleItems(engine::Node* titleBar);
+
+    Grid gridForTouch(engine::Touch* touch) const;
+    void markFound(int questionIndex);
+    void highlightQuestionLabel(int questionIndex);
+    void stopGame();
+
+    // The two scene changes the play screen makes; the result and pause scenes are built
+    // there once they exist.
+    void showResultScene();
+    void showPauseScene();
+
+    float cellWidth = 0.0f;
+    float cellHeight = 0.0f;
+    std::unique_ptr<Generator> wordSearch;
+    engine::Rect gridRect;
+    engine::DrawNode* moveLine = nullptr;
+    Grid startGrid;
+    Grid endGrid;
+    engine::LabelTTF* selectedLabel = nullptr;
+    engine::LabelTTF* timeLabel = nullptr;
+    engine::LabelTTF* bestTimeLabel = nullptr;
+    engine::LabelTTF* foundCountLabel = nullptr;
+    engine::Sprite* modeSprite = nullptr;
+    std::vector<Question> questions;
+    int foundCount = 0;
+    engine::Color4F highlightColour;
+
+    int rows = 0;
+    int columns = 0;
+    // Set while a touch that began on a grid cell is down: only such a touch moves the
+    // selection or is checked when it ends.
+    bool selecting = false;
+    bool gameEnded = false;
+    std::unique_ptr<FixedLetters> fixedLetters;
+    std::vector<FoundWord> foundWords;
+    std::vector<engine::DrawNode*> answerMarks;  // children of this layer
+};

@@ -1,0 +1,406 @@
+// The play scene driven like a player drives it: fingers through the GL view, frames on
+// a virtual clock, sounds read back from the recording backend, results from a real
+// records database.
+#include "puzzle/WordGameScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PlaySceneFixture.h"
+#include "engine/base/Director.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameConfigs.h"
+#include "storage/GameData.h"
+
+namespace playtest {
+namespace {
+
+using Sounds = std::vector<std::string>;
+
+// An easy (9 x 9) grid, top row first. CAT lies on the top row and again, reversed, on
+// row 3; DOG runs down the left column; OWL climbs a diagonal; EMU sits on the bottom row.
+const std::vector<std::string> kLetters = {
+    "CATZZZZZZ",  // row 8
+    "DZZZZZZZZ",  // row 7
+    "OZZZZZZZZ",  // row 6
+    "GZZZZZZZZ",  // row 5
+    "ZZZZZZZZZ",  // row 4
+    "ZZZTACLZZ",  // row 3
+    "ZZZZZWZZZ",  // row 2
+    "ZZZZOZZZZ",  // row 1
+    "EMUZZZZZZ",  // row 0
+};
+const std::vector<std::string> kQuestions = {"CAT", "DOG", "OWL", "EMU"};
+
+const Grid kCatStart(8, 0), kCatEnd(8, 2);
+const Grid kDogStart(7, 0), kDogEnd(5, 0);
+const Grid kOwlStart(1, 4), kOwlEnd(3, 6);
+const Grid kEmuStart(0, 0), kEmuEnd(0, 2);
+
+class WordGameSceneTest : public PlaySceneFixture {
+protected:
+    WordGameScene* start() {
+        WordGameScene* layer = startScene(kLetters, kQuestions);
+        takeSounds();
+        return layer;
+    }
+    std::string selectedText() const { return scene->getSelectedLabel()->getString(); }
+    std::string foundText() const { return scene->getFoundCountLabel()->getString(); }
+    void findAllBut(const Grid& skippedStart) {
+        const std::pair<Grid, Grid> words[] = {
+            {kCatStart, kCatEnd}, {kDogStart, kDogEnd}, {kOwlStart, kOwlEnd}, {kEmuStart, kEmuEnd}};
+        for (const auto& word : words) {
+            if (word.first != skippedStart) dragLine(word.first, word.second);
+        }
+    }
+};
+
+TEST_F(WordGameSceneTest, FixedLettersMustMatchTheDifficultysGrid) {
+    EXPECT_EQ(WordGameScene::createWithLetters({"CAT"}, kQuestions), nullptr);
+    std::vector<std::string> shortRow = kLetters;
+    shortRow[4] = "ZZZ";
+    EXPECT_EQ(WordGameScene::createWithLetters(shortRow, kQuestions), nullptr);
+}
+
+TEST_F(WordGameSceneTest, LettersAndQuestionsCarryTheirTagsAndPlaces) {
+    ASSERT_NE(start(), nullptr);
+    for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < 9; ++y) {
+            auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(9 * x + y));
+            ASSERT_NE(label, nullptr) << x << "," << y;
+            EXPECT_EQ(label->getString(), std::string(1, kLetters[8 - y][x]));
+            EXPECT_EQ(label->getPosition(), scene->getPos(Grid(y, x)));
+            EXPECT_EQ(scene->getGrid(label->getPosition()), Grid(y, x));
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(1000 + i));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), kQuestions[i]);
+    }
+    EXPECT_EQ(foundText(), "0 / 4");
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:00");
+    EXPECT_EQ(scene->getBestTimeLabel()->getString(), "?");
+}
+
+TEST_F(WordGameSceneTest, PointsMapToCellsOnlyInsideTheGrid) {
+    ASSERT_NE(start(), nullptr);
+    const engine::Rect grid = scene->getGridRect();  // (0, 396) 640 x 640
+    EXPECT_EQ(grid, engine::Rect(0, 396, 640, 640));
+    struct Case {
+        engine::Vec2 point;
+        Grid cell;
+    };
+    const Case cases[] = {
+        {{0, 396}, Grid(0, 0)},          // bottom-left corner
+        {{640, 1036}, Grid(8, 8)},       // top-right corner, edge included
+        {{639, 397}, Grid(0, 8)},
+        {{320, 395.5f}, Grid()},         // word list just below
+        {{320, 1036.5f}, Grid()},        // selection band just above
+        {{-0.5f, 700}, Grid()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scene->getGrid(c.point), c.cell) << c.point.x << "," << c.point.y;
+    }
+}
+
+TEST_F(WordGameSceneTest, WordsAreFoundWhicheverWayTheyAreDragged) {
+    ASSERT_NE(start(), nullptr);
+    struct Case {
+        Grid from, to;
+        int question;
+    };
+    const Case cases[] = {
+        {kCatStart, kCatEnd, 0},  // left to right
+        {kDogEnd, kDogStart, 1},  // bottom to top: last letter first
+        {kOwlEnd, kOwlStart, 2},  // down a diagonal, last letter first
+    };
+    int found = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(kQuestions[c.question]);
+        dragLine(c.from, c.to);
+        ++found;
+        EXPECT_EQ(takeSounds(), (Sounds{"move_chip", "fx-win"}));
+        EXPECT_EQ(scene->getFoundCount(), found);
+        EXPECT_TRUE(scene->getQuestions()[c.question].found);
+        EXPECT_EQ(selectedText(), kQuestions[c.question]);
+        EXPECT_EQ(foundText(), std::to_string(found) + " / 4");
+        ASSERT_EQ(scene->getFoundWords().size(), static_cast<size_t>(found));
+        EXPECT_EQ(scene->getFoundWords().back().question, c.question);
+        EXPECT_EQ(scene->getFoundWords().back().from, c.from);
+        EXPECT_EQ(scene->getFoundWords().back().to, c.to);
+        EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);  // cleared on release
+    }
+    // One answer line and one label highlight per word, beneath the letters.
+    ASSERT_EQ(scene->getAnswerMarks().size(), 6u);
+    for (engine::DrawNode* mark : scene->getAnswerMarks()) {
+        EXPECT_EQ(mark->getParent(), scene);
+        EXPECT_EQ(mark->getLocalZOrder(), 0);
+        EXPECT_GT(mark->getVertexCount(), 0u);
+    }
+    EXPECT_FALSE(scene->isGameOver());
+}
+
+TEST_F(WordGameSceneTest, TheSameLettersElsewhereCountWhereTheyWereDragged) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(Grid(3, 3), Grid(3, 5));  // "TAC" on row 3
+    EXPECT_EQ(scene->getFoundCount(), 1);
+    EXPECT_TRUE(scene->getQuestions()[0].found);
+    ASSERT_EQ(scene->getFoundWords().size(), 1u);
+    EXPECT_EQ(scene->getFoundWords()[0].from, Grid(3, 3));
+    EXPECT_EQ(scene->getFoundWords()[0].to, Grid(3, 5));
+}
+
+TEST_F(WordGameSceneTest, AWordFoundAgainCountsNothingAndPlaysNothing) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(kCatStart, kCatEnd);
+    takeSounds();
+    dragLine(kCatEnd, kCatStart);
+    dragLine(Grid(3, 3), Grid(3, 5));
+    EXPECT_EQ(takeSounds(), (Sounds{"move_chip", "move_chip"}));  // only the touch-down clicks
+    EXPECT_EQ(scene->getFoundCount(), 1);
+    EXPECT_EQ(foundText(), "1 / 4");
+    EXPECT_EQ(selectedText(), "");
+    EXPECT_EQ(scene->getAnswerMarks().size(), 2u);
+}
+
+TEST_F(WordGameSceneTest, ASelectionThatSpellsNothingOnlyClearsTheBand) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(Grid(7, 0), Grid(7, 3));  // "DZZZ"
+    EXPECT_EQ(selectedText(), "");
+    EXPECT_EQ(scene->getFoundCount(), 0);
+    EXPECT_EQ(takeSounds(), (Sounds{"move_chip"}));
+}
+
+TEST_F(WordGameSceneTest, MovesOffTheEightLinesKeepTheLineAtTheLastAcceptedCell) {
+    ASSERT_NE(start(), nullptr);
+    touchDown(kCatStart);
+    touchMove(Grid(8, 1));
+    EXPECT_EQ(scene->getEndGrid(), Grid(8, 1));
+    EXPECT_EQ(selectedText(), "CA");
+    const size_t lineVertices = scene->getMoveLine()->getVertexCount();
+    EXPECT_GT(lineVertices, 0u);
+
+    for (const Grid& offLine : {Grid(6, 1), Grid(7, 2), Grid(4, 2)}) {
+        touchMove(offLine);
+        EXPECT_EQ(scene->getEndGrid(), Grid(8, 1));
+        EXPECT_EQ(selectedText(), "CA");
+        EXPECT_EQ(scene->getMoveLine()->getVertexCount(), lineVertices);
+    }
+    touchMove(scene->getPos(Grid(8, 1)) + engine::Vec2(0, 1000));  // off the grid
+    EXPECT_EQ(scene->getEndGrid(), Grid(8, 1));
+
+    touchMove(kCatEnd);  // back in line: the selection goes on
+    EXPECT_EQ(scene->getEndGrid(), kCatEnd);
+    EXPECT_EQ(selectedText(), "CAT");
+    touchUp(Grid(6, 1));  // where the finger lifts does not matter
+    EXPECT_EQ(scene->getFoundCount(), 1);
+}
+
+TEST_F(WordGameSceneTest, TheLastWordEndsTheGameWithTheWinSoundAndStoresTheTime) {
+    ASSERT_NE(start(), nullptr);
+    advance(5);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:05");
+    findAllBut(kEmuStart);
+    takeSounds();
+    dragLine(kEmuEnd, kEmuStart);
+    EXPECT_EQ(takeSounds(), (Sounds{"move_chip", "fx-win", "win-short_6"}));
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_EQ(foundText(), "4 / 4");
+    EXPECT_EQ(records->getGameData(3, 0), GameData(5.0f, 5.0f));  // classical easy
+
+    advance(3);  // the clock has stopped
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:05");
+}
+
+TEST_F(WordGameSceneTest, TheBlitzClockRunningOutEndsTheGameWithTheLoseSound) {
+    GameConfigs::getInstance()->addGameType();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:00");  // shown at the first tick
+    advance(59);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:01");
+    EXPECT_FALSE(scene->isGameOver());
+    EXPECT_EQ(takeSounds(), Sounds{});
+    advance(1);
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:00");
+    EXPECT_EQ(takeSounds(), (Sounds{"fx-lose"}));
+    EXPECT_EQ(records->getGameData(3, 3), GameData(1.25f, 60.0f));  // blitz easy
+}
+
+TEST_F(WordGameSceneTest, TheClockRunsOnlyWhileTheSceneIsOnStage) {
+    ASSERT_NE(start(), nullptr);
+    advance(3);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:03");
+    engine::Director* director = engine::Director::getInstance();
+    director->pushScene(engine::Scene::create());
+    advance(5);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:03");
+    // While covered the grid takes no touches either.
+    dragLine(kCatStart, kCatEnd);
+    EXPECT_EQ(scene->getFoundCount(), 0);
+    director->popScene();
+    advance(1);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:04");
+}
+
+TEST_F(WordGameSceneTest, TheTitleBarTakesTheCategoryColourByIdModuloTen) {
+    struct Case {
+        int subjectId;
+        engine::Color3B colour;
+    };
+    const Case cases[] = {{3, {229, 127, 215}}, {13, {229, 127, 215}}, {10, {39, 173, 96}}};
+    for (const Case& c : cases) {
+        GameConfigs::getInstance()->setCurrentSubjectId(c.subjectId);
+        WordGameScene* layer = WordGameScene::createWithLetters(kLetters, kQuestions);
+        ASSERT_NE(layer, nullptr);
+        engine::LayerColor* titleBar = nullptr;
+        for (engine::Node* child : layer->getChildren()) {
+            if ((titleBar = dynamic_cast<engine::LayerColor*>(child))) break;
+        }
+        ASSERT_NE(titleBar, nullptr);
+        EXPECT_EQ(titleBar->getPosition(), engine::Vec2(0, 1136 - 60));
+        EXPECT_EQ(titleBar->getColor(), c.colour) << c.subjectId;
+    }
+}
+
+// ---- Mended behaviour ----------------------------------------------------------------
+
+TEST_F(WordGameSceneTest, ATouchThatBeginsOutsideTheGridNeitherStartsNorExtendsASelection) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(kCatStart, Grid(8, 1));  // "CA": no word, start stays at C
+    takeSounds();
+    touchDown(engine::Vec2(320, 100));  // in the word list
+    touchMove(Grid(8, 1));
+    touchMove(kCatEnd);  // would make "CAT" from the old start
+    EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);
+    touchUp(kCatEnd);
+    EXPECT_EQ(scene->getFoundCount(), 0);
+    EXPECT_EQ(takeSounds(), Sounds{});
+    EXPECT_EQ(scene->getStartGrid(), kCatStart);
+}
+
+TEST_F(WordGameSceneTest, ATapSelectsOnlyItsOwnCell) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(Grid(8, 1), kCatStart);  // "AC": ends on C
+    touchDown(kCatEnd);               // a tap on T must not read "TAC" toward that old end
+    touchUp(kCatEnd);
+    EXPECT_EQ(scene->getStartGrid(), kCatEnd);
+    EXPECT_EQ(scene->getEndGrid(), kCatEnd);
+    EXPECT_EQ(scene->getFoundCount(), 0);
+    EXPECT_EQ(selectedText(), "");
+}
+
+TEST_F(WordGameSceneTest, TheGameEndsOnceWhenTheLastWordAndTheClockEndInOneFrame) {
+    struct Case {
+        const char* name;
+        bool touchFirst;
+        const char* endSound;
+        int foundCount;
+        float usedTime;
+    };
+    const Case cases[] = {
+        {"last word, then the clock", true, "win-short_6", 4, 59.0f},
+        {"clock, then the last word", false, "fx-lose", 3, 60.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfigs::getInstance()->reset();
+        GameConfigs::getInstance()->setRecordStore(records.get());
+        GameConfigs::getInstance()->setCurrentSubjectId(c.touchFirst ? 4 : 5);
+        GameConfigs::getInstance()->addGameType();
+        ASSERT_NE(start(), nullptr);
+        advance(59);
+        findAllBut(kEmuStart);
+        takeSounds();
+        if (c.touchFirst) dragLine(kEmuStart, kEmuEnd);
+        frame(1.0);  // the clock's last second
+        if (!c.touchFirst) dragLine(kEmuStart, kEmuEnd);
+        frame(1.0);
+        const Sounds sounds = takeSounds();
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "win-short_6") +
+                      std::count(sounds.begin(), sounds.end(), "fx-lose"),
+                  1);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), c.endSound), 1);
+        EXPECT_EQ(scene->getFoundCount(), c.foundCount);
+        EXPECT_TRUE(scene->isGameOver());
+        const int subject = c.touchFirst ? 4 : 5;
+        EXPECT_FLOAT_EQ(records->getGameData(subject, 3).time, c.usedTime);
+    }
+}
+
+TEST_F(WordGameSceneTest, TouchesAfterTheEndAreIgnored) {
+    ASSERT_NE(start(), nullptr);
+    findAllBut(Grid());
+    ASSERT_TRUE(scene->isGameOver());
+    const GameData stored = records->getGameData(3, 0);
+    takeSounds();
+    dragLine(kCatStart, kCatEnd);
+    dragLine(Grid(3, 3), Grid(3, 5));
+    touchDown(kDogStart);
+    touchMove(kDogEnd);
+    EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);
+    touchUp(kDogEnd);
+    EXPECT_EQ(takeSounds(), Sounds{});
+    EXPECT_EQ(scene->getFoundCount(), 4);
+    EXPECT_EQ(records->getGameData(3, 0), stored);
+}
+
+// ---- A generated puzzle --------------------------------------------------------------
+
+// Finds a question in the grid the scene shows: the two end cells of a run that spells
+// it along one of the eight directions.
+bool findInGrid(const WordGameScene& layer, const std::string& word, Grid& from, Grid& to) {
+    const int steps[8][2] = {{0, 1}, {1, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, -1}, {-1, 0}, {-1, 1}};
+    const int n = static_cast<int>(word.size());
+    for (int row = 0; row < layer.getRows(); ++row) {
+        for (int col = 0; col < layer.getColumns(); ++col) {
+            for (const auto& step : steps) {
+                int i = 0;
+                while (i < n && layer.letterAt(Grid(row + i * step[0], col + i * step[1])) == word[i]) ++i;
+                if (i == n) {
+                    from = Grid(row, col);
+                    to = Grid(row + (n - 1) * step[0], col + (n - 1) * step[1]);
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(WordGameSceneTest, AGeneratedHardPuzzleCanBePlayedToTheEnd) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    ASSERT_TRUE(configs->loadSubjectsConfig());
+    ASSERT_FALSE(configs->getSubjects().empty());
+    configs->setCurrentSubjectId(configs->getSubjects().begin()->first);
+    configs->addGameMode();
+    configs->addGameMode();  // hard: 13 x 13, 12 words
+    ASSERT_NE(startGeneratedScene(), nullptr);
+    ASSERT_EQ(scene->getRows(), 13);
+    ASSERT_EQ(scene->getQuestions().size(), 12u);
+    for (int x = 0; x < 13; ++x) {
+        for (int y = 0; y < 13; ++y) {
+            auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(13 * x + y));
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getString(), std::string(1, scene->letterAt(Grid(y, x))));
+        }
+    }
+    for (const Question& question : scene->getQuestions()) {
+        Grid from, to;
+        ASSERT_TRUE(findInGrid(*scene, question.text, from, to)) << question.text;
+        dragLine(to, from);
+    }
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_EQ(scene->getFoundCount(), 12);
+    EXPECT_EQ(takeSounds().back(), "win-short_6");
+}
+
+}  // namespace
+}  // namespace playtest
