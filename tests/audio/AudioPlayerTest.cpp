@@ -1,0 +1,154 @@
+// The keyed sound player over the recording backend, reading its tables from a small
+// assets tree made for each test.
+#include "audio/AudioPlayer.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/desktop/RecordingAudioBackend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::RecordingAudioBackend;
+using wordsearch::AudioPlayer;
+
+class AudioPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "audio-player-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        fs::create_directories(root / "assets");
+        fs::create_directories(root / "writable");
+        files->setAssetsRoot((root / "assets").string());
+        files->setWritablePath((root / "writable").string());
+
+        auto backend = std::make_unique<RecordingAudioBackend>();
+        recorder = backend.get();
+        engine::AudioEngine::getInstance()->setEffectsVolume(1.0f);
+        engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        recorder->takeRecord();
+        player->resetTable();
+    }
+    void TearDown() override {
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        player->resetTable();
+        fs::remove_all(root);
+    }
+
+    void writeAsset(const std::string& name, const std::string& text) {
+        fs::path path = root / "assets" / name;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::trunc) << text;
+    }
+
+    fs::path root;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    AudioPlayer* player = AudioPlayer::getInstance();
+    RecordingAudioBackend* recorder = nullptr;
+};
+
+TEST_F(AudioPlayerTest, LoadingTheSameTableTwiceKeepsOneEntryPerName) {
+    writeAsset("audio_ogg/audio_ogg.json",
+               R"({"btn-click": "audio_ogg/click.ogg", "fx-win": "audio_ogg/win.ogg"})");
+    EXPECT_TRUE(player->loadConfig());
+    EXPECT_TRUE(player->loadConfig());
+    EXPECT_EQ(player->table(), (std::map<std::string, std::string>{
+                                   {"btn-click", "audio_ogg/click.ogg"},
+                                   {"fx-win", "audio_ogg/win.ogg"}}));
+}
+
+TEST_F(AudioPlayerTest, ANameInBothTablesTakesThePathOfTheTableLoadedLast) {
+    writeAsset("audio_ogg/audio_ogg.json",
+               R"({"fx-popup": "audio_ogg/popup.ogg", "only-audio": "audio_ogg/a.ogg"})");
+    writeAsset("bingo_ogg/bingo_ogg.json",
+               R"({"fx-popup": "bingo_ogg/popup.ogg", "only-bingo": "bingo_ogg/b.ogg"})");
+
+    player->loadConfig();
+    player->loadBingoConfig();
+    EXPECT_EQ(player->pathForKey("fx-popup"), "bingo_ogg/popup.ogg");
+    EXPECT_EQ(player->pathForKey("only-audio"), "audio_ogg/a.ogg") << "tables add up";
+    EXPECT_EQ(player->pathForKey("only-bingo"), "bingo_ogg/b.ogg");
+
+    player->loadConfig();
+    EXPECT_EQ(player->pathForKey("fx-popup"), "audio_ogg/popup.ogg");
+    EXPECT_EQ(player->table().size(), 3u);
+}
+
+TEST_F(AudioPlayerTest, AMissingOrBrokenTableLeavesTheMapAsItWas) {
+    writeAsset("audio_ogg/audio_ogg.json", R"({"fx-win": "audio_ogg/win.ogg"})");
+    player->loadConfig();
+    EXPECT_TRUE(player->loadBingoConfig()) << "a missing table still reports success";
+
+    for (const char* broken : {"{\"fx-win\": ", "[\"fx-win\"]", "", "\"text\""}) {
+        writeAsset("audio_ogg/audio_ogg.json", broken);
+        EXPECT_TRUE(player->loadConfig()) << broken;
+        EXPECT_EQ(player->table(),
+                  (std::map<std::string, std::string>{{"fx-win", "audio_ogg/win.ogg"}}))
+            << broken;
+    }
+}
+
+TEST_F(AudioPlayerTest, MembersThatAreNotPathsAreSkipped) {
+    writeAsset("audio_ogg/audio_ogg.json",
+               R"({"ok": "audio_ogg/ok.ogg", "list": ["x"], "obj": {"a": 1}, "none": null})");
+    player->loadConfig();
+    EXPECT_EQ(player->table(), (std::map<std::string, std::string>{{"ok", "audio_ogg/ok.ogg"}}));
+}
+
+TEST_F(AudioPlayerTest, AKnownNamePlaysItsFileAndAnUnknownNamePlaysNothing) {
+    writeAsset("audio_ogg/audio_ogg.json",
+               R"({"fx-win": "audio_ogg/win.ogg", "theme": "audio_ogg/theme.ogg"})");
+    player->loadConfig();
+
+    unsigned played = player->playEffectByKey("fx-win");
+    unsigned looped = player->playEffectByKey("fx-win", true);
+    EXPECT_EQ(player->playEffectByKey("no-such-sound"), 0u);
+    player->playBackgroundMusicByKey("no-such-music", true);
+    player->playBackgroundMusicByKey("theme", true);
+
+    EXPECT_NE(played, 0u);
+    EXPECT_NE(looped, 0u);
+    auto record = recorder->takeRecord();
+    ASSERT_EQ(record.effects.size(), 2u);
+    EXPECT_EQ(record.effects[0].path, "audio_ogg/win.ogg");
+    EXPECT_EQ(record.effects[0].id, played);
+    EXPECT_FALSE(record.effects[0].loop);
+    EXPECT_EQ(record.effects[1].id, looped);
+    EXPECT_TRUE(record.effects[1].loop);
+    ASSERT_EQ(record.calls.size(), 1u) << "only the known music was started";
+    EXPECT_EQ(record.calls[0].call, RecordingAudioBackend::Call::PlayMusic);
+    EXPECT_EQ(record.calls[0].path, "audio_ogg/theme.ogg");
+    EXPECT_TRUE(record.calls[0].loop);
+}
+
+TEST_F(AudioPlayerTest, WithTheSoundOffEffectsStillStartSilently) {
+    writeAsset("audio_ogg/audio_ogg.json", R"({"btn-click": "audio_ogg/click.ogg"})");
+    player->loadConfig();
+    player->setEffectsVolume(0.0f);
+    unsigned id = player->playEffectByKey("btn-click");
+
+    EXPECT_NE(id, 0u);
+    auto record = recorder->takeRecord();
+    ASSERT_EQ(record.effects.size(), 1u);
+    EXPECT_EQ(record.effects[0].id, id);
+    EXPECT_FLOAT_EQ(record.effects[0].volume, 0.0f);
+}
+
+TEST_F(AudioPlayerTest, ATableInTheWritableDirectoryWinsOverThePackagedOne) {
+    writeAsset("audio_ogg/audio_ogg.json", R"({"fx-win": "audio_ogg/win.ogg"})");
+    fs::create_directories(root / "writable" / "audio_ogg");
+    std::ofstream(root / "writable" / "audio_ogg" / "audio_ogg.json")
+        << R"({"fx-win": "audio_ogg/win-updated.ogg"})";
+    player->loadConfig();
+    EXPECT_EQ(player->pathForKey("fx-win"), "audio_ogg/win-updated.ogg");
+}
+
+}  // namespace

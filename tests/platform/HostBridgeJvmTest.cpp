@@ -1,0 +1,347 @@
+// The host bridge inside a real JVM: the test starts the JDK's VM, which loads the game's
+// shared library through stand-in host classes (JNI_OnLoad runs), then calls across in
+// both directions. The stand-ins record each call in com.tarnwick.test.CallLog, which
+// the test reads back, and answer known values.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniSupport.h"
+#include "engine/platform/Log.h"
+#include "platform/HostBridge.h"
+#include "platform/JniHelpers.h"
+#include "platform/JniStrings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wordsearch::HostBridge;
+using wordsearch::JniHelpers;
+
+JavaVM* g_vm = nullptr;
+jobject g_appLoader = nullptr;  // global reference to the loader of the host classes
+
+// ---- log capture ------------------------------------------------------------------
+
+std::mutex g_logMutex;
+std::vector<std::string> g_log;
+
+void captureLine(engine::LogLevel, const char* tag, const char* message) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.push_back(std::string(tag) + "|" + message);
+}
+
+std::vector<std::string> takeLog() {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    return std::exchange(g_log, {});
+}
+
+bool logged(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// ---- the VM -----------------------------------------------------------------------
+
+JNIEnv* mainEnv() {
+    void* env = nullptr;
+    g_vm->GetEnv(&env, JNI_VERSION_1_6);
+    return static_cast<JNIEnv*>(env);
+}
+
+void failOnException(JNIEnv* env, const char* what) {
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        FAIL() << "Java exception during " << what;
+    }
+}
+
+class JvmEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ASSERT_EQ(engine::jni::getJavaVM(), nullptr) << "no VM before the library is loaded";
+        std::string classPath = std::string("-Djava.class.path=") + WORDSEARCH_BOOT_JAR;
+        std::string library = std::string("-Dwordsearch.library=") + WORDSEARCH_JNI_LIBRARY;
+        JavaVMOption options[] = {
+            {const_cast<char*>(classPath.c_str()), nullptr},
+            {const_cast<char*>(library.c_str()), nullptr},
+            {const_cast<char*>("-Xcheck:jni"), nullptr},  // JNI misuse aborts the test
+            {const_cast<char*>("-Xss2m"), nullptr},
+            {const_cast<char*>("-Xmx128m"), nullptr},
+        };
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_6;
+        args.nOptions = sizeof options / sizeof options[0];
+        args.options = options;
+        JNIEnv* env = nullptr;
+        ASSERT_EQ(JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&env), &args), JNI_OK);
+
+        jclass boot = env->FindClass("wordsearch/jvmtest/AppLoader");
+        ASSERT_NE(boot, nullptr);
+        jmethodID start =
+            env->GetStaticMethodID(boot, "start", "(Ljava/lang/String;)Ljava/lang/ClassLoader;");
+        jstring jar = env->NewStringUTF(WORDSEARCH_HOST_JAR);
+        jobject loader = env->CallStaticObjectMethod(boot, start, jar);
+        failOnException(env, "loading the host classes");
+        ASSERT_NE(loader, nullptr);
+        g_appLoader = env->NewGlobalRef(loader);
+        env->DeleteLocalRef(loader);
+        env->DeleteLocalRef(jar);
+        env->DeleteLocalRef(boot);
+    }
+
+    void TearDown() override {
+        if (!g_vm) return;
+        mainEnv()->DeleteGlobalRef(g_appLoader);
+        g_vm->DestroyJavaVM();
+    }
+};
+
+const auto* const g_jvm = ::testing::AddGlobalTestEnvironment(new JvmEnvironment);
+
+// A host class through its own loader, independently of the engine's cache.
+jclass hostClass(JNIEnv* env, const char* dottedName) {
+    jclass loaderClass = env->GetObjectClass(g_appLoader);
+    jmethodID loadClass =
+        env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    jstring name = env->NewStringUTF(dottedName);
+    auto cls = static_cast<jclass>(env->CallObjectMethod(g_appLoader, loadClass, name));
+    failOnException(env, dottedName);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(loaderClass);
+    return cls;
+}
+
+// The calls the stand-in host classes recorded since the last take, one per line.
+std::string takeJavaCalls() {
+    JNIEnv* env = mainEnv();
+    jclass log = hostClass(env, "com.tarnwick.test.CallLog");
+    jmethodID take = env->GetStaticMethodID(log, "take", "()Ljava/lang/String;");
+    auto calls = static_cast<jstring>(env->CallStaticObjectMethod(log, take));
+    failOnException(env, "CallLog.take");
+    std::string out = wordsearch::jni_strings::fromJava(env, calls);
+    env->DeleteLocalRef(calls);
+    env->DeleteLocalRef(log);
+    return out;
+}
+
+void throwOnNextCallOf(const char* call) {
+    JNIEnv* env = mainEnv();
+    jclass log = hostClass(env, "com.tarnwick.test.CallLog");
+    jfieldID field = env->GetStaticFieldID(log, "throwFrom", "Ljava/lang/String;");
+    jstring value = env->NewStringUTF(call);
+    env->SetStaticObjectField(log, field, value);
+    failOnException(env, "setting CallLog.throwFrom");
+    env->DeleteLocalRef(value);
+    env->DeleteLocalRef(log);
+}
+
+bool callStaticBoolean(const char* dottedClass, const char* method) {
+    JNIEnv* env = mainEnv();
+    jclass cls = hostClass(env, dottedClass);
+    jboolean result = env->CallStaticBooleanMethod(cls, env->GetStaticMethodID(cls, method, "()Z"));
+    failOnException(env, method);
+    env->DeleteLocalRef(cls);
+    return result == JNI_TRUE;
+}
+
+void callStaticVoid(const char* dottedClass, const char* method) {
+    JNIEnv* env = mainEnv();
+    jclass cls = hostClass(env, dottedClass);
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, method, "()V"));
+    failOnException(env, method);
+    env->DeleteLocalRef(cls);
+}
+
+class HostBridgeJvmTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(g_vm, nullptr);
+        takeJavaCalls();
+        takeLog();
+        engine::setLogSink(captureLine);
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        EXPECT_FALSE(mainEnv()->ExceptionCheck()) << "no Java exception is left pending";
+    }
+};
+
+// ---- the tests --------------------------------------------------------------------
+
+TEST_F(HostBridgeJvmTest, LoadingTheLibraryHandsTheVmToTheEngine) {
+    EXPECT_EQ(engine::jni::getJavaVM(), g_vm);
+    EXPECT_TRUE(JniHelpers::hasHost());
+}
+
+TEST_F(HostBridgeJvmTest, BridgeCallsReachJavaWithTheirArgumentsAndBringBackItsValues) {
+    struct Case {
+        const char* name;
+        std::string (*call)();
+        std::string answer;
+        std::string javaCall;
+    };
+    const Case cases[] = {
+        {"getDeviceId", [] { return HostBridge::getDeviceId(); }, "java-device-7f3a",
+         "reelhavenBridge.getDeviceId()"},
+        {"getCacheAvailableSize",
+         [] { return std::to_string(HostBridge::getCacheAvailableSize()); },
+         std::to_string((int64_t{5} << 32) + 17), "reelhavenBridge.getCacheAvailableSize()"},
+        {"getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); },
+         "9876543210", "reelhavenBridge.getSysUpTime()"},
+        {"getDPI", [] { return std::to_string(HostBridge::getDPI()); }, "420",
+         "reelhavenBridge.getDPI()"},
+        {"getPlatformName", [] { return HostBridge::getPlatformName(); }, "amazon",
+         "reelhavenBridge.getPlatformName()"},
+        {"getAppHttplink", [] { return HostBridge::getAppHttplink(); },
+         "https://apps.example/ws", "reelhavenBridge.getAppHttplink()"},
+        {"getAppDisplayName", [] { return HostBridge::getAppDisplayName(); },
+         "W\xC3\xB6rter \xE2\x9C\x93 \xF0\x9F\x8E\x89", "reelhavenBridge.getAppDisplayName()"},
+        {"launchRate", [] { HostBridge::launchRate(); return std::string(); }, "",
+         "reelhavenBridge.launchRate()"},
+        {"openAppLink", [] { HostBridge::openAppLink(); return std::string(); }, "",
+         "reelhavenBridge.openAppLink()"},
+        {"openURL", [] { HostBridge::openURL("https://x.example/?q=1&w=\xC3\xBC"); return std::string(); },
+         "", "reelhavenBridge.openURL(https://x.example/?q=1&w=\xC3\xBC)"},
+        {"IsFileExist yes", [] { return std::to_string(HostBridge::IsFileExist("common/bg.png")); },
+         "1", "reelhavenBridge.IsFileExist(common/bg.png)"},
+        {"IsFileExist no", [] { return std::to_string(HostBridge::IsFileExist("notes.txt")); },
+         "0", "reelhavenBridge.IsFileExist(notes.txt)"},
+        {"scheduleNotification",
+         [] { HostBridge::scheduleNotification(3, "Daily puzzle", "Come back \xF0\x9F\x8E\x89", 3600);
+              return std::string(); },
+         "", "LocalNotification.scheduleNotification(3, Daily puzzle, Come back \xF0\x9F\x8E\x89, 3600)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.call(), c.answer) << c.name;
+        EXPECT_EQ(takeJavaCalls(), c.javaCall + "\n") << c.name;
+    }
+}
+
+TEST_F(HostBridgeJvmTest, AdAndAnalyticsCallsPassTheirArgumentsInOrder) {
+    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController", "cacheInterstitial"));
+    EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/AdsController", "IsReady", "Android"), 1);
+    EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/AdsController", "IsReady", ""), 0);
+    EXPECT_EQ(JniHelpers::callStaticStringMethod("com/tarnwick/ads/RewardAdsJavaInterface",
+                                                 "getRewardType"),
+              "coins");
+    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
+                                                 std::string("Enter Game")));
+    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
+                                                 "Level", std::vector<std::string>{"easy", "\xE2\x9C\x93", ""}));
+    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
+                                                 "Empty", std::vector<std::string>{}));
+    EXPECT_EQ(takeJavaCalls(),
+              "AdsController.cacheInterstitial()\n"
+              "AdsController.IsReady(Android)\n"
+              "AdsController.IsReady()\n"
+              "RewardAdsJavaInterface.getRewardType()\n"
+              "FlurryHelper.logEvent(Enter Game)\n"
+              "FlurryHelper.logEvent(Level, [easy, \xE2\x9C\x93, ])\n"
+              "FlurryHelper.logEvent(Empty, [])\n");
+}
+
+TEST_F(HostBridgeJvmTest, AMissingClassOrMethodIsNotCalledAndAnswersNotFound) {
+    const char* ads = "com/tarnwick/ads/AdsController";
+    const char* reward = "com/tarnwick/ads/RewardAdsJavaInterface";
+    EXPECT_EQ(JniHelpers::callStaticIntMethod(ads, "IsShow", "Android"), 0);
+    EXPECT_EQ(JniHelpers::callStaticIntMethod(reward, "getStates"), 0);
+    EXPECT_EQ(JniHelpers::callStaticStringMethod(reward, "getRewardCount"), "");
+    EXPECT_EQ(JniHelpers::callStaticIntMethod(reward, "isReady", "Android"), 0)
+        << "a method of another signature is not the one asked for";
+    EXPECT_EQ(JniHelpers::callStaticLongMethod(reward, "getRewardType"), 0);
+    EXPECT_FALSE(JniHelpers::callStaticVoidMethod("com/tarnwick/orbsdk/OrbSDKJNIBridge",
+                                                  "TrackEventLogin", std::string("player")));
+    EXPECT_FALSE(JniHelpers::callStaticVoidMethod("com/tarnwick/orbsdk/OrbSDKJNIBridge",
+                                                  "TrackEventLevel", "1", "2"));
+    EXPECT_EQ(takeJavaCalls(), "");
+    EXPECT_FALSE(mainEnv()->ExceptionCheck());
+}
+
+TEST_F(HostBridgeJvmTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallWorks) {
+    struct Case { const char* javaMethod; std::string (*call)(); std::string answerAfterThrow; };
+    const Case cases[] = {
+        {"reelhavenBridge.getDPI", [] { return std::to_string(HostBridge::getDPI()); }, "0"},
+        {"reelhavenBridge.getDeviceId", [] { return HostBridge::getDeviceId(); }, ""},
+        {"reelhavenBridge.getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); }, "0"},
+        {"reelhavenBridge.openURL", [] { HostBridge::openURL("u"); return std::string(); }, ""},
+        {"LocalNotification.scheduleNotification",
+         [] { HostBridge::scheduleNotification(1, "t", "m", 2); return std::string(); }, ""},
+    };
+    for (const Case& c : cases) {
+        throwOnNextCallOf(c.javaMethod);
+        takeLog();
+        EXPECT_EQ(c.call(), c.answerAfterThrow) << c.javaMethod;
+        EXPECT_TRUE(logged(takeLog(), "REELHAVEN3 JNI|HAS EXCEPTION")) << c.javaMethod;
+        EXPECT_FALSE(mainEnv()->ExceptionCheck()) << c.javaMethod;
+        takeJavaCalls();
+    }
+    EXPECT_EQ(HostBridge::getDPI(), 420);
+}
+
+TEST_F(HostBridgeJvmTest, IsNewPlayerAnswersFromTheDatabaseFile) {
+    std::string pattern = (fs::temp_directory_path() / "bridge-jvm-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    auto* files = engine::FileUtils::getInstance();
+    std::string previous = files->getWritablePath();
+    files->setWritablePath(pattern);
+
+    EXPECT_TRUE(callStaticBoolean("com.tarnwick.util.CPPInterface", "isNewPlayer"));
+    std::ofstream(fs::path(pattern) / "data.db") << "x";
+    EXPECT_FALSE(callStaticBoolean("com.tarnwick.util.CPPInterface", "isNewPlayer"));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"ReelHaven Bridge JNI|", "ReelHaven Bridge JNI|"}));
+
+    files->setWritablePath(previous);
+    fs::remove_all(pattern);
+}
+
+TEST_F(HostBridgeJvmTest, TheOtherNativesOnlyLogTheirLine) {
+    callStaticVoid("com.tarnwick.irate.RateInterface", "getRateGift");
+    callStaticVoid("com.tarnwick.localnotification.LocalNotification",
+                   "scheduleNotificationToLogicMan");
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{
+                             "ReelHaven Bridge JNI|",
+                             "LocalNotification_scheduleNotificationToLogicMan JNI|"}));
+}
+
+TEST_F(HostBridgeJvmTest, ANativeThreadIsAttachedAndFindsHostClassesThroughTheCachedLoader) {
+    std::string deviceId;
+    int dpi = -1;
+    bool systemLoaderSeesHostClass = true;
+    std::atomic<bool> attachedBefore{true};
+    std::thread worker([&] {
+        void* env = nullptr;
+        attachedBefore = g_vm->GetEnv(&env, JNI_VERSION_1_6) == JNI_OK;
+        deviceId = HostBridge::getDeviceId();
+        dpi = HostBridge::getDPI();
+        JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
+                                         std::string("from worker"));
+        // Plain FindClass on this thread sees only the system classes: the host class is
+        // reachable through the cached loader alone.
+        JNIEnv* workerEnv = engine::jni::getEnv();
+        jclass direct = workerEnv->FindClass("com/tarnwick/reverse/reelhavenBridge");
+        systemLoaderSeesHostClass = direct != nullptr;
+        workerEnv->ExceptionClear();
+        if (direct) workerEnv->DeleteLocalRef(direct);
+    });
+    worker.join();
+
+    EXPECT_FALSE(attachedBefore) << "the worker starts unattached";
+    EXPECT_FALSE(systemLoaderSeesHostClass);
+    EXPECT_EQ(deviceId, "java-device-7f3a");
+    EXPECT_EQ(dpi, 420);
+    EXPECT_EQ(takeJavaCalls(),
+              "reelhavenBridge.getDeviceId()\nreelhavenBridge.getDPI()\n"
+              "FlurryHelper.logEvent(from worker)\n");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The host bridge with no Java VM (desktop and headless hosts): device facts from the
+// machine, the not-found result for everything else, and one log line saying why.
+#include "platform/HostBridge.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/JniSupport.h"
+#include "engine/platform/Log.h"
+#include "platform/JniHelpers.h"
+#include "platform/MachineHostFacts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using wordsearch::HostBridge;
+using wordsearch::JniHelpers;
+
+std::vector<std::string> g_lines;
+
+void captureLine(engine::LogLevel, const char* tag, const char* message) {
+    g_lines.push_back(std::string(tag) + "|" + message);
+}
+
+class HostBridgeMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(engine::jni::getJavaVM(), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "bridge-machine-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        files->setWritablePath(dir);
+    }
+    void TearDown() override {
+        engine::setLogSink(nullptr);
+        fs::remove_all(dir);
+    }
+
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::string dir;
+};
+
+TEST_F(HostBridgeMachineTest, DeviceIdIsKeptInTheWritableDirectory) {
+    std::string id = HostBridge::getDeviceId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_EQ(HostBridge::getDeviceId(), id);
+    EXPECT_EQ(wordsearch::MachineHostFacts::deviceId(files->getWritablePath()), id)
+        << "a later run reads the same id back from the file";
+}
+
+TEST_F(HostBridgeMachineTest, DeviceFactsComeFromTheMachine) {
+    int64_t before = HostBridge::getSysUpTime();
+    EXPECT_GT(before, 0);
+    EXPECT_GE(HostBridge::getSysUpTime(), before);
+    EXPECT_GT(HostBridge::getCacheAvailableSize(), 0);
+
+    EXPECT_EQ(HostBridge::getDPI(), 160);
+    HostBridge::setMachineDPI(326);
+    EXPECT_EQ(HostBridge::getDPI(), 326);
+    HostBridge::setMachineDPI(160);
+}
+
+TEST_F(HostBridgeMachineTest, EveryOtherCallTakesTheNotFoundResultAndTheFirstSaysWhy) {
+    engine::setLogSink(captureLine);
+    EXPECT_EQ(HostBridge::getPlatformName(), "");
+    EXPECT_EQ(HostBridge::getAppHttplink(), "");
+    EXPECT_EQ(HostBridge::getAppDisplayName(), "");
+    EXPECT_EQ(HostBridge::IsFileExist("common/bg.png"), 0);
+    HostBridge::launchRate();
+    HostBridge::openAppLink();
+    HostBridge::openURL("https://example.test");
+    HostBridge::scheduleNotification(1, "title", "message", 60);
+    EXPECT_FALSE(JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController",
+                                                  "showInterstitial"));
+    EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/RewardAdsJavaInterface",
+                                              "getStates"),
+              0);
+    EXPECT_EQ(JniHelpers::callStaticLongMethod("com/tarnwick/reverse/reelhavenBridge",
+                                               "getSysUpTime"),
+              0);
+
+    // The test program may have logged the line already in an earlier test: at most one.
+    int noHostLines = 0;
+    for (const std::string& line : g_lines) {
+        if (line.rfind("REELHAVEN3 JNI|no Java host", 0) == 0) ++noHostLines;
+    }
+    EXPECT_LE(noHostLines, 1);
+    EXPECT_EQ(g_lines.size(), static_cast<size_t>(noHostLines));
+}
+
+}  // namespace
