@@ -2,6 +2,8 @@
 // finalised here, on every path; values go in only as bound parameters.
 #include "storage/DBController.h"
 
+#include "engine/platform/FileUtils.h"
+#include "runtime/Utils.h"
 #include "storage/GameData.h"
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
@@ -74,6 +76,19 @@ private:
 };
 
 } // namespace
+
+DBController* DBController::getInstance()
+{
+    static DBController* instance =
+        new DBController(engine::FileUtils::getInstance()->getWritablePath() + kFileName, Utils::getUDID());
+    return instance;
+}
+
+bool DBController::isDBExists()
+{
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    return files->isFileExist(files->getWritablePath() + kFileName);
+}
 
 DBController::DBController(const std::string& path, const std::string& id) : userId(id)
 {

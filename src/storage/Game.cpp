@@ -43,6 +43,12 @@ std::vector<GameData> decodeResults(const Json::Value& element)
 
 } // namespace
 
+Game* Game::getInstance()
+{
+    static Game* instance = new Game(DBController::getInstance());
+    return instance;
+}
+
 Game::Game(DBController* database) : db(database) {}
 
 DBController& Game::database()
