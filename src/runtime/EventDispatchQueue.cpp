@@ -4,6 +4,8 @@
 #include "runtime/Event.h"
 #include "runtime/EventDispatcher.h"
 
+#include "engine/base/Scheduler.h"
+
 EventDispatchQueue* EventDispatchQueue::getInstance()
 {
     static EventDispatchQueue* instance = new EventDispatchQueue();
@@ -31,4 +33,14 @@ size_t EventDispatchQueue::pendingCount()
 {
     ScopedMutex guard(mutex);
     return pending.size();
+}
+
+void EventDispatchQueue::scheduleUpdate(engine::Scheduler& scheduler, int priority)
+{
+    scheduler.scheduleUpdate([this](float dt) { update(dt); }, this, priority, false);
+}
+
+void EventDispatchQueue::unscheduleUpdate(engine::Scheduler& scheduler)
+{
+    scheduler.unscheduleUpdate(this);
 }

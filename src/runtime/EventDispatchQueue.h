@@ -9,6 +9,10 @@
 #include <deque>
 #include <utility>
 
+namespace engine {
+class Scheduler;
+}
+
 class Event;
 class EventDispatcher;
 
@@ -23,6 +27,11 @@ public:
     // broadcasts each event's `handled` signal after its delivery. The mutex is held for
     // the whole drain, so workers dispatching meanwhile are added after it ends.
     void update(float dt);
+    // Registers update() with the engine scheduler as a per-frame update of this queue
+    // at `priority`, not paused (the framework start-up does this on the main thread).
+    void scheduleUpdate(engine::Scheduler& scheduler, int priority = 0);
+    // Removes that registration.
+    void unscheduleUpdate(engine::Scheduler& scheduler);
     // Number of events waiting (for diagnostics and tests).
     size_t pendingCount();
 

@@ -5,6 +5,8 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Thread.h"
 
+#include "engine/base/Scheduler.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -44,10 +46,17 @@ public:
 
 class EventDispatchQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override { Thread::recordMainThreadId(); }
+    void SetUp() override
+    {
+        Thread::recordMainThreadId();
+        EventDispatchQueue::getInstance()->scheduleUpdate(scheduler);
+    }
+    void TearDown() override { EventDispatchQueue::getInstance()->unscheduleUpdate(scheduler); }
 
-    // One frame of the main loop: drain the queue.
-    static void runFrame() { EventDispatchQueue::getInstance()->update(1.0f / 60); }
+    // One frame of the main loop: the scheduler's tick drains the queue.
+    void runFrame() { scheduler.update(1.0f / 60); }
+
+    engine::Scheduler scheduler;
 
     static void waitForPending(size_t count)
     {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,28 @@ TEST_F(EventDispatcherTest, EventManDispatchesAPlainEventOfTheGivenType)
     man->removeAllForListener(&probe);
     EXPECT_EQ(probe.seenType, "kSingleFileLoadEvent");
     EXPECT_EQ(probe.seenTarget, man);
+}
+
+// The game's own start-up never records a main thread; dispatching must then deliver
+// on the caller rather than queue and wait for a drain that nobody runs. Checked in a
+// fresh process, where no test has recorded the main thread yet.
+TEST(EventDispatcherStartupTest, DeliversDirectlyBeforeAnyMainThreadIsRecorded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (Thread::hasMainThreadId()) {
+                std::exit(2);
+            }
+            std::vector<std::string> log;
+            NamedListener listener("direct", log);
+            EventDispatcher dispatcher;
+            dispatcher.addEventListener(kType, &listener, eventHandler(&NamedListener::onEvent), 0);
+            Event event(kType);
+            dispatcher.dispatchEvent(&event);
+            std::exit(log.size() == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The device and host facts of Utils: calls into the host bridge and window queries to
+// the engine's director. Main-thread only where they touch the engine or the caches.
+#include "runtime/Utils.h"
+
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "platform/HostBridge.h"
+
+std::string Utils::getUDID()
+{
+    return wordsearch::HostBridge::getDeviceId();
+}
+
+std::string Utils::getDeviceId()
+{
+    return wordsearch::HostBridge::getDeviceId();
+}
+
+std::string Utils::getPlatform()
+{
+    if (s_platform.empty()) {
+        const std::string name = wordsearch::HostBridge::getPlatformName();
+        if (name == "google" || name == "amazon") {
+            s_platform = name;
+        }
+    }
+    return s_platform;
+}
+
+int Utils::getDPI()
+{
+    return wordsearch::HostBridge::getDPI();
+}
+
+float Utils::getRealSizeInMM(float size)
+{
+    const int dpi = getDPI();
+    return dpi > 0 ? size / static_cast<float>(dpi) * 25.4f : 0.0f;
+}
+
+float Utils::getAspectRatio()
+{
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    return win.height > 0 ? win.width / win.height : 0.0f;
+}
+
+bool Utils::isPad()
+{
+    return getAspectRatio() < 1.4f;
+}
+
+float Utils::getOpenGLScale()
+{
+    if (s_openGLScale <= 0.0f) {
+        engine::Director* director = engine::Director::getInstance();
+        const engine::GLView* view = director->getOpenGLView();
+        const float designWidth = director->getWinSize().width;
+        if (view != nullptr && designWidth > 0) {
+            s_openGLScale = view->getFrameSize().width / designWidth;
+        }
+    }
+    return s_openGLScale;
+}
+
+uint64_t Utils::getDiskAvailSize()
+{
+    return static_cast<uint64_t>(wordsearch::HostBridge::getCacheAvailableSize());
+}
+
+int64_t Utils::getSysUpTime()
+{
+    return wordsearch::HostBridge::getSysUpTime();
+}
+
+void Utils::openURL(const std::string& url)
+{
+    wordsearch::HostBridge::openURL(url);
+}
+
+void Utils::openAppLink(const std::string&)
+{
+    // The host opens the application's own store page; the argument is not passed on.
+    wordsearch::HostBridge::openAppLink();
+}
+
+std::string Utils::getAppHttplink()
+{
+    return wordsearch::HostBridge::getAppHttplink();
+}
+
+std::string Utils::getAppDisplayName()
+{
+    return wordsearch::HostBridge::getAppDisplayName();
+}
