@@ -1,0 +1,101 @@
+// The launch and lifecycle as a host drives them: the first native initialisation
+// launches once, a second one (a recreated GL context) only rebuilds GPU state, and
+// background / foreground only stop and restart the frames. One process, one
+// application: the steps run in order inside one test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/NativeEntry.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/platform/desktop/RecordingAudioBackend.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameConfigs.h"
+
+namespace {
+
+std::string makeTempDir() {
+    char pattern[] = "/tmp/wordsearch-app-XXXXXX";
+    const char* dir = mkdtemp(pattern);
+    return dir ? dir : "";
+}
+
+}  // namespace
+
+TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(720, 1280, &error);
+    ASSERT_NE(context, nullptr) << error;
+
+    const std::string dataDir = makeTempDir();
+    ASSERT_FALSE(dataDir.empty());
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    ASSERT_TRUE(files->setWritablePath(dataDir));
+    files->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
+    // A sound choice made in an earlier run holds from the first sound on.
+    engine::UserDefault::getInstance()->setBoolForKey("effect_on", false);
+    engine::UserDefault::getInstance()->flush();
+    engine::AudioEngine::getInstance()->setBackend(
+        std::make_unique<engine::RecordingAudioBackend>());
+
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setContextReady(true);
+    view->setSwapBuffersHook([&] { context->swapBuffers(); });
+
+    engine::Director* director = engine::Director::getInstance();
+    ASSERT_EQ(director->getOpenGLView(), nullptr);
+    wordsearch::nativeInit(720, 1280);
+
+    engine::Application* application = engine::Application::getInstance();
+    ASSERT_NE(application, nullptr);
+    EXPECT_EQ(director->getOpenGLView(), view);
+    EXPECT_EQ(view->getFrameSize().width, 720.0f);
+    EXPECT_EQ(view->getFrameSize().height, 1280.0f);
+    EXPECT_EQ(director->getAnimationInterval(), 0.016666666666666666);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 19u);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.0f);
+
+    director->mainLoop();
+    engine::Scene* firstScene = director->getRunningScene();
+    ASSERT_NE(firstScene, nullptr);
+
+    // A recreated context: no second application, no second launch, the notification.
+    int comeToForeground = 0;
+    engine::NotificationCenter::getInstance()->addObserver(
+        &comeToForeground, wordsearch::kComeToForegroundEvent,
+        [&](engine::Ref*) { ++comeToForeground; });
+    const size_t subjectsBefore = GameConfigs::getInstance()->getSubjects().size();
+    GameConfigs::getInstance()->setCurrentSubjectId(7);
+    wordsearch::nativeInit(720, 1280);
+    EXPECT_EQ(engine::Application::getInstance(), application);
+    EXPECT_EQ(comeToForeground, 1);
+    EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), subjectsBefore);
+    EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), 7);
+    director->mainLoop();
+    EXPECT_EQ(director->getRunningScene(), firstScene);
+
+    // Background and back: frames stop and restart; the scene is not rebuilt.
+    wordsearch::nativeOnPause();
+    EXPECT_FALSE(director->isAnimating());
+    const unsigned framesBefore = director->getTotalFrames();
+    director->mainLoop();
+    EXPECT_EQ(director->getTotalFrames(), framesBefore);
+    wordsearch::nativeOnResume();
+    EXPECT_TRUE(director->isAnimating());
+    director->mainLoop();
+    EXPECT_GT(director->getTotalFrames(), framesBefore);
+    EXPECT_EQ(director->getRunningScene(), firstScene);
+    EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), 7);
+
+    engine::NotificationCenter::getInstance()->removeAllObservers(&comeToForeground);
+    std::system(("rm -rf '" + dataDir + "'").c_str());
+}
