@@ -5,6 +5,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Thread.h"
 
+#include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 
 #include <gtest/gtest.h>
@@ -49,14 +50,19 @@ protected:
     void SetUp() override
     {
         Thread::recordMainThreadId();
-        EventDispatchQueue::getInstance()->scheduleUpdate(scheduler);
+        director()->reset();
+        director()->startAnimation();
+        EventDispatchQueue::getInstance()->scheduleUpdate(*director()->getScheduler());
     }
-    void TearDown() override { EventDispatchQueue::getInstance()->unscheduleUpdate(scheduler); }
+    void TearDown() override
+    {
+        EventDispatchQueue::getInstance()->unscheduleUpdate(*director()->getScheduler());
+        director()->reset();
+    }
 
-    // One frame of the main loop: the scheduler's tick drains the queue.
-    void runFrame() { scheduler.update(1.0f / 60); }
-
-    engine::Scheduler scheduler;
+    static engine::Director* director() { return engine::Director::getInstance(); }
+    // One frame of the main loop, whose scheduler tick drains the queue.
+    static void runFrame() { director()->mainLoop(); }
 
     static void waitForPending(size_t count)
     {
