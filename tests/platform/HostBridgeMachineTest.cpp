@@ -84,13 +84,9 @@ TEST_F(HostBridgeMachineTest, EveryOtherCallTakesTheNotFoundResultAndTheFirstSay
                                                "getSysUpTime"),
               0);
 
-    // The test program may have logged the line already in an earlier test: at most one.
-    int noHostLines = 0;
-    for (const std::string& line : g_lines) {
-        if (line.rfind("REELHAVEN3 JNI|no Java host", 0) == 0) ++noHostLines;
-    }
-    EXPECT_LE(noHostLines, 1);
-    EXPECT_EQ(g_lines.size(), static_cast<size_t>(noHostLines));
+    // The device facts above never ask Java, so this is the program's first host call.
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(g_lines[0].rfind("REELHAVEN3 JNI|no Java host", 0), 0u) << g_lines[0];
 }
 
 }  // namespace
