@@ -227,10 +227,12 @@ std::string GameConfigs::getCurrentFormatBestTime() const {
     return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
 }
 
+Game* GameConfigs::getRecordStore() const { return records ? records : Game::getInstance(); }
+
 GameData GameConfigs::readRecord(int subjectId, int slot) const {
-    return records ? records->getGameData(subjectId, slot) : GameData();
+    return getRecordStore()->getGameData(subjectId, slot);
 }
 
 void GameConfigs::writeRecord(int subjectId, int slot, float star, float time) {
-    if (records) records->updateGameData(time, star, subjectId, slot);
+    getRecordStore()->updateGameData(time, star, subjectId, slot);
 }

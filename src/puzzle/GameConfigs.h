@@ -97,9 +97,9 @@ public:
     std::string getCurrentFormatBestTime() const;
 
     // Where the records are read and written (not owned; it must outlive its use here).
-    // Without one the rules read every slot as having no record and store nothing.
+    // Until one is set, and after setRecordStore(nullptr), the process-wide Game.
     void setRecordStore(Game* store) { records = store; }
-    Game* getRecordStore() const { return records; }
+    Game* getRecordStore() const;
 
     // The pure record rules behind checkGameOver and the two texts.
     static bool recordShouldBeReplaced(float storedTime, float usedTime);
@@ -107,7 +107,7 @@ public:
     static std::string formatBestTime(float time);
 
     // Back to the state of a new process (classical, easy, category 0, empty catalogue,
-    // clock at 0, no records store), for tests.
+    // clock at 0, the process-wide records store), for tests.
     void reset();
 
 private:
