@@ -1,0 +1,208 @@
+// The cost of one frame of the play screen (scheduler, touch, draw, buffer swap) on a
+// hard puzzle with a drag in progress, in a real off-screen GLES2 context, against an
+// empty scene's frame measured the same way; and the cost of a cold first frame: a fresh
+// context, no cached shaders, textures or glyph faces, the catalogue and sound table
+// read, the scene built and drawn once. Draw calls per frame are reported beside the
+// times.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "audio/AudioPlayer.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/platform/desktop/RecordingAudioBackend.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextRenderer.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameConfigs.h"
+#include "puzzle/WordGameScene.h"
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 1136;
+constexpr intptr_t kFinger = 1;
+
+// The process-wide pieces a host sets up once: files, fonts, sounds, the catalogue in
+// hard mode, and a director drawing into an off-screen context on a virtual clock.
+class PlayFrameHarness {
+public:
+    bool open(std::string* error) {
+        context_ = engine::EglOffscreenContext::create(kWidth, kHeight, error);
+        if (!context_) return false;
+        engine::GLStateCache::invalidate();
+        engine::Renderer::setGLDefaultValues();
+        engine::ShaderCache::getInstance()->reloadDefaultShaders();
+
+        char pattern[] = "/tmp/play_frame_bench_XXXXXX";
+        if (!mkdtemp(pattern)) return false;
+        writable_ = pattern;
+        engine::FileUtils::getInstance()->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
+        engine::FileUtils::getInstance()->setWritablePath(writable_);
+        engine::FontconfigFontLookup::install();
+        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        view_.setFrameSize(kWidth, kHeight);
+        view_.setContextReady(true);
+        view_.setSwapBuffersHook([this] { context_->swapBuffers(); });
+        director->setOpenGLView(&view_);
+        director->setFrameClock([this] { return clock_; });
+        return true;
+    }
+
+    void close() {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setOpenGLView(nullptr);
+        engine::AutoreleasePool::getInstance()->clear();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        context_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(writable_, ignored);
+    }
+
+    // Reads what the launch reads and picks a hard puzzle of the first category.
+    static void loadGameTables() {
+        GameConfigs* configs = GameConfigs::getInstance();
+        configs->reset();
+        configs->loadSubjectsConfig();
+        if (!configs->getSubjects().empty()) {
+            configs->setCurrentSubjectId(configs->getSubjects().begin()->first);
+        }
+        configs->addGameMode();
+        configs->addGameMode();
+        wordsearch::AudioPlayer::getInstance()->loadConfig();
+    }
+
+    // One frame of 1/60 s.
+    void frame() {
+        clock_ += 1.0 / 60.0;
+        engine::Director::getInstance()->mainLoop();
+    }
+
+    void run(engine::Scene* scene) {
+        engine::Director::getInstance()->runWithScene(scene);
+        frame();
+    }
+
+    // A finger in GL points, sent in view pixels as a host sends it.
+    void down(const engine::Vec2& p) { view_.handleTouchBegin(kFinger, p.x, kHeight - p.y); }
+    void move(const engine::Vec2& p) { view_.handleTouchMove(kFinger, p.x, kHeight - p.y); }
+    void up(const engine::Vec2& p) { view_.handleTouchEnd(kFinger, p.x, kHeight - p.y); }
+
+    unsigned drawCalls() const {
+        return engine::Director::getInstance()->getRenderer()->getDrawCallsLastFrame();
+    }
+
+    engine::EglOffscreenContext* context() const { return context_.get(); }
+
+private:
+    std::unique_ptr<engine::EglOffscreenContext> context_;
+    engine::GLView view_;
+    std::string writable_;
+    double clock_ = 0;
+};
+
+// Baseline: the same frame loop with an empty scene and a finger moving over it.
+void BM_EmptySceneFrame(benchmark::State& state) {
+    PlayFrameHarness harness;
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    harness.run(engine::Scene::create());
+    harness.down(engine::Vec2(100, 500));
+    int i = 0;
+    for (auto _ : state) {
+        harness.move(engine::Vec2(100 + (i++ % 2) * 200, 500));
+        harness.frame();
+    }
+    harness.up(engine::Vec2(100, 500));
+    state.counters["draw_calls"] = harness.drawCalls();
+    harness.close();
+}
+
+// A hard puzzle with a finger down on the bottom-left cell. Argument 0: the finger stays
+// in the cell it reached (the common frame of a drag); 1: it reaches a new cell every
+// frame, so the selection line and the selected letters change each time.
+void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
+    PlayFrameHarness harness;
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    PlayFrameHarness::loadGameTables();
+    engine::Scene* scene = WordGameScene::scene();
+    if (!scene) {
+        state.SkipWithError("the play scene could not be built");
+        return;
+    }
+    auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
+    harness.run(scene);
+    const int side = play->getRows();
+    harness.down(play->getPos(Grid(0, 0)));
+    const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)), play->getPos(Grid(side - 1, side - 1))};
+    harness.move(ends[0]);
+    harness.frame();
+    const bool crossCells = state.range(0) != 0;
+    int i = 0;
+    for (auto _ : state) {
+        const engine::Vec2 target = crossCells ? ends[++i % 2] : ends[0] + engine::Vec2(i++ % 2, 0);
+        harness.move(target);
+        harness.frame();
+    }
+    state.counters["draw_calls"] = harness.drawCalls();
+    harness.up(ends[0]);
+    harness.close();
+}
+
+// From nothing to the first drawn play frame: a new context, GL programs linked again,
+// no cached textures or faces, the catalogue and sound table read, the scene built, one
+// frame drawn and finished. The baseline is the same with an empty scene.
+void BM_FirstFrame(benchmark::State& state) {
+    const bool playScene = state.range(0) != 0;
+    unsigned drawCalls = 0;
+    for (auto _ : state) {
+        PlayFrameHarness harness;
+        std::string error;
+        engine::TextRenderer::purgeCachedFaces();
+        if (!harness.open(&error)) {
+            state.SkipWithError(("no GLES2 context: " + error).c_str());
+            return;
+        }
+        PlayFrameHarness::loadGameTables();
+        harness.run(playScene ? WordGameScene::scene() : engine::Scene::create());
+        glFinish();
+        drawCalls = harness.drawCalls();
+        state.PauseTiming();
+        harness.close();
+        state.ResumeTiming();
+    }
+    state.counters["draw_calls"] = drawCalls;
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneFrameWhileDragging)->ArgName("new_cell")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrame)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+BENCHMARK_MAIN();
