@@ -19,20 +19,34 @@ void Action::update(float) {}
 bool ActionInterval::initWithDuration(float duration) {
     duration_ = std::max(0.0f, duration);
     elapsed_ = 0.0f;
+    elapsedTotal_ = 0.0;
     return true;
 }
 
-bool ActionInterval::isDone() const { return elapsed_ >= duration_; }
+namespace {
+
+// Frame times are rounded; an action that is this close to its end has reached it.
+constexpr double kEndTolerance = 1e-6;
+
+}  // namespace
+
+bool ActionInterval::isDone() const { return elapsedTotal_ + kEndTolerance >= duration_; }
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);
     elapsed_ = 0.0f;
+    elapsedTotal_ = 0.0;
 }
 
 void ActionInterval::step(float dt) {
-    elapsed_ += std::max(0.0f, dt);
-    const float progress = duration_ > 0.0f ? elapsed_ / duration_ : 1.0f;
-    update(std::min(1.0f, std::max(0.0f, progress)));
+    elapsedTotal_ += std::max(0.0f, dt);
+    elapsed_ = static_cast<float>(elapsedTotal_);
+    if (isDone()) {
+        update(1.0f);
+        return;
+    }
+    const double progress = elapsedTotal_ / duration_;
+    update(static_cast<float>(std::min(1.0, std::max(0.0, progress))));
 }
 
 void ActionInstant::startWithTarget(Node* target) {

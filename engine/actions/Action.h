@@ -65,13 +65,18 @@ public:
     float getElapsed() const { return elapsed_; }
     bool isDone() const override;
     void startWithTarget(Node* target) override;
-    // Adds dt to the elapsed time and calls update(elapsed / duration, clamped to 0..1).
+    // Adds dt to the elapsed time and calls update(elapsed / duration, clamped to 0..1;
+    // exactly 1 once the duration is reached).
     void step(float dt) override;
 
 protected:
     ActionInterval() = default;
 
     float elapsed_ = 0.0f;
+
+private:
+    // Summed in double: frame times added in float drift below the duration.
+    double elapsedTotal_ = 0.0;
 };
 
 class ActionInstant : public FiniteTimeAction {

@@ -142,10 +142,16 @@ void Scheduler::tickTimer(Timer& timer, double dt) {
     // A long frame may cover several periods: run once for each so counting callbacks
     // (a clock ticking once a second) lose no time.
     while (!timer.removed) {
-        const double due = timer.delayDone || timer.delay <= 0 ? timer.interval : timer.delay;
+        const bool inDelay = !timer.delayDone && timer.delay > 0;
+        const double due = inDelay ? timer.delay : timer.interval;
         if (timer.elapsed + kDueTolerance < due) return;
-        const double callDt = timer.interval <= 0 && timer.delayDone ? timer.elapsed : due;
-        timer.elapsed = timer.interval <= 0 && timer.delayDone ? 0 : std::max(0.0, timer.elapsed - due);
+        double callDt = due;
+        if (!inDelay && timer.interval <= 0) {
+            callDt = timer.elapsed;
+            timer.elapsed = 0;
+        } else {
+            timer.elapsed = std::max(0.0, timer.elapsed - due);
+        }
         timer.delayDone = true;
         ++timer.timesRun;
         const bool last = timer.repeat != kRepeatForever && timer.timesRun > timer.repeat;

@@ -1,0 +1,55 @@
+// Nodes that write their life-cycle hooks ("A enter", "A finish", "A exit", "A cleanup")
+// into a shared log, so tests can check the order the director and parents call them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace enginetest {
+
+using HookLog = std::vector<std::string>;
+
+template <class Base>
+class Recording : public Base {
+public:
+    static Recording* create(const std::string& name, HookLog* log) {
+        auto* node = new Recording(name, log);
+        node->init();
+        node->autorelease();
+        return node;
+    }
+    ~Recording() override {
+        if (log_) log_->push_back(name_ + " deleted");
+    }
+    void onEnter() override {
+        if (log_) log_->push_back(name_ + " enter");
+        Base::onEnter();
+    }
+    void onEnterTransitionDidFinish() override {
+        if (log_) log_->push_back(name_ + " finish");
+        Base::onEnterTransitionDidFinish();
+    }
+    void onExit() override {
+        if (log_) log_->push_back(name_ + " exit");
+        Base::onExit();
+    }
+    void cleanup() override {
+        if (log_) log_->push_back(name_ + " cleanup");
+        Base::cleanup();
+    }
+    // Stops logging (the log may die before the node).
+    void detachLog() { log_ = nullptr; }
+
+private:
+    Recording(std::string name, HookLog* log) : name_(std::move(name)), log_(log) {}
+    std::string name_;
+    HookLog* log_;
+};
+
+using RecordingScene = Recording<engine::Scene>;
+using RecordingNode = Recording<engine::Node>;
+
+}  // namespace enginetest
