@@ -131,9 +131,10 @@ TEST_F(UtilsTimeTest, TimeoutOnUpTimeIgnoresWallClockChanges)
 {
     const int64_t wall = 1719835200000;
     FixedClock clock(wall);
-    // Taken 10 minutes ago by the up-time; the wall clock has not moved since.
-    const TimeStamp stamp(wall, upTime() - 600000);
-    EXPECT_TRUE(Utils::isTimeout(300000, stamp));
+    // Taken 1.5 s ago by the up-time (kept small: a freshly booted machine has little
+    // up-time); the wall clock has not moved since.
+    const TimeStamp stamp(wall, upTime() - 1500);
+    EXPECT_TRUE(Utils::isTimeout(1000, stamp));
     EXPECT_FALSE(Utils::isTimeout(3600000, stamp));
     // An up-time ahead of now means the device restarted: back to the wall clock.
     const TimeStamp beforeRestart(wall - 1000, upTime() + 3600000);
@@ -169,9 +170,9 @@ TEST_F(UtilsTimeTest, DayCountCarriesTheStampForwardOnUpTime)
 {
     LocalZone zone("EST5");
     const int64_t midnight = 1709269200000;
-    // The stamp: server time one minute before local midnight, taken two minutes ago by
+    // The stamp: server time one second before local midnight, taken two seconds ago by
     // the up-time. The device clock meanwhile reads a day in the year 2000.
-    const TimeStamp stamp(midnight - 60000, upTime() - 120000);
+    const TimeStamp stamp(midnight - 1000, upTime() - 2000);
     FixedClock clock(946684800000);
     EXPECT_EQ(Utils::timeInUnitInterval(kDay, stamp), 1);
     EXPECT_EQ(Utils::timeInUnitInterval(0, stamp), 0);  // no unit, no boundaries
