@@ -53,6 +53,10 @@ public:
     void setYSize(int size);
     int XSize() const { return xsize; }
     int YSize() const { return ysize; }
+    // Allocate both arrays for an interior of width × height, every byte 0 (nothing can
+    // be placed until resetmask and resetgrid), and release them.
+    void creategrid(int width, int height);
+    void deletegrid();
 
     void setAutoResize(bool enabled) { autoResize = enabled; }
     bool AutoResize() const { return autoResize; }
@@ -100,9 +104,6 @@ private:
         bool placed = false;
         int32_t x = 0, y = 0, endX = 0, endY = 0, direction = 0, tries = 0;
     };
-
-    void creategrid(int width, int height);
-    void deletegrid();
 
     // Cells are stored column after column: cell (x, y) at x * (ysize + 2) + y.
     int columnLength() const { return ysize + 2; }
