@@ -1,0 +1,140 @@
+// What the play screen looks like, read back from a real off-screen GLES2 context: the
+// letters are drawn, the selection line and the answer lines lie under them in their
+// colours, and a found word's label is covered by the highlight. Set PLAY_SCENE_SHOT to
+// a file path to keep the picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlaySceneFixture.h"
+#include "engine/base/Director.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShaderCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/LabelTTF.h"
+#include "puzzle/WordGameScene.h"
+
+namespace playtest {
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Straight colour over an opaque background.
+Rgb over(const engine::Color4F& top, Rgb under) {
+    auto mix = [&](float c, int u) { return static_cast<int>(c * 255 * top.a + u * (1 - top.a) + 0.5f); };
+    return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
+}
+
+::testing::AssertionResult near(Rgb actual, Rgb expected) {
+    const int tolerance = 4;
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
+                                         << ") expected (" << expected.r << "," << expected.g << ","
+                                         << expected.b << ")";
+}
+
+const std::vector<std::string> kLetters = {
+    "CATZZZZZZ", "DZZZZZZZZ", "OZZZZZZZZ", "GZZZZZZZZ", "ZZZZZZZZZ",
+    "ZZZTACLZZ", "ZZZZZWZZZ", "ZZZZOZZZZ", "EMUZZZZZZ",
+};
+const Rgb kWhite{255, 255, 255};
+const Rgb kBand{231, 231, 231};
+
+class WordGameSceneRenderTest : public PlaySceneFixture {
+protected:
+    void SetUp() override {
+        PlaySceneFixture::SetUp();
+        std::string error;
+        context = engine::EglOffscreenContext::create(static_cast<int>(kFrameWidth),
+                                                      static_cast<int>(kFrameHeight), &error);
+        ASSERT_TRUE(context) << "EGL could not make a GLES2 context: " << error;
+        engine::GLStateCache::invalidate();
+        engine::Renderer::setGLDefaultValues();
+        engine::ShaderCache::getInstance()->reloadDefaultShaders();
+        view.setContextReady(true);
+        view.setSwapBuffersHook([this] { context->swapBuffers(); });
+    }
+    void TearDown() override {
+        PlaySceneFixture::TearDown();
+        view.setContextReady(false);
+        engine::TextureCache::getInstance()->removeAllTextures();
+        context.reset();
+    }
+
+    // Draws a frame and reads it back; keeps a copy when PLAY_SCENE_SHOT names a file.
+    void capture() {
+        frame();
+        ASSERT_TRUE(engine::FrameCapture::readPixels(0, 0, static_cast<int>(kFrameWidth),
+                                                     static_cast<int>(kFrameHeight), &picture));
+        if (const char* path = std::getenv("PLAY_SCENE_SHOT")) picture.savePngFile(path);
+    }
+    // The pixel at GL point (x, y), origin bottom-left.
+    Rgb at(const engine::Vec2& p) const {
+        const int y = static_cast<int>(kFrameHeight) - 1 - static_cast<int>(p.y);
+        const uint8_t* px = picture.pixel(static_cast<int>(p.x), y);
+        return {px[0], px[1], px[2]};
+    }
+    // The darkest pixel (by its green channel) in a square around a point.
+    int darkest(const engine::Vec2& centre, int half) const {
+        int least = 255;
+        for (int dy = -half; dy <= half; ++dy) {
+            for (int dx = -half; dx <= half; ++dx) {
+                least = std::min(least, at(centre + engine::Vec2(dx, dy)).g);
+            }
+        }
+        return least;
+    }
+
+    std::unique_ptr<engine::EglOffscreenContext> context;
+    engine::Image picture;
+};
+
+TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlighted) {
+    ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
+    dragLine(Grid(8, 0), Grid(8, 2));  // CAT: answer line colour 0
+    touchDown(Grid(7, 0));             // DOG still being dragged
+    touchMove(Grid(6, 0));
+    capture();
+
+    const float half = scene->getGridRect().size.width / 9 / 2;  // half a cell
+    // Every letter is drawn in black on its cell.
+    for (const Grid cell : {Grid(8, 0), Grid(4, 4), Grid(0, 8), Grid(3, 3)}) {
+        EXPECT_LT(darkest(scene->getPos(cell), 12), 60) << cell.row << "," << cell.col;
+    }
+    // Between two letters of CAT the answer line shows over the white grid.
+    const engine::Vec2 betweenCandA = scene->getPos(Grid(8, 0)) + engine::Vec2(half, 0);
+    EXPECT_TRUE(near(at(betweenCandA), over(WordGameScene::getLineColor(0), kWhite)));
+    // ... and the letter on the line is still black: the line is beneath it.
+    EXPECT_LT(darkest(scene->getPos(Grid(8, 1)), 12), 60);
+    // The selection line of the drag in progress, between D and O.
+    const engine::Vec2 betweenDandO = scene->getPos(Grid(7, 0)) + engine::Vec2(0, -half);
+    EXPECT_TRUE(near(at(betweenDandO), over(engine::Color4F(0, 0, 1, 0.3f), kWhite)));
+    // No line where nothing was selected.
+    EXPECT_TRUE(near(at(scene->getPos(Grid(4, 4)) + engine::Vec2(half, 0)), kWhite));
+
+    // The found word's label is covered by the highlight; the others are not.
+    auto* cat = static_cast<engine::LabelTTF*>(scene->getChildByTag(1000));
+    auto* dog = static_cast<engine::LabelTTF*>(scene->getChildByTag(1001));
+    const engine::Vec2 inset(cat->getContentSize().width / 2 - 2, cat->getContentSize().height / 2 - 2);
+    const engine::Color4F highlight(engine::Color4F(WordGameScene::getTitleColor(3)).r,
+                                    engine::Color4F(WordGameScene::getTitleColor(3)).g,
+                                    engine::Color4F(WordGameScene::getTitleColor(3)).b, 0.5f);
+    EXPECT_TRUE(near(at(cat->getPosition() - inset), over(highlight, kBand)));
+    EXPECT_TRUE(near(at(dog->getPosition() - inset), kBand));
+    EXPECT_LT(darkest(cat->getPosition(), 8), 60);  // the word is still readable on top
+}
+
+}  // namespace
+}  // namespace playtest
