@@ -270,6 +270,15 @@ TEST_F(WordGameSceneTest, TheTitleBarTakesTheCategoryColourByIdModuloTen) {
     }
 }
 
+TEST_F(WordGameSceneTest, ThePauseButtonClicksAndTakesTheTouchFromTheGrid) {
+    ASSERT_NE(start(), nullptr);
+    const engine::Vec2 button(10 + 22, 1136 - 30);  // the pause picture is 44 points wide
+    touchDown(button);
+    touchUp(button);
+    EXPECT_EQ(takeSounds(), (Sounds{"btn-click"}));
+    EXPECT_EQ(scene->getStartGrid(), Grid());
+}
+
 // ---- Mended behaviour ----------------------------------------------------------------
 
 TEST_F(WordGameSceneTest, ATouchThatBeginsOutsideTheGridNeitherStartsNorExtendsASelection) {
