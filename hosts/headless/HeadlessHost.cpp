@@ -1,0 +1,202 @@
+// The headless host's set-up and command execution. Touches go in through the GL view's
+// host entry points, so they travel the same path as a phone's.
+#include "HeadlessHost.h"
+
+#include <json/value.h>
+#include <json/writer.h>
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "HostPaths.h"
+#include "SceneDump.h"
+#include "engine/base/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/platform/desktop/RecordingAudioBackend.h"
+#include "engine/render/FrameCapture.h"
+
+namespace headless {
+namespace {
+
+constexpr intptr_t kFingerId = 1;
+
+std::string relativeToAssets(const std::string& path) {
+    const std::string root = hostcommon::withTrailingSlash(engine::FileUtils::getInstance()->getAssetsRoot());
+    if (path.compare(0, root.size(), root) == 0) return path.substr(root.size());
+    return path;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HostHooks hooks) : hooks_(std::move(hooks)) {}
+
+HeadlessHost::~HeadlessHost() = default;
+
+bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& error) {
+    if (options.width > 0) width_ = options.width;
+    if (options.height > 0) height_ = options.height;
+
+    dataDir_ = options.dataDir.empty() ? hostcommon::makeTemporaryDataDir() : options.dataDir;
+    if (dataDir_.empty()) {
+        error = "cannot create a temporary data directory";
+        return false;
+    }
+    if (!hostcommon::ensureDirectory(dataDir_, error)) return false;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->setWritablePath(dataDir_)) {
+        error = "cannot use " + dataDir_ + " as the data directory";
+        return false;
+    }
+    const std::string assets = options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    files->setAssetsRoot(assets);
+
+    engine::FontconfigFontLookup::install();
+    auto recorder = std::make_unique<engine::RecordingAudioBackend>();
+    recorder_ = recorder.get();
+    engine::AudioEngine::getInstance()->setBackend(std::move(recorder));
+
+    context_ = engine::EglOffscreenContext::create(width_, height_, &error);
+    if (!context_) {
+        error = "no off-screen GLES2 context: " + error;
+        return false;
+    }
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setContextReady(true);
+    engine::EglOffscreenContext* context = context_.get();
+    view->setSwapBuffersHook([context] { context->swapBuffers(); });
+    engine::Director::getInstance()->setFrameClock([this] { return clock_; });
+
+    if (hooks_.boot) hooks_.boot(width_, height_);
+    // The first frame shows the first scene.
+    frames(1);
+    return true;
+}
+
+void HeadlessHost::frames(int count) {
+    engine::Director* director = engine::Director::getInstance();
+    for (int i = 0; i < count; ++i) {
+        clock_ += kFrameSeconds;
+        director->mainLoop();
+    }
+}
+
+void HeadlessHost::toViewPixels(float x, float y, float& px, float& py) const {
+    const engine::GLView* view = engine::GLView::getInstance();
+    const engine::Rect& viewport = view->getViewPortRect();
+    px = viewport.origin.x + x * view->getScaleX();
+    const float glPixelY = viewport.origin.y + y * view->getScaleY();
+    py = view->getFrameSize().height - glPixelY;
+}
+
+std::string HeadlessHost::shot(const std::string& path) {
+    frames(1);
+    std::string error;
+    if (!engine::FrameCapture::saveToPng(path, width_, height_, &error)) {
+        return "error: shot: " + (error.empty() ? "cannot write " + path : error);
+    }
+    return "ok";
+}
+
+std::string HeadlessHost::sounds() {
+    Json::Value effects(Json::arrayValue);
+    if (recorder_) {
+        for (const auto& effect : recorder_->takeRecord().effects) {
+            Json::Value entry(Json::objectValue);
+            entry["path"] = relativeToAssets(effect.path);
+            entry["volume"] = std::round(effect.volume * 1000.0) / 1000.0;
+            entry["loop"] = effect.loop;
+            effects.append(entry);
+        }
+    }
+    Json::Value root(Json::objectValue);
+    root["effects"] = effects;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root);
+}
+
+std::string HeadlessHost::execute(const Command& command) {
+    engine::GLView* view = engine::GLView::getInstance();
+    float px = 0, py = 0;
+    toViewPixels(command.x1, command.y1, px, py);
+    switch (command.kind) {
+        case CommandKind::Down:
+            if (fingerDown_) return "error: down: the finger is already down";
+            fingerDown_ = true;
+            view->handleTouchBegin(kFingerId, px, py);
+            return "ok";
+        case CommandKind::Move:
+            if (!fingerDown_) return "error: move: the finger is not down";
+            view->handleTouchMove(kFingerId, px, py);
+            return "ok";
+        case CommandKind::Up:
+            if (!fingerDown_) return "error: up: the finger is not down";
+            fingerDown_ = false;
+            view->handleTouchEnd(kFingerId, px, py);
+            return "ok";
+        case CommandKind::Tap:
+            if (fingerDown_) return "error: tap: the finger is already down";
+            view->handleTouchBegin(kFingerId, px, py);
+            frames(1);
+            view->handleTouchEnd(kFingerId, px, py);
+            frames(1);
+            return "ok";
+        case CommandKind::Drag: {
+            if (fingerDown_) return "error: drag: the finger is already down";
+            view->handleTouchBegin(kFingerId, px, py);
+            for (int i = 1; i <= command.steps; ++i) {
+                frames(1);
+                const float t = static_cast<float>(i) / command.steps;
+                toViewPixels(command.x1 + (command.x2 - command.x1) * t,
+                             command.y1 + (command.y2 - command.y1) * t, px, py);
+                view->handleTouchMove(kFingerId, px, py);
+            }
+            frames(1);
+            view->handleTouchEnd(kFingerId, px, py);
+            frames(1);
+            return "ok";
+        }
+        case CommandKind::Wait:
+        case CommandKind::Frames:
+            frames(command.steps);
+            return "ok";
+        case CommandKind::Background:
+            if (hooks_.enterBackground) hooks_.enterBackground();
+            return "ok";
+        case CommandKind::Foreground:
+            if (hooks_.enterForeground) hooks_.enterForeground();
+            return "ok";
+        case CommandKind::Shot:
+            return shot(command.path);
+        case CommandKind::Dump:
+            return dumpRunningScene();
+        case CommandKind::Sounds:
+            return sounds();
+        case CommandKind::Quit:
+            quit_ = true;
+            return "ok";
+    }
+    return "error: unhandled command";
+}
+
+int HeadlessHost::run(std::istream& in, std::ostream& out) {
+    int status = 0;
+    for (std::string line; !quit_ && std::getline(in, line);) {
+        Command command;
+        std::string error;
+        const ParseResult parsed = parseCommand(line, command, error);
+        if (parsed == ParseResult::Empty) continue;
+        const std::string answer =
+            parsed == ParseResult::Ok ? execute(command) : "error: " + error;
+        if (answer.compare(0, 6, "error:") == 0) status = 1;
+        out << answer << std::endl;
+    }
+    return status;
+}
+
+}  // namespace headless

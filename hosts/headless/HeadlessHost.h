@@ -1,0 +1,75 @@
+// The headless host: the game in an EGL off-screen context on a virtual clock of fixed
+// 1/60 s frames, driven by text commands (see HeadlessCommand.h), answering each with
+// exactly one line: "ok", a line starting with "error:", or the command's result.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "HeadlessCommand.h"
+#include "HostOptions.h"
+
+namespace engine {
+class EglOffscreenContext;
+class RecordingAudioBackend;
+}  // namespace engine
+
+namespace headless {
+
+// Starts the application once the context exists (the game's native initialisation).
+using BootFunction = std::function<void(int width, int height)>;
+// The application's background / foreground hooks.
+using LifecycleFunction = std::function<void()>;
+
+struct HostHooks {
+    BootFunction boot;
+    LifecycleFunction enterBackground;
+    LifecycleFunction enterForeground;
+};
+
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 1280;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+class HeadlessHost {
+public:
+    explicit HeadlessHost(HostHooks hooks);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Sets up directories, fonts, audio and the GL context, then boots the game. False
+    // with a message when something the host needs is missing.
+    bool start(const hostcommon::HostOptions& options, std::string& error);
+
+    // Reads commands until "quit" or the end of input, answering each on `out`. Returns
+    // the process exit code: 0, or 1 when any command failed.
+    int run(std::istream& in, std::ostream& out);
+
+    // Carries out one parsed command; the answer line without its newline.
+    std::string execute(const Command& command);
+    bool quitRequested() const { return quit_; }
+
+    void frames(int count);
+    const std::string& dataDir() const { return dataDir_; }
+
+private:
+    // Points (origin bottom-left) to view pixels (origin top-left).
+    void toViewPixels(float x, float y, float& px, float& py) const;
+    std::string shot(const std::string& path);
+    std::string sounds();
+
+    HostHooks hooks_;
+    std::unique_ptr<engine::EglOffscreenContext> context_;
+    engine::RecordingAudioBackend* recorder_ = nullptr;  // owned by the audio engine
+    std::string dataDir_;
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+    double clock_ = 0.0;
+    bool fingerDown_ = false;
+    bool quit_ = false;
+};
+
+}  // namespace headless
