@@ -137,16 +137,24 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0) {
-                perSave[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.iterations <= 0) {
+                continue;
+            }
+            // With repetitions the median stands for the benchmark; otherwise its one run.
+            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                auto& slot = perSave[run.run_name.function_name];
+                if (median || !slot.second) {
+                    slot = {run.GetAdjustedRealTime(), median};
+                }
             }
         }
     }
 
     void printRatio(const char* label, const std::string& enciphered, const std::string& plain, double target) const
     {
-        double e = timeOf(enciphered);
-        double p = timeOf(plain);
+        double e = perSave.count(enciphered) ? perSave.at(enciphered).first : 0;
+        double p = perSave.count(plain) ? perSave.at(plain).first : 0;
         if (e <= 0 || p <= 0) {
             return;
         }
@@ -155,19 +163,8 @@ public:
     }
 
 private:
-    // Run names carry their options ("/min_time:..."), so match on the name's start.
-    double timeOf(const std::string& name) const
-    {
-        for (const auto& run : perSave) {
-            if (run.first.compare(0, name.size(), name) == 0 &&
-                (run.first.size() == name.size() || run.first[name.size()] == '/')) {
-                return run.second;
-            }
-        }
-        return 0;
-    }
-
-    std::map<std::string, double> perSave;
+    // Time per save by benchmark name, and whether it is a median of repetitions.
+    std::map<std::string, std::pair<double, bool>> perSave;
 };
 
 } // namespace
