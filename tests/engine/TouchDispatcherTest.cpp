@@ -188,9 +188,15 @@ public:
     }
     bool touchBegan(Touch* t) override {
         began.push_back(t->getLocation());
+        beganInView.push_back(t->getLocationInView());
         return true;
     }
+    void touchMoved(Touch*) override { ++moves; }
+    void touchEnded(Touch*) override { ++ends; }
     std::vector<engine::Vec2> began;
+    std::vector<engine::Vec2> beganInView;
+    int moves = 0;
+    int ends = 0;
 
 private:
     explicit ClaimingLayer(int priority) : priority_(priority) {}
@@ -238,7 +244,28 @@ TEST_F(LayerTouchTest, ViewPixelsBecomeGLPointsThroughTheViewScale) {
     view_.handleTouchEnd(7, 100, 200);
     ASSERT_EQ(layer->began.size(), 1u);
     EXPECT_EQ(layer->began[0], engine::Vec2(50, 380));
+    // Scenes convert view locations themselves; both routes agree.
+    EXPECT_EQ(director()->convertToGL(layer->beganInView[0]), layer->began[0]);
     EXPECT_EQ(view_.getActiveTouchCount(), 0u);
+}
+
+TEST_F(LayerTouchTest, HostInputForFingersNotDownIsIgnored) {
+    engine::Scene* scene = engine::Scene::create();
+    ClaimingLayer* layer = ClaimingLayer::create(0);
+    layer->setTouchEnabled(true);
+    scene->addChild(layer);
+    director()->runWithScene(scene);
+    frame();
+
+    view_.handleTouchMove(3, 10, 10);  // never went down
+    view_.handleTouchBegin(1, 10, 10);
+    view_.handleTouchBegin(1, 20, 20);  // already down
+    view_.handleTouchMove(1, 30, 30);
+    view_.handleTouchEnd(1, 30, 30);
+    view_.handleTouchEnd(1, 30, 30);  // already up
+    EXPECT_EQ(layer->began.size(), 1u);
+    EXPECT_EQ(layer->moves, 1);
+    EXPECT_EQ(layer->ends, 1);
 }
 
 TEST_F(LayerTouchTest, LetterboxedViewOffsetsTouches) {
