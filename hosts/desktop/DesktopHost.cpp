@@ -1,0 +1,105 @@
+// Wiring of the desktop host: window events become GL view touches and the
+// application's background and foreground hooks.
+#include "DesktopHost.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "DesktopWindow.h"
+#include "HostPaths.h"
+#include "app/NativeEntry.h"
+#include "engine/base/Director.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/platform/desktop/SdlAudioBackend.h"
+
+namespace desktop {
+namespace {
+
+constexpr const char* kTag = "DesktopHost";
+constexpr intptr_t kMouseFinger = 1;
+
+// The mouse is one finger; minimising sends the game to the background.
+class GameInput : public WindowListener {
+public:
+    void fingerDown(float x, float y) override { view()->handleTouchBegin(kMouseFinger, x, y); }
+    void fingerMove(float x, float y) override { view()->handleTouchMove(kMouseFinger, x, y); }
+    void fingerUp(float x, float y) override { view()->handleTouchEnd(kMouseFinger, x, y); }
+    void fingerCancel(float x, float y) override { view()->handleTouchCancel(kMouseFinger, x, y); }
+    void enteredBackground() override { wordsearch::nativeOnPause(); }
+    void enteredForeground() override { wordsearch::nativeOnResume(); }
+
+private:
+    static engine::GLView* view() { return engine::GLView::getInstance(); }
+};
+
+bool prepareDirectories(const hostcommon::HostOptions& options) {
+    const std::string dataDir =
+        options.dataDir.empty() ? hostcommon::defaultDesktopDataDir() : options.dataDir;
+    std::string error;
+    if (dataDir.empty() || !hostcommon::ensureDirectory(dataDir, error)) {
+        std::fprintf(stderr, "wordsearch: no data directory (%s); pass --data-dir DIR\n",
+                     error.empty() ? "neither XDG_DATA_HOME nor HOME is set" : error.c_str());
+        return false;
+    }
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!files->setWritablePath(dataDir)) {
+        std::fprintf(stderr, "wordsearch: cannot use %s as the data directory\n", dataDir.c_str());
+        return false;
+    }
+    files->setAssetsRoot(options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir);
+    return true;
+}
+
+void selectAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ENGINE_LOGW(kTag, "no audio: %s", SDL_GetError());
+        return;
+    }
+    if (auto backend = engine::SdlAudioBackend::create()) {
+        engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+    }
+}
+
+}  // namespace
+
+int runDesktopHost(const hostcommon::HostOptions& options) {
+    if (!prepareDirectories(options)) return 1;
+    engine::FontconfigFontLookup::install();
+
+    DesktopWindow window;
+    std::string error;
+    const int width = options.width > 0 ? options.width : kDefaultWidth;
+    const int height = options.height > 0 ? options.height : kDefaultHeight;
+    if (!window.open("Word Search", width, height, error)) {
+        std::fprintf(stderr, "wordsearch: %s\n", error.c_str());
+        return 1;
+    }
+    selectAudio();
+
+    engine::GLView* view = engine::GLView::getInstance();
+    view->setContextReady(true);
+    view->setSwapBuffersHook([&window] { window.swap(); });
+    wordsearch::nativeInit(window.drawableWidth(), window.drawableHeight());
+
+    GameInput input;
+    engine::Director* director = engine::Director::getInstance();
+    for (long frame = 0; options.frameLimit < 0 || frame < options.frameLimit; ++frame) {
+        if (!window.pumpEvents(input)) break;
+        director->mainLoop();
+        // While the game is in the background no frame is drawn; do not spin.
+        if (!director->isAnimating()) SDL_Delay(50);
+    }
+    // Sound and the window go before the process ends; the game's singletons live on
+    // until exit, as they do on the phone.
+    engine::AudioEngine::getInstance()->setBackend(nullptr);
+    return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,27 @@
+// The desktop host (`wordsearch`): the game in an SDL2 window as a player uses it here.
+// It sets up the writable and asset directories, opens the window, starts the game
+// through the native initialisation entry and drives the engine's main loop once per
+// displayed frame.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "DesktopHost.h"
+#include "HostOptions.h"
+
+int main(int argc, char** argv) {
+    const hostcommon::OptionSet accepted{/*frames=*/true, /*script=*/false};
+    hostcommon::HostOptions options;
+    std::string error;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (!hostcommon::parseHostOptions(args, accepted, options, error)) {
+        std::fprintf(stderr, "wordsearch: %s\n%s", error.c_str(),
+                     hostcommon::hostUsage("wordsearch", accepted).c_str());
+        return 2;
+    }
+    if (options.showHelp) {
+        std::printf("%s", hostcommon::hostUsage("wordsearch", accepted).c_str());
+        return 0;
+    }
+    return desktop::runDesktopHost(options);
+}
