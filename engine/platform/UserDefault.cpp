@@ -75,6 +75,7 @@ void UserDefault::ensureLoaded() {
 
 void UserDefault::load() {
     loaded_ = true;
+    unsaved_ = false;
     values_.clear();
     FILE* file = std::fopen(filePath_.c_str(), "rb");
     if (!file) return;  // first run: no settings yet
@@ -167,7 +168,7 @@ bool UserDefault::set(const char* key, const std::string& value) {
     ensureLoaded();
     if (!key) return false;
     auto it = values_.find(key);
-    if (it != values_.end() && it->second == value) return true;
+    if (it != values_.end() && it->second == value && !unsaved_) return true;
     values_[key] = value;
     return flush();
 }
@@ -182,7 +183,8 @@ bool UserDefault::flush() {
         content += escape(entry.second);
         content += '\n';
     }
-    return FileUtils::getInstance()->writeFileAtomically(filePath_, content);
+    unsaved_ = !FileUtils::getInstance()->writeFileAtomically(filePath_, content);
+    return !unsaved_;
 }
 
 }  // namespace engine

@@ -51,6 +51,7 @@ private:
     bool followsWritablePath_ = true;
     std::string filePath_;
     bool loaded_ = false;
+    bool unsaved_ = false;  // the last write failed: memory is ahead of the file
     std::map<std::string, std::string> values_;
 };
 

@@ -85,8 +85,9 @@ TEST_F(UserDefaultTest, FailedWriteKeepsTheOldFileIntact) {
     EXPECT_EQ(store.getIntegerForKey("level"), 2);  // kept in memory for a later flush
     EXPECT_EQ(UserDefault(file()).getIntegerForKey("level"), 1);
 
+    // Setting the same value again still writes it: it never reached the disk.
     ASSERT_EQ(::rmdir((file() + ".tmp").c_str()), 0);
-    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.setIntegerForKey("level", 2));
     EXPECT_EQ(UserDefault(file()).getIntegerForKey("level"), 2);
 }
 
