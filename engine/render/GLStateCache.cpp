@@ -84,6 +84,20 @@ void GLStateCache::enableVertexAttribs(uint32_t flags) {
     gState.attribsKnown = true;
 }
 
+void GLStateCache::writeUnusedTextureRegion(GLuint texture, GLint x, GLint y, GLsizei width,
+                                            GLsizei height, GLenum format, const void* pixels) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, format, GL_UNSIGNED_BYTE, pixels);
+    if (gState.textureKnown) {
+        glBindTexture(GL_TEXTURE_2D, gState.texture);
+    } else {
+        gState.texture = texture;
+        gState.textureKnown = true;
+    }
+}
+
 void GLStateCache::deleteTexture(GLuint texture) {
     if (texture == 0) return;
     runBeforeStateChangeHook();

@@ -42,6 +42,11 @@ public:
     static void blendFunc(GLenum source, GLenum destination);
     // Enables exactly the attributes whose flags are set and disables the others.
     static void enableVertexAttribs(uint32_t flags);
+    // Writes pixels into a texture without drawing the pending batch first and leaves the
+    // cached binding as it was. Only for regions nothing drawn so far shows (filling a
+    // glyph atlas), where the pending batch cannot tell the difference.
+    static void writeUnusedTextureRegion(GLuint texture, GLint x, GLint y, GLsizei width,
+                                         GLsizei height, GLenum format, const void* pixels);
     // A texture that is being deleted must not stay "bound" in the cache.
     static void deleteTexture(GLuint texture);
     static void deleteProgram(GLuint program);

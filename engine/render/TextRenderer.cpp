@@ -222,7 +222,10 @@ void blitGlyph(const FT_Bitmap& bitmap, int left, int top, RenderedText* out) {
     }
 }
 
-void rasterise(FT_Face face, const TextStyle& style, const Box& box, RenderedText* out) {
+// Walks the laid-out glyphs: each glyph index with its pen position and baseline in
+// whole pixels from the box's top-left corner.
+template <class Visit>
+void placeGlyphs(FT_Face face, const TextStyle& style, const Box& box, Visit visit) {
     const float ppp = style.pixelsPerPoint;
     const FT_Pos boxWidth = static_cast<FT_Pos>(std::lround(box.width * ppp * 64));
     const FT_Pos boxHeight = static_cast<FT_Pos>(std::lround(box.height * ppp * 64));
@@ -242,15 +245,17 @@ void rasterise(FT_Face face, const TextStyle& style, const Box& box, RenderedTex
             const FT_Pos step = layout.advance(previous, code);
             const FT_Pos kerning = step - layout.advance(0, code);
             pen += kerning;
-            if (FT_Load_Char(face, code, FT_LOAD_RENDER) == 0) {
-                const FT_GlyphSlot glyph = face->glyph;
-                blitGlyph(glyph->bitmap, static_cast<int>((pen >> 6) + glyph->bitmap_left),
-                          static_cast<int>((baseline >> 6) - glyph->bitmap_top), out);
-            }
+            visit(FT_Get_Char_Index(face, code), static_cast<int>(pen >> 6),
+                  static_cast<int>(baseline >> 6));
             pen += step - kerning;
             previous = code;
         }
     }
+}
+
+FT_F26Dot6 charSize(const TextStyle& style) {
+    return static_cast<FT_F26Dot6>(
+        std::lround(std::max(1.0f, style.fontSize * style.pixelsPerPoint) * 64));
 }
 
 }  // namespace
@@ -265,6 +270,44 @@ bool TextRenderer::measure(const std::string& utf8Text, const TextStyle& style, 
     return true;
 }
 
+bool TextRenderer::layout(const std::string& utf8Text, const TextStyle& style, TextLayout* out) {
+    FT_Face face = openSized(style);
+    Box box;
+    if (!out || !face || !layOut(utf8Text, style, face, &box)) return false;
+    out->width = box.width;
+    out->height = box.height;
+    out->pixelsWide = static_cast<int>(std::ceil(box.width * style.pixelsPerPoint));
+    out->pixelsHigh = static_cast<int>(std::ceil(box.height * style.pixelsPerPoint));
+    out->fontFile = style.fontFile;
+    out->charSize = charSize(style);
+    out->glyphs.clear();
+    placeGlyphs(face, style, box, [out](uint32_t glyph, int penX, int baselineY) {
+        out->glyphs.push_back(PlacedGlyph{glyph, penX, baselineY});
+    });
+    return true;
+}
+
+bool TextRenderer::rasteriseGlyph(const std::string& fontFile, long charSize26Dot6,
+                                  uint32_t glyphIndex, GlyphBitmap* out) {
+    FT_Face face = freeType().face(fontFile);
+    if (!out || !face || FT_Set_Char_Size(face, 0, charSize26Dot6, 72, 72) != 0 ||
+        FT_Load_Glyph(face, glyphIndex, FT_LOAD_RENDER) != 0) {
+        return false;
+    }
+    const FT_GlyphSlot glyph = face->glyph;
+    const FT_Bitmap& bitmap = glyph->bitmap;
+    out->width = static_cast<int>(bitmap.width);
+    out->height = static_cast<int>(bitmap.rows);
+    out->left = glyph->bitmap_left;
+    out->top = glyph->bitmap_top;
+    out->alpha.resize(static_cast<size_t>(out->width) * out->height);
+    for (int row = 0; row < out->height; ++row) {
+        const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
+        std::copy(source, source + out->width, out->alpha.begin() + static_cast<long>(row) * out->width);
+    }
+    return true;
+}
+
 bool TextRenderer::render(const std::string& utf8Text, const TextStyle& style,
                           RenderedText* out) {
     FT_Face face = openSized(style);
@@ -275,7 +318,12 @@ bool TextRenderer::render(const std::string& utf8Text, const TextStyle& style,
     out->pixelsWide = static_cast<int>(std::ceil(box.width * style.pixelsPerPoint));
     out->pixelsHigh = static_cast<int>(std::ceil(box.height * style.pixelsPerPoint));
     out->alpha.assign(static_cast<size_t>(out->pixelsWide) * out->pixelsHigh, 0);
-    if (out->pixelsWide > 0 && out->pixelsHigh > 0) rasterise(face, style, box, out);
+    if (out->pixelsWide <= 0 || out->pixelsHigh <= 0) return true;
+    placeGlyphs(face, style, box, [face, out](uint32_t glyph, int penX, int baselineY) {
+        if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return;
+        blitGlyph(face->glyph->bitmap, penX + face->glyph->bitmap_left,
+                  baselineY - face->glyph->bitmap_top, out);
+    });
     return true;
 }
 

@@ -1,7 +1,8 @@
 // Lays out and rasterises text with FreeType, with no GL involved, so labels know their
 // size in logic tests too. Lines break at '\n' and, when a box width is given, before a
-// word that would overflow it. The result is an alpha-only bitmap (one byte per pixel,
-// top row first) covering the text box: the box when given, otherwise the measured text.
+// word that would overflow it. The text box is the box when given, otherwise the measured
+// text. Results come as placed glyphs (labels draw them from the glyph atlas) or as one
+// alpha-only bitmap of the box (one byte per pixel, top row first).
 #pragma once
 
 #include <cstdint>
@@ -32,12 +33,45 @@ struct RenderedText {
     std::vector<uint8_t> alpha;
 };
 
+// One glyph of a layout: pen position and baseline in whole pixels from the box's
+// top-left corner (y downward).
+struct PlacedGlyph {
+    uint32_t glyphIndex;
+    int penX;
+    int baselineY;
+};
+
+struct TextLayout {
+    float width = 0.0f;  // box size in points
+    float height = 0.0f;
+    int pixelsWide = 0;  // box size in pixels
+    int pixelsHigh = 0;
+    std::string fontFile;
+    long charSize = 0;   // FreeType character size, 26.6 pixels
+    std::vector<PlacedGlyph> glyphs;
+};
+
+// A rendered glyph: its coverage and its offset from the pen (left) and baseline (top,
+// upward) as FreeType gives them.
+struct GlyphBitmap {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    std::vector<uint8_t> alpha;
+};
+
 class TextRenderer {
 public:
     // Measures only (no bitmap). False when the font file cannot be opened.
     static bool measure(const std::string& utf8Text, const TextStyle& style, float* width,
                         float* height);
-    // Measures and rasterises. False when the font file cannot be opened.
+    // Measures and places the glyphs. False when the font file cannot be opened.
+    static bool layout(const std::string& utf8Text, const TextStyle& style, TextLayout* out);
+    // Renders one glyph of a face at a character size (26.6 pixels, as in TextLayout).
+    static bool rasteriseGlyph(const std::string& fontFile, long charSize26Dot6,
+                               uint32_t glyphIndex, GlyphBitmap* out);
+    // Measures and rasterises the whole box. False when the font file cannot be opened.
     static bool render(const std::string& utf8Text, const TextStyle& style, RenderedText* out);
     // Drops the cached FreeType faces (tests; releasing memory).
     static void purgeCachedFaces();

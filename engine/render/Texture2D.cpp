@@ -1,6 +1,7 @@
 // Texture upload and re-upload after a lost context.
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/platform/FileUtils.h"
@@ -63,6 +64,24 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
         GLStateCache::deleteTexture(name_);
     }
     name_ = 0;
+    return true;
+}
+
+bool Texture2D::updateRegion(int x, int y, int width, int height, const void* data) {
+    if (!data || !path_.empty() || x < 0 || y < 0 || width <= 0 || height <= 0 ||
+        x + width > pixelsWide_ || y + height > pixelsHigh_ || pixels_.empty()) {
+        return false;
+    }
+    const size_t bytesPerPixel = format_ == PixelFormat::A8 ? 1 : 4;
+    const uint8_t* source = static_cast<const uint8_t*>(data);
+    for (int row = 0; row < height; ++row) {
+        std::copy(source + row * width * bytesPerPixel, source + (row + 1) * width * bytesPerPixel,
+                  pixels_.begin() + ((static_cast<size_t>(y) + row) * pixelsWide_ + x) * bytesPerPixel);
+    }
+    if (name_ && generation_ == GLStateCache::contextGeneration()) {
+        GLStateCache::writeUnusedTextureRegion(name_, x, y, width, height,
+                                               format_ == PixelFormat::A8 ? GL_ALPHA : GL_RGBA, data);
+    }
     return true;
 }
 

@@ -36,6 +36,12 @@ public:
     // top row first. A copy is kept for re-upload.
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
 
+    // Fills a rectangle (texture pixels, origin top-left) of a texture made from memory, in
+    // the kept copy and, once uploaded, on the GPU. Meant for regions nothing drawn so far
+    // shows (a glyph atlas filling up): quads already batched are not drawn first.
+    // False outside the texture.
+    bool updateRegion(int x, int y, int width, int height, const void* data);
+
     PixelFormat getPixelFormat() const { return format_; }
     int getPixelsWide() const { return pixelsWide_; }
     int getPixelsHigh() const { return pixelsHigh_; }

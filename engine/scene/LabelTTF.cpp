@@ -5,6 +5,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/FontLookup.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
@@ -13,9 +14,7 @@ namespace engine {
 
 LabelTTF::LabelTTF() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
 
-LabelTTF::~LabelTTF() {
-    if (texture_) texture_->release();
-}
+LabelTTF::~LabelTTF() = default;
 
 LabelTTF* LabelTTF::create() { return create("", "Helvetica", 12.0f); }
 
@@ -77,13 +76,13 @@ void LabelTTF::setDimensions(const Size& dimensions) {
 void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment == hAlignment_) return;
     hAlignment_ = alignment;
-    dropTexture();
+    dropQuads();
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
     if (alignment == vAlignment_) return;
     vAlignment_ = alignment;
-    dropTexture();
+    dropQuads();
 }
 
 TextStyle LabelTTF::style() const {
@@ -97,16 +96,13 @@ TextStyle LabelTTF::style() const {
     return style;
 }
 
-void LabelTTF::dropTexture() {
-    textureDirty_ = true;
-    if (texture_) {
-        texture_->release();
-        texture_ = nullptr;
-    }
+void LabelTTF::dropQuads() {
+    quadsDirty_ = true;
+    quads_.clear();
 }
 
 void LabelTTF::relayout() {
-    dropTexture();
+    dropQuads();
     fontFile_ = resolveFontFile(fontName_);
     float width = dimensions_.width, height = dimensions_.height;
     if (fontFile_.empty()) {
@@ -118,53 +114,90 @@ void LabelTTF::relayout() {
     setContentSize(Size(width, height));
 }
 
-bool LabelTTF::renderTexture(float pixelsPerPoint) {
-    dropTexture();
-    textureDirty_ = false;
-    renderedPixelsPerPoint_ = pixelsPerPoint;
-    if (fontFile_.empty() || text_.empty()) return false;
-    // Hinted glyphs do not scale exactly with the size, so the denser rendering keeps the
+void LabelTTF::addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0,
+                            float v0, float u1, float v1) {
+    GlyphQuad quad{page, {}};
+    const float xs[2] = {x0, x1}, ys[2] = {y0, y1}, us[2] = {u0, u1}, vs[2] = {v0, v1};
+    for (int i = 0; i < 4; ++i) {
+        quad.corners[i] = V2F_C4B_T2F{xs[i % 2], ys[i / 2], 0, 0, 0, 0, us[i % 2], vs[i / 2]};
+    }
+    quads_.push_back(quad);
+}
+
+void LabelTTF::placeGlyphs(float pixelsPerPoint) {
+    dropQuads();
+    quadsDirty_ = false;
+    placedPixelsPerPoint_ = pixelsPerPoint;
+    GlyphAtlas* atlas = GlyphAtlas::getInstance();
+    placedAtlasEpoch_ = atlas->getEpoch();
+    if (fontFile_.empty() || text_.empty()) return;
+    // Hinted glyphs do not scale exactly with the size, so the denser placement keeps the
     // box measured in points and wraps only where the point layout did.
     TextStyle dense = style();
     dense.pixelsPerPoint = pixelsPerPoint;
     dense.boxWidth = getContentSize().width;
     dense.boxHeight = getContentSize().height;
     dense.wrapToBox = dimensions_.width > 0;
-    RenderedText rendered;
-    if (!TextRenderer::render(text_, dense, &rendered) || rendered.pixelsWide <= 0 ||
-        rendered.pixelsHigh <= 0) {
-        return false;
+    TextLayout layout;
+    if (!TextRenderer::layout(text_, dense, &layout)) return;
+    const float boxWidth = static_cast<float>(layout.pixelsWide);
+    const float boxHeight = static_cast<float>(layout.pixelsHigh);
+    const float page = static_cast<float>(GlyphAtlas::kPageSize);
+    const float height = getContentSize().height;
+    for (const PlacedGlyph& placed : layout.glyphs) {
+        const GlyphSlot* slot = atlas->glyph(layout.fontFile, layout.charSize, placed.glyphIndex);
+        if (!slot || !slot->page) continue;
+        // The glyph's box in pixels from the label's top-left corner, clipped to the label.
+        const float left = static_cast<float>(placed.penX + slot->left);
+        const float top = static_cast<float>(placed.baselineY - slot->top);
+        const float x0 = std::max(0.0f, left), x1 = std::min(boxWidth, left + slot->width);
+        const float y0 = std::max(0.0f, top), y1 = std::min(boxHeight, top + slot->height);
+        if (x1 <= x0 || y1 <= y0) continue;
+        const float u0 = (slot->x + (x0 - left)) / page, u1 = (slot->x + (x1 - left)) / page;
+        const float v0 = (slot->y + (y0 - top)) / page, v1 = (slot->y + (y1 - top)) / page;
+        // Node space: points, y upward, so the glyph's lower edge (pixel row y1) is at the
+        // smaller y and takes the larger texture row.
+        addGlyphQuad(slot->page, x0 / pixelsPerPoint, height - y1 / pixelsPerPoint,
+                     x1 / pixelsPerPoint, height - y0 / pixelsPerPoint, u0, v1, u1, v0);
     }
-    texture_ = new Texture2D();
-    texture_->initWithData(rendered.alpha.data(), Texture2D::PixelFormat::A8, rendered.pixelsWide,
-                           rendered.pixelsHigh);
-    return true;
 }
 
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    // Rasterise at the screen's density so text stays sharp on high-resolution views.
-    const float pixelsPerPoint = std::max(1.0f, std::max(renderer.getScaleX(), renderer.getScaleY()));
-    if (textureDirty_ || pixelsPerPoint != renderedPixelsPerPoint_) renderTexture(pixelsPerPoint);
-    if (!texture_) return;
-    const Size size = getContentSize();
+    // Place glyphs at the screen's density so text stays sharp on high-resolution views.
+    const float pixelsPerPoint =
+        std::max(1.0f, std::max(renderer.getScaleX(), renderer.getScaleY()));
+    if (quadsDirty_ || pixelsPerPoint != placedPixelsPerPoint_ ||
+        placedAtlasEpoch_ != GlyphAtlas::getInstance()->getEpoch()) {
+        placeGlyphs(pixelsPerPoint);
+    }
+    if (quads_.empty()) return;
     uint8_t color[4];
     premultipliedColor(getDisplayedColor(), getDisplayedOpacity(), color);
-    V2F_C4B_T2F quad[4];
-    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        V2F_C4B_T2F& vertex = quad[i];
-        transformPoint(nodeToWorld, corners[i][0] * size.width, corners[i][1] * size.height,
-                       &vertex.x, &vertex.y);
-        vertex.r = color[0];
-        vertex.g = color[1];
-        vertex.b = color[2];
-        vertex.a = color[3];
-        vertex.u = corners[i][0];
-        vertex.v = 1.0f - corners[i][1];  // bitmap rows run top-down
+    GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionTextureA8Color);
+    // Quads of one page go to the renderer together; a label rarely spans two pages.
+    std::vector<V2F_C4B_T2F> run;
+    run.reserve(quads_.size() * 4);
+    Texture2D* runPage = quads_.front().page;
+    auto submit = [&] {
+        if (!run.empty()) renderer.drawQuads(runPage, program, run.data(), run.size() / 4);
+        run.clear();
+    };
+    for (const GlyphQuad& quad : quads_) {
+        if (quad.page != runPage) {
+            submit();
+            runPage = quad.page;
+        }
+        for (const V2F_C4B_T2F& corner : quad.corners) {
+            V2F_C4B_T2F vertex = corner;
+            transformPoint(nodeToWorld, corner.x, corner.y, &vertex.x, &vertex.y);
+            vertex.r = color[0];
+            vertex.g = color[1];
+            vertex.b = color[2];
+            vertex.a = color[3];
+            run.push_back(vertex);
+        }
     }
-    renderer.drawQuads(texture_,
-                       ShaderCache::getInstance()->getProgram(kShaderPositionTextureA8Color), quad,
-                       1);
+    submit();
 }
 
 }  // namespace engine

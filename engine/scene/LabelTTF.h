@@ -2,13 +2,16 @@
 // (resolved through the installed FontLookup, or a font file path), point size, an
 // optional box with horizontal and vertical alignment, tinted by the node's colour.
 // The content size is the box when one is given, else the measured text; it is known
-// as soon as the text is set (FreeType measuring, no GL). The text is rasterised into
-// a texture lazily, at the first draw after a change.
+// as soon as the text is set (FreeType measuring, no GL). At the first draw after a
+// change the glyphs are placed, at the screen's pixel density, as quads over the shared
+// glyph atlas, so consecutive labels draw in one batch.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/scene/Node.h"
 
@@ -46,9 +49,9 @@ public:
 
     // The font file the name resolved to ("" when it did not resolve).
     const std::string& getFontFile() const { return fontFile_; }
-    // The texture of the current rendering: null before the first draw after a change,
-    // and for empty text.
-    Texture2D* getTexture() const { return texture_; }
+    // Glyph quads of the current placement: 0 before the first draw after a change, and
+    // for empty text.
+    size_t getGlyphQuadCount() const { return quads_.size(); }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
@@ -59,9 +62,15 @@ protected:
 
 private:
     void relayout();
-    // Forgets the rendering; the next draw makes a new one.
-    void dropTexture();
-    bool renderTexture(float pixelsPerPoint);
+    struct GlyphQuad {
+        Texture2D* page;         // owned by the glyph atlas
+        V2F_C4B_T2F corners[4];  // node-space positions and atlas coordinates
+    };
+    // Forgets the placed glyphs; the next draw places them again.
+    void dropQuads();
+    void placeGlyphs(float pixelsPerPoint);
+    void addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0,
+                      float v0, float u1, float v1);
     TextStyle style() const;
 
     std::string text_;
@@ -71,9 +80,10 @@ private:
     Size dimensions_;
     TextHAlignment hAlignment_ = TextHAlignment::Center;
     TextVAlignment vAlignment_ = TextVAlignment::Top;
-    Texture2D* texture_ = nullptr;
-    bool textureDirty_ = true;
-    float renderedPixelsPerPoint_ = 1.0f;
+    std::vector<GlyphQuad> quads_;
+    bool quadsDirty_ = true;
+    float placedPixelsPerPoint_ = 1.0f;
+    unsigned placedAtlasEpoch_ = 0;
 };
 
 }  // namespace engine

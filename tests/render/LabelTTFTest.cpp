@@ -5,7 +5,7 @@
 #include "RenderFixture.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/render/FontLookup.h"
-#include "engine/render/Texture2D.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/scene/LabelTTF.h"
 
 namespace rendertest {
@@ -46,24 +46,38 @@ TEST_F(LabelTTFTest, ContentSizeIsTheMeasuredTextOrTheBox) {
     EXPECT_FLOAT_EQ(boxed->getContentSize().height, 50);
 }
 
-TEST_F(LabelTTFTest, SettingTheTextResizesAtOnceAndRendersAtTheNextDraw) {
+TEST_F(LabelTTFTest, SettingTheTextResizesAtOnceAndPlacesGlyphsAtTheNextDraw) {
     LabelTTF* label = LabelTTF::create("", "Helvetica-Bold", 30);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getContentSize().width, 0);
     label->setString("WORD");
     EXPECT_GT(label->getContentSize().width, 0);
-    EXPECT_EQ(label->getTexture(), nullptr);  // nothing rasterised before a draw
-    renderFrame(label);
-    engine::Texture2D* first = label->getTexture();
-    ASSERT_NE(first, nullptr);
-    const int firstWidth = first->getPixelsWide();
-    renderFrame(label);
-    EXPECT_EQ(label->getTexture(), first);  // unchanged text is not rendered again
+    EXPECT_EQ(label->getGlyphQuadCount(), 0u);  // nothing placed before a draw
+    label->setPosition(Vec2(50, 40));
+    const PixelBox word = litBox(renderFrame(label));
+    EXPECT_EQ(label->getGlyphQuadCount(), 4u);
     label->setString("WORDS");
-    EXPECT_EQ(label->getTexture(), nullptr);  // the old rendering is gone at once
-    renderFrame(label);
-    ASSERT_NE(label->getTexture(), nullptr);
-    EXPECT_GT(label->getTexture()->getPixelsWide(), firstWidth);
+    EXPECT_EQ(label->getGlyphQuadCount(), 0u);  // the old placement is gone at once
+    const PixelBox words = litBox(renderFrame(label));
+    EXPECT_EQ(label->getGlyphQuadCount(), 5u);
+    EXPECT_GT(words.x1 - words.x0, word.x1 - word.x0);
+}
+
+TEST_F(LabelTTFTest, ConsecutiveLabelsShareOneDrawCall) {
+    engine::Node* grid = engine::Node::create();
+    for (int i = 0; i < 30; ++i) {
+        const char letter[2] = {static_cast<char>('A' + i % 26), 0};
+        LabelTTF* label = LabelTTF::create(letter, i % 2 ? "Helvetica" : "Helvetica-Bold", 14);
+        label->setPosition(Vec2(8.0f + (i % 6) * 16, 10.0f + (i / 6) * 16));
+        grid->addChild(label);
+    }
+    const engine::Image frame = renderFrame(grid);
+    EXPECT_EQ(renderer_.getDrawCallsLastFrame(), 1u);
+    const PixelBox ink = litBox(frame);  // every label drew: the ink spans the grid
+    EXPECT_LT(ink.x0, 8);
+    EXPECT_GT(ink.x1, 88);
+    EXPECT_LT(ink.y0, 10);
+    EXPECT_GT(ink.y1, 74);
 }
 
 TEST_F(LabelTTFTest, DrawnPixelsLieInsideTheLabelBox) {
@@ -140,19 +154,22 @@ TEST_F(LabelTTFTest, FontFilePathWorksWithoutAnyLookup) {
     EXPECT_TRUE(litBox(renderFrame(byName)).empty());
 }
 
-TEST_F(LabelTTFTest, RasterisesAtTheViewDensity) {
+TEST_F(LabelTTFTest, RendersGlyphsAtTheViewDensity) {
     LabelTTF* label = LabelTTF::create("Dense", "Helvetica", 12);
     ASSERT_NE(label, nullptr);
     label->setPosition(Vec2(25, 20));
     const float width = label->getContentSize().width;
-    // A 50 x 40 point world on the 100 x 80 pixel frame: two pixels per point.
+    renderFrame(label, Size(100, 80));
+    const size_t glyphsAtOnePixelPerPoint = engine::GlyphAtlas::getInstance()->getGlyphCount();
+    // A 50 x 40 point world on the 100 x 80 pixel frame: two pixels per point, so the
+    // glyphs are rendered again at twice the size ("D", "e", "n", "s").
     const engine::Image frame = renderFrame(label, Size(50, 40));
-    ASSERT_NE(label->getTexture(), nullptr);
-    EXPECT_NEAR(label->getTexture()->getPixelsWide(), 2 * width, 2);
+    EXPECT_EQ(engine::GlyphAtlas::getInstance()->getGlyphCount(), glyphsAtOnePixelPerPoint + 4);
     EXPECT_FLOAT_EQ(label->getContentSize().width, width);  // layout is in points still
     const PixelBox ink = litBox(frame);
     EXPECT_GE(ink.x0, static_cast<int>(2 * (25 - width / 2)));
     EXPECT_LE(ink.x1, static_cast<int>(std::ceil(2 * (25 + width / 2))));
+    EXPECT_GT(ink.x1 - ink.x0, 2 * width * 0.8f);
 }
 
 TEST_F(LabelTTFTest, WordsWrapInsideANarrowBox) {

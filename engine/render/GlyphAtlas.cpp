@@ -1,0 +1,89 @@
+// Shelf packing of glyphs into atlas pages.
+#include "engine/render/GlyphAtlas.h"
+
+#include "engine/platform/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextRenderer.h"
+
+namespace engine {
+
+namespace {
+// Empty pixels around each glyph, so linear filtering never picks up a neighbour.
+constexpr int kPadding = 1;
+}
+
+GlyphAtlas* GlyphAtlas::getInstance() {
+    static GlyphAtlas* instance = new GlyphAtlas();
+    return instance;
+}
+
+const GlyphSlot* GlyphAtlas::glyph(const std::string& fontFile, long charSize,
+                                   uint32_t glyphIndex) {
+    const auto key = std::make_tuple(fontFile, charSize, glyphIndex);
+    auto found = slots_.find(key);
+    if (found != slots_.end()) return &found->second;
+
+    GlyphBitmap bitmap;
+    if (!TextRenderer::rasteriseGlyph(fontFile, charSize, glyphIndex, &bitmap)) return nullptr;
+    GlyphSlot slot;
+    slot.width = bitmap.width;
+    slot.height = bitmap.height;
+    slot.left = bitmap.left;
+    slot.top = bitmap.top;
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        if (!place(bitmap.width, bitmap.height, &slot.page, &slot.x, &slot.y)) {
+            ENGINE_LOGW("GlyphAtlas", "glyph %u of %s at %ld/64 px does not fit a page", glyphIndex,
+                        fontFile.c_str(), charSize);
+            return nullptr;
+        }
+        slot.page->updateRegion(slot.x, slot.y, bitmap.width, bitmap.height, bitmap.alpha.data());
+    }
+    return &slots_.emplace(key, slot).first->second;
+}
+
+bool GlyphAtlas::placeOnPage(Page& page, int width, int height, int* x, int* y) {
+    const int paddedWidth = width + kPadding;
+    const int paddedHeight = height + kPadding;
+    // The lowest shelf that is tall enough without wasting more than a third of itself.
+    for (Shelf& shelf : page.shelves) {
+        if (shelf.height >= paddedHeight && shelf.height * 2 <= paddedHeight * 3 &&
+            shelf.usedWidth + paddedWidth <= kPageSize) {
+            *x = shelf.usedWidth;
+            *y = shelf.y;
+            shelf.usedWidth += paddedWidth;
+            return true;
+        }
+    }
+    if (page.usedHeight + paddedHeight > kPageSize || paddedWidth > kPageSize) return false;
+    page.shelves.push_back(Shelf{page.usedHeight, paddedHeight, paddedWidth});
+    *x = 0;
+    *y = page.usedHeight;
+    page.usedHeight += paddedHeight;
+    return true;
+}
+
+bool GlyphAtlas::place(int width, int height, Texture2D** texture, int* x, int* y) {
+    if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+    for (Page& page : pages_) {
+        if (placeOnPage(page, width, height, x, y)) {
+            *texture = page.texture;
+            return true;
+        }
+    }
+    Texture2D* fresh = new Texture2D();
+    const std::vector<uint8_t> blank(static_cast<size_t>(kPageSize) * kPageSize, 0);
+    fresh->initWithData(blank.data(), Texture2D::PixelFormat::A8, kPageSize, kPageSize);
+    pages_.push_back(Page{fresh, {}, 0});
+    if (!placeOnPage(pages_.back(), width, height, x, y)) return false;
+    *texture = fresh;
+    return true;
+}
+
+void GlyphAtlas::clear() {
+    for (Page& page : pages_) page.texture->release();
+    pages_.clear();
+    slots_.clear();
+    ++epoch_;
+}
+
+}  // namespace engine
