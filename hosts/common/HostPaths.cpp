@@ -1,7 +1,9 @@
 // Directory helpers for the hosts (POSIX).
 #include "HostPaths.h"
 
+#include <ftw.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -54,6 +56,15 @@ bool ensureDirectory(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+}
+
+bool removeDirectoryTree(const std::string& path) {
+    if (path.empty() || path == "/") return false;
+    auto removeEntry = [](const char* entry, const struct stat*, int, struct FTW*) {
+        return ::remove(entry);
+    };
+    // Depth first and without following symbolic links out of the tree.
+    return nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 std::string withTrailingSlash(const std::string& path) {

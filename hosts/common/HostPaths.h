@@ -17,6 +17,9 @@ std::string makeTemporaryDataDir();
 // errno-based detail in `error` when it cannot be made or is not a directory.
 bool ensureDirectory(const std::string& path, std::string& error);
 
+// Deletes the directory and everything in it; false when something stayed.
+bool removeDirectoryTree(const std::string& path);
+
 // The path with exactly one trailing slash.
 std::string withTrailingSlash(const std::string& path);
 

@@ -15,6 +15,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/desktop/EglOffscreenContext.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/platform/desktop/RecordingAudioBackend.h"
@@ -41,7 +42,8 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     if (options.width > 0) width_ = options.width;
     if (options.height > 0) height_ = options.height;
 
-    dataDir_ = options.dataDir.empty() ? hostcommon::makeTemporaryDataDir() : options.dataDir;
+    ownsDataDir_ = options.dataDir.empty();
+    dataDir_ = ownsDataDir_ ? hostcommon::makeTemporaryDataDir() : options.dataDir;
     if (dataDir_.empty()) {
         error = "cannot create a temporary data directory";
         return false;
@@ -75,6 +77,14 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     // The first frame shows the first scene.
     frames(1);
     return true;
+}
+
+void HeadlessHost::removeTemporaryDataDir() {
+    if (!ownsDataDir_ || dataDir_.empty()) return;
+    if (!hostcommon::removeDirectoryTree(dataDir_)) {
+        ENGINE_LOGW("HeadlessHost", "could not remove %s", dataDir_.c_str());
+    }
+    ownsDataDir_ = false;
 }
 
 void HeadlessHost::frames(int count) {

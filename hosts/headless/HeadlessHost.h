@@ -54,6 +54,8 @@ public:
 
     void frames(int count);
     const std::string& dataDir() const { return dataDir_; }
+    // Deletes the data directory when the host made it (no --data-dir given).
+    void removeTemporaryDataDir();
 
 private:
     // Points (origin bottom-left) to view pixels (origin top-left).
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<engine::EglOffscreenContext> context_;
     engine::RecordingAudioBackend* recorder_ = nullptr;  // owned by the audio engine
     std::string dataDir_;
+    bool ownsDataDir_ = false;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     double clock_ = 0.0;

@@ -41,10 +41,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;
     }
-    std::fprintf(stderr, "wordsearch-headless: data directory %s\n", host.dataDir().c_str());
+    if (options.dataDir.empty()) {
+        std::fprintf(stderr, "wordsearch-headless: temporary data directory %s (removed at exit)\n",
+                     host.dataDir().c_str());
+    }
     std::istream& in = options.scriptPath.empty() ? std::cin : static_cast<std::istream&>(script);
     const int status = host.run(in, std::cout);
     std::cout.flush();
+    host.removeTemporaryDataDir();
     // The engine's singletons live until the process ends, as on the phone.
     std::_Exit(status);
 }
