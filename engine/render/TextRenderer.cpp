@@ -208,20 +208,6 @@ bool layOut(const std::string& utf8Text, const TextStyle& style, FT_Face face, B
     return true;
 }
 
-void blitGlyph(const FT_Bitmap& bitmap, int left, int top, RenderedText* out) {
-    for (unsigned row = 0; row < bitmap.rows; ++row) {
-        const int y = top + static_cast<int>(row);
-        if (y < 0 || y >= out->pixelsHigh) continue;
-        const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        for (unsigned column = 0; column < bitmap.width; ++column) {
-            const int x = left + static_cast<int>(column);
-            if (x < 0 || x >= out->pixelsWide) continue;
-            uint8_t& target = out->alpha[static_cast<size_t>(y) * out->pixelsWide + x];
-            target = std::max(target, source[column]);
-        }
-    }
-}
-
 // Walks the laid-out glyphs: each glyph index with its pen position and baseline in
 // whole pixels from the box's top-left corner.
 template <class Visit>
@@ -305,25 +291,6 @@ bool TextRenderer::rasteriseGlyph(const std::string& fontFile, long charSize26Do
         const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
         std::copy(source, source + out->width, out->alpha.begin() + static_cast<long>(row) * out->width);
     }
-    return true;
-}
-
-bool TextRenderer::render(const std::string& utf8Text, const TextStyle& style,
-                          RenderedText* out) {
-    FT_Face face = openSized(style);
-    Box box;
-    if (!out || !face || !layOut(utf8Text, style, face, &box)) return false;
-    out->width = box.width;
-    out->height = box.height;
-    out->pixelsWide = static_cast<int>(std::ceil(box.width * style.pixelsPerPoint));
-    out->pixelsHigh = static_cast<int>(std::ceil(box.height * style.pixelsPerPoint));
-    out->alpha.assign(static_cast<size_t>(out->pixelsWide) * out->pixelsHigh, 0);
-    if (out->pixelsWide <= 0 || out->pixelsHigh <= 0) return true;
-    placeGlyphs(face, style, box, [face, out](uint32_t glyph, int penX, int baselineY) {
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return;
-        blitGlyph(face->glyph->bitmap, penX + face->glyph->bitmap_left,
-                  baselineY - face->glyph->bitmap_top, out);
-    });
     return true;
 }
 

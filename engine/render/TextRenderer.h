@@ -1,8 +1,8 @@
 // Lays out and rasterises text with FreeType, with no GL involved, so labels know their
 // size in logic tests too. Lines break at '\n' and, when a box width is given, before a
 // word that would overflow it. The text box is the box when given, otherwise the measured
-// text. Results come as placed glyphs (labels draw them from the glyph atlas) or as one
-// alpha-only bitmap of the box (one byte per pixel, top row first).
+// text. The result is the placed glyphs, which labels draw from the glyph atlas, and
+// single glyphs rendered on request.
 #pragma once
 
 #include <cstdint>
@@ -23,14 +23,6 @@ struct TextStyle {
     TextVAlignment vAlignment = TextVAlignment::Top;
     bool wrapToBox = true;        // break lines that overflow boxWidth
     float pixelsPerPoint = 1.0f;  // rasterise denser than points on high-density screens
-};
-
-struct RenderedText {
-    float width = 0.0f;   // box size in points
-    float height = 0.0f;
-    int pixelsWide = 0;   // bitmap size
-    int pixelsHigh = 0;
-    std::vector<uint8_t> alpha;
 };
 
 // One glyph of a layout: pen position and baseline in whole pixels from the box's
@@ -71,8 +63,6 @@ public:
     // Renders one glyph of a face at a character size (26.6 pixels, as in TextLayout).
     static bool rasteriseGlyph(const std::string& fontFile, long charSize26Dot6,
                                uint32_t glyphIndex, GlyphBitmap* out);
-    // Measures and rasterises the whole box. False when the font file cannot be opened.
-    static bool render(const std::string& utf8Text, const TextStyle& style, RenderedText* out);
     // Drops the cached FreeType faces (tests; releasing memory).
     static void purgeCachedFaces();
 };
