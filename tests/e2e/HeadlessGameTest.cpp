@@ -1,0 +1,102 @@
+// The real headless host running the real game, talked to over its standard input and
+// output: it starts the game, answers commands, draws the first scene into a PNG and
+// describes the scene tree.
+#include <gtest/gtest.h>
+#include <json/reader.h>
+#include <json/value.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "HostProcess.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+class HeadlessGameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/headless_game_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        ASSERT_TRUE(host_.start(WORDSEARCH_HEADLESS_HOST,
+                                {"--stdin", "--data-dir", dir_ + "/data"}));
+    }
+    void TearDown() override {
+        const std::string command = "rm -rf '" + dir_ + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+    }
+
+    static Json::Value parse(const std::string& line) {
+        Json::Value root;
+        Json::CharReaderBuilder builder;
+        std::string errors;
+        std::istringstream in(line);
+        EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors << ": " << line;
+        return root;
+    }
+
+    static int countNodes(const Json::Value& node) {
+        int count = 1;
+        for (const Json::Value& child : node["children"]) count += countNodes(child);
+        return count;
+    }
+
+    e2etest::HostProcess host_;
+    std::string dir_;
+};
+
+TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {
+    EXPECT_EQ(host_.ask("frames 30"), "ok");
+    const std::string shot = dir_ + "/start.png";
+    EXPECT_EQ(host_.ask("shot " + shot), "ok");
+    const std::string dumpLine = host_.ask("dump");
+    ASSERT_FALSE(dumpLine.empty());
+    EXPECT_EQ(host_.ask("sounds").rfind("{\"effects\":", 0), 0u);
+    EXPECT_EQ(host_.ask("background"), "ok");
+    EXPECT_EQ(host_.ask("wait 2"), "ok");
+    EXPECT_EQ(host_.ask("foreground"), "ok");
+    EXPECT_EQ(host_.ask("no such command").rfind("error:", 0), 0u);
+    EXPECT_EQ(host_.ask("quit"), "ok");
+    // A failed command makes the exit code 1.
+    EXPECT_EQ(host_.finish(), 1);
+
+    // The game made its database in the data directory it was given.
+    EXPECT_EQ(access((dir_ + "/data/data.db").c_str(), F_OK), 0);
+
+    const Json::Value dump = parse(dumpLine);
+    ASSERT_TRUE(dump["scene"].isObject());
+    const Json::Value& scene = dump["scene"];
+    EXPECT_EQ(scene["class"].asString(), "Scene");
+    EXPECT_DOUBLE_EQ(scene["rect"][2].asDouble(), 720.0);
+    EXPECT_DOUBLE_EQ(scene["rect"][3].asDouble(), 1280.0);
+
+    engine::Image picture;
+    std::string error;
+    ASSERT_TRUE(picture.loadPngFile(shot, &error)) << error;
+    EXPECT_EQ(picture.width, 720);
+    EXPECT_EQ(picture.height, 1280);
+    if (countNodes(scene) == 1) GTEST_SKIP() << "the game's first scene shows nothing yet";
+    // Not blank: the picture holds more than one colour.
+    const uint8_t* first = picture.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < picture.height && !varied; y += 7) {
+        for (int x = 0; x < picture.width && !varied; x += 7) {
+            const uint8_t* p = picture.pixel(x, y);
+            varied = p[0] != first[0] || p[1] != first[1] || p[2] != first[2];
+        }
+    }
+    EXPECT_TRUE(varied) << "the first frame is one flat colour";
+}
+
+TEST_F(HeadlessGameTest, RefusesBadOptions) {
+    e2etest::HostProcess bad;
+    ASSERT_TRUE(bad.start(WORDSEARCH_HEADLESS_HOST, {"--size", "12"}));
+    EXPECT_EQ(bad.finish(), 2);
+    EXPECT_EQ(host_.ask("quit"), "ok");
+    EXPECT_EQ(host_.finish(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// Child-process plumbing for the end-to-end tests (POSIX spawn and pipes).
+#include "HostProcess.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+extern char** environ;
+
+namespace e2etest {
+
+HostProcess::~HostProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (toChild_ >= 0) close(toChild_);
+    if (fromChild_ >= 0) close(fromChild_);
+}
+
+bool HostProcess::start(const std::string& program, const std::vector<std::string>& args) {
+    int input[2], output[2];
+    if (pipe(input) != 0) return false;
+    if (pipe(output) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    toChild_ = input[1];
+    fromChild_ = output[0];
+    if (spawned != 0) pid_ = -1;
+    return spawned == 0;
+}
+
+bool HostProcess::readLine(std::string& line, int timeoutSeconds) {
+    const time_t deadline = time(nullptr) + timeoutSeconds;
+    for (;;) {
+        const auto newline = buffered_.find('\n');
+        if (newline != std::string::npos) {
+            line = buffered_.substr(0, newline);
+            buffered_.erase(0, newline + 1);
+            return true;
+        }
+        const time_t left = deadline - time(nullptr);
+        if (left <= 0) return false;
+        pollfd wait{fromChild_, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left * 1000));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char chunk[65536];
+        const ssize_t got = read(fromChild_, chunk, sizeof chunk);
+        if (got <= 0) return false;
+        buffered_.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+std::string HostProcess::ask(const std::string& command, int timeoutSeconds) {
+    if (pid_ <= 0) return "";
+    const std::string line = command + "\n";
+    if (write(toChild_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return "";
+    std::string answer;
+    return readLine(answer, timeoutSeconds) ? answer : "";
+}
+
+int HostProcess::finish(int timeoutSeconds) {
+    if (pid_ <= 0) return -1;
+    close(toChild_);
+    toChild_ = -1;
+    int status = 0;
+    for (int waited = 0; waited < timeoutSeconds * 10; ++waited) {
+        const pid_t done = waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        usleep(100000);
+    }
+    return -1;
+}
+
+}  // namespace e2etest
