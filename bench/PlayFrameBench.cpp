@@ -8,6 +8,8 @@
 
 #include <GLES2/gl2.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -199,8 +201,66 @@ void BM_FirstFrame(benchmark::State& state) {
     state.counters["draw_calls"] = drawCalls;
 }
 
+// The headless host built beside this program (build/bench -> build/hosts/headless).
+std::string headlessHostPath() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "";
+    const std::filesystem::path host =
+        self.parent_path().parent_path() / "hosts" / "headless" / "wordsearch-headless";
+    return std::filesystem::exists(host) ? host.string() : "";
+}
+
+// Spawns the host, which boots the game and draws its first frame before it reads a
+// command, sends "sounds" (answered without drawing) and "quit", and waits for the answer.
+// The wall time covers exec, loading, the launch and the first frame.
+void BM_ProcessStartToFirstFrame(benchmark::State& state) {
+    const std::string host = headlessHostPath();
+    if (host.empty()) {
+        state.SkipWithError("wordsearch-headless is not built");
+        return;
+    }
+    char pattern[] = "/tmp/play_frame_bench_host_XXXXXX";
+    if (!mkdtemp(pattern)) {
+        state.SkipWithError("no temporary directory");
+        return;
+    }
+    for (auto _ : state) {
+        int toChild[2], fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            state.SkipWithError("pipe failed");
+            break;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dup2(toChild[0], STDIN_FILENO);
+            dup2(fromChild[1], STDOUT_FILENO);
+            close(toChild[1]);
+            close(fromChild[0]);
+            execl(host.c_str(), host.c_str(), "--stdin", "--data-dir", pattern,
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toChild[0]);
+        close(fromChild[1]);
+        const char commands[] = "sounds\nquit\n";
+        if (write(toChild[1], commands, sizeof commands - 1) < 0) state.SkipWithError("write failed");
+        char answer[256];
+        if (read(fromChild[0], answer, sizeof answer) <= 0) state.SkipWithError("the host did not answer");
+        state.PauseTiming();
+        close(toChild[1]);
+        close(fromChild[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaySceneFrameWhileDragging)->ArgName("new_cell")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
