@@ -71,6 +71,10 @@ void selectAudio() {
 
 int runDesktopHost(const hostcommon::HostOptions& options) {
     if (!prepareDirectories(options)) return 1;
+    // SDL's own helpers (its D-Bus connection among them) end with SDL_Quit.
+    struct SdlShutdown {
+        ~SdlShutdown() { SDL_Quit(); }
+    } sdlShutdown;
     engine::FontconfigFontLookup::install();
 
     DesktopWindow window;

@@ -3,6 +3,7 @@
 #include "HeadlessCommand.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -55,10 +56,14 @@ bool parseCount(const std::string& token, int& value) {
     return true;
 }
 
+// Every character the word splitting (operator>> in the C locale) treats as a
+// separator, so the command name, its arguments and the rest of the line agree.
+constexpr const char* kWhitespace = " \t\r\n\f\v";
+
 std::string trim(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
+    const auto first = text.find_first_not_of(kWhitespace);
     if (first == std::string::npos) return "";
-    const auto last = text.find_last_not_of(" \t\r\n");
+    const auto last = text.find_last_not_of(kWhitespace);
     return text.substr(first, last - first + 1);
 }
 
@@ -66,7 +71,8 @@ bool parsePoints(const std::vector<std::string>& args, Command& out) {
     double values[4] = {0, 0, 0, 0};
     const size_t pointArgs = std::min<size_t>(args.size(), 4);
     for (size_t i = 0; i < pointArgs; ++i) {
-        if (!parseNumber(args[i], values[i])) return false;
+        // A coordinate must stay finite once narrowed to the float the host uses.
+        if (!parseNumber(args[i], values[i]) || std::fabs(values[i]) > FLT_MAX) return false;
     }
     out.x1 = static_cast<float>(values[0]);
     out.y1 = static_cast<float>(values[1]);
@@ -138,7 +144,7 @@ ParseResult parseCommand(const std::string& line, Command& out, std::string& err
     words >> name;
     std::vector<std::string> args;
     for (std::string word; words >> word;) args.push_back(word);
-    const auto nameEnd = text.find_first_of(" \t");
+    const auto nameEnd = text.find_first_of(kWhitespace);
     const std::string rest = nameEnd == std::string::npos ? "" : trim(text.substr(nameEnd));
 
     const auto found = syntaxTable().find(name);

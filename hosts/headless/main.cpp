@@ -49,6 +49,5 @@ int main(int argc, char** argv) {
     const int status = host.run(in, std::cout);
     std::cout.flush();
     host.removeTemporaryDataDir();
-    // The engine's singletons live until the process ends, as on the phone.
-    std::_Exit(status);
+    return status;
 }
