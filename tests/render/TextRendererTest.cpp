@@ -1,0 +1,85 @@
+// Text layout without GL: line breaking, wrapping inside a box, odd input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/render/TextRenderer.h"
+
+namespace {
+
+using engine::TextLayout;
+using engine::TextRenderer;
+using engine::TextStyle;
+
+class TextRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        style_.fontFile = engine::FontconfigFontLookup().findFontFile("Helvetica");
+        ASSERT_FALSE(style_.fontFile.empty());
+        style_.fontSize = 20;
+        ASSERT_TRUE(TextRenderer::measure("A", style_, &oneLineWidth_, &lineHeight_));
+    }
+    // Distinct baselines in the layout: the number of lines that hold glyphs.
+    static size_t linesWithGlyphs(const TextLayout& layout) {
+        std::vector<int> baselines;
+        for (const auto& glyph : layout.glyphs) {
+            if (std::find(baselines.begin(), baselines.end(), glyph.baselineY) == baselines.end()) {
+                baselines.push_back(glyph.baselineY);
+            }
+        }
+        return baselines.size();
+    }
+    TextStyle style_;
+    float oneLineWidth_ = 0, lineHeight_ = 0;
+};
+
+TEST_F(TextRendererTest, LinesBreakAtNewlinesAndEmptyLinesCount) {
+    struct Case {
+        const char* text;
+        float lines;
+        size_t glyphs;
+    } cases[] = {
+        {"", 0, 0},
+        {"ab", 1, 2},
+        {"a\nb", 2, 2},
+        {"a\n\nb", 3, 2},
+        {"a\n", 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextLayout layout;
+        ASSERT_TRUE(TextRenderer::layout(c.text, style_, &layout));
+        EXPECT_FLOAT_EQ(layout.height, c.lines * lineHeight_);
+        EXPECT_EQ(layout.glyphs.size(), c.glyphs);
+    }
+}
+
+TEST_F(TextRendererTest, WrapsWordsAndBreaksWordsWiderThanTheBox) {
+    style_.boxWidth = 60;
+    TextLayout words, longWord;
+    ASSERT_TRUE(TextRenderer::layout("one two three four", style_, &words));
+    ASSERT_TRUE(TextRenderer::layout("abcdefghijklmnopqrstuvwxyz", style_, &longWord));
+    EXPECT_GE(linesWithGlyphs(words), 3u);
+    EXPECT_GE(linesWithGlyphs(longWord), 3u);
+    EXPECT_EQ(longWord.glyphs.size(), 26u);  // nothing is lost at the breaks
+    for (const auto& glyph : longWord.glyphs) EXPECT_LT(glyph.penX, 60);
+}
+
+TEST_F(TextRendererTest, MalformedUtf8StillLaysOut) {
+    float width = 0, height = 0;
+    EXPECT_TRUE(TextRenderer::measure("a\xff\xc3", style_, &width, &height));
+    EXPECT_GT(width, oneLineWidth_);
+    EXPECT_FLOAT_EQ(height, lineHeight_);
+}
+
+TEST_F(TextRendererTest, MissingFontFileIsAnError) {
+    style_.fontFile = "/nonexistent/font.ttf";
+    float width = -1;
+    EXPECT_FALSE(TextRenderer::measure("a", style_, &width, nullptr));
+    TextLayout layout;
+    EXPECT_FALSE(TextRenderer::layout("a", style_, &layout));
+}
+
+}  // namespace
