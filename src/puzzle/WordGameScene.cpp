@@ -61,6 +61,14 @@ int wrapIndex(int value, int size) {
 
 int sign(int value) { return (value > 0) - (value < 0); }
 
+// The picture as a sprite; a missing picture is logged and leaves an empty sprite in its
+// place, so the rest of the title bar is still laid out and shown.
+engine::Sprite* pictureOrBlank(const std::string& file) {
+    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    ENGINE_LOGE(kLogTag, "missing picture %s", file.c_str());
+    return engine::Sprite::create();
+}
+
 }  // namespace
 
 // The generator as the scene holds it; a named subclass keeps the generator's header out
@@ -268,8 +276,8 @@ void WordGameScene::addColourAreas() {
 // The pause button, clock, best time, difficulty picture and words-found count, laid out
 // from left to right in the title bar's own coordinates.
 void WordGameScene::addTitleItems(engine::Node* titleBar) {
-    engine::Sprite* pauseNormal = engine::Sprite::create(kPausePicture);
-    engine::Sprite* pauseDisabled = engine::Sprite::create(kPausePicture);
+    engine::Sprite* pauseNormal = pictureOrBlank(kPausePicture);
+    engine::Sprite* pauseDisabled = pictureOrBlank(kPausePicture);
     auto* pauseItem = engine::MenuItemSprite::create(
         pauseNormal, nullptr, pauseDisabled, this, engine::menuHandler(&WordGameScene::pauseBtnCallBack));
     const float itemWidth = pauseItem->getContentSize().width;
@@ -277,7 +285,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     menu->setPosition(Vec2(itemWidth * 0.5f + 10, 30));
     titleBar->addChild(menu);
 
-    engine::Sprite* clock = engine::Sprite::create(kClockPicture);
+    engine::Sprite* clock = pictureOrBlank(kClockPicture);
     clock->setPosition(Vec2(menu->getPosition().x + itemWidth * 0.5f + 60, menu->getPosition().y));
     titleBar->addChild(clock);
 
@@ -286,7 +294,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     timeLabel->setPosition(Vec2(clock->getPosition().x + clock->getContentSize().width - 5, 30));
     titleBar->addChild(timeLabel);
 
-    engine::Sprite* bar = engine::Sprite::create(kBarPicture);
+    engine::Sprite* bar = pictureOrBlank(kBarPicture);
     bar->setPosition(Vec2(timeLabel->getPosition().x + timeLabel->getContentSize().width + 15,
                           timeLabel->getPosition().y));
     titleBar->addChild(bar);
@@ -304,7 +312,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
              bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 10));
     titleBar->addChild(bestTimeLabel);
 
-    modeSprite = engine::Sprite::create(GameConfigs::getInstance()->getCurrentGameMode().image);
+    modeSprite = pictureOrBlank(GameConfigs::getInstance()->getCurrentGameMode().image);
     modeSprite->setAnchorPoint(Vec2(0, 0.5f));
     modeSprite->setPosition(
         Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width + 60, 30));
@@ -503,6 +511,14 @@ void WordGameScene::stopGame() {
 void WordGameScene::pauseBtnCallBack(engine::Ref*) {
     playPuzzleEffect("btn-click");
     showPauseScene();
+}
+
+void WordGameScene::onExit() {
+    // Covered by another scene mid-drag: that touch will not reach this layer again, so
+    // its selection is dropped rather than left drawn.
+    selecting = false;
+    if (moveLine) moveLine->clear();
+    Layer::onExit();
 }
 
 void WordGameScene::onEnterTransitionDidFinish() {

@@ -87,6 +87,7 @@ public:
     void touchEnded(engine::Touch* touch) override;
     void touchCancelled(engine::Touch* touch) override;
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
     // State, for tests and tools.
     const std::vector<Question>& getQuestions() const { return questions; }

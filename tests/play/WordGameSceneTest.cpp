@@ -234,20 +234,26 @@ TEST_F(WordGameSceneTest, TheBlitzClockRunningOutEndsTheGameWithTheLoseSound) {
     EXPECT_EQ(records->getGameData(3, 3), GameData(1.25f, 60.0f));  // blitz easy
 }
 
-TEST_F(WordGameSceneTest, TheClockRunsOnlyWhileTheSceneIsOnStage) {
+TEST_F(WordGameSceneTest, CoveringTheScenePausesTheClockAndDropsTheDragInProgress) {
     ASSERT_NE(start(), nullptr);
     advance(3);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:03");
+    touchDown(kCatStart);
+    touchMove(kCatEnd);
     engine::Director* director = engine::Director::getInstance();
     director->pushScene(engine::Scene::create());
     advance(5);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:03");
+    EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);
+    touchUp(kCatEnd);
     // While covered the grid takes no touches either.
     dragLine(kCatStart, kCatEnd);
     EXPECT_EQ(scene->getFoundCount(), 0);
     director->popScene();
     advance(1);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:04");
+    dragLine(kCatStart, kCatEnd);  // uncovered, the grid plays again
+    EXPECT_EQ(scene->getFoundCount(), 1);
 }
 
 TEST_F(WordGameSceneTest, TheTitleBarTakesTheCategoryColourByIdModuloTen) {
