@@ -142,12 +142,14 @@ void ControlSwitch::setSliderX(float x) {
 }
 
 void ControlSwitch::layoutTrack() {
-    // The on picture ends and the off picture begins under the thumb's centre; each label
-    // sits in the middle of the part of the track it shows when the switch rests there.
+    // The on picture ends at the thumb's right edge and the off picture begins at its left
+    // edge, so at rest one of them fills the mask exactly; they overlap under the thumb.
+    // Each label sits in the middle of the part of the track it shows at rest.
     const Size size = getContentSize();
     const float middleY = size.height / 2.0f;
-    onSprite_->setPosition(sliderX_, middleY);
-    offSprite_->setPosition(sliderX_, middleY);
+    const float halfThumb = thumb_->getContentSize().width / 2.0f;
+    onSprite_->setPosition(sliderX_ + halfThumb, middleY);
+    offSprite_->setPosition(sliderX_ - halfThumb, middleY);
     thumb_->setPosition(sliderX_, middleY);
     if (onLabel_) onLabel_->setPosition(sliderX_ - size.width / 2.0f, middleY);
     if (offLabel_) offLabel_->setPosition(sliderX_ + size.width / 2.0f, middleY);
@@ -345,8 +347,13 @@ void ControlSwitch::visit(Renderer& renderer, const AffineTransform& parentToWor
     const AffineTransform maskToWorld = mask_->getNodeToParentTransform().concat(switchToWorld);
     const Size size = getContentSize();
     renderer.pushClipRect(switchToWorld.applyToRect(Rect(0, 0, size.width, size.height)));
-    drawMaskedSprite(renderer, onSprite_, maskToWorld, switchToWorld);
-    drawMaskedSprite(renderer, offSprite_, maskToWorld, switchToWorld);
+    // The picture of the side the thumb is nearer to goes on top, so the ring of track
+    // round the thumb shows that side's colour.
+    const bool nearOn = sliderX_ >= (onSliderX() + offSliderX()) / 2.0f;
+    Sprite* below = nearOn ? offSprite_ : onSprite_;
+    Sprite* above = nearOn ? onSprite_ : offSprite_;
+    drawMaskedSprite(renderer, below, maskToWorld, switchToWorld);
+    drawMaskedSprite(renderer, above, maskToWorld, switchToWorld);
     if (onLabel_) onLabel_->visit(renderer, switchToWorld);
     if (offLabel_) offLabel_->visit(renderer, switchToWorld);
     renderer.popClipRect();

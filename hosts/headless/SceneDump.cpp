@@ -14,7 +14,9 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ControlSwitch.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -59,6 +61,14 @@ void addContent(engine::Node* node, Json::Value& out) {
         engine::Texture2D* texture = sprite->getTexture();
         if (texture && !texture->getPath().empty()) out["picture"] = picturePath(texture->getPath());
         if (sprite->isFlipX()) out["flipX"] = true;
+    }
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+        if (!item->isEnabled()) out["enabled"] = false;
+        if (item->isSelected()) out["selected"] = true;
+    }
+    if (auto* control = dynamic_cast<engine::ControlSwitch*>(node)) {
+        // The switch draws its parts itself; its state stands for them.
+        out["on"] = control->isOn();
     }
 }
 

@@ -1,6 +1,7 @@
 // Describes a scene tree as one line of JSON, so a test or a person can see what a
 // player would: for every node its class, tag, z-order, world rectangle in points,
-// visibility, opacity, colour, and — where it has one — label text or picture path.
+// visibility, opacity, colour, and — where it has one — label text, picture path,
+// menu-item state ("enabled": false, "selected": true) or a switch's "on".
 #pragma once
 
 #include <json/value.h>

@@ -179,6 +179,8 @@ TEST_F(ControlSwitchRenderTest, TrackIsClippedToTheRoundedMask) {
     EXPECT_FALSE(isLit(on, 1, 58));
     // The thumb (white) sits at the right end; nothing is drawn outside the switch.
     EXPECT_TRUE(rendertest::colorNear(pixelAt(on, 80, 40), {255, 255, 255, 255}, 6));
+    // The thin ring of track round the thumb shows the on colour too.
+    EXPECT_TRUE(rendertest::colorNear(pixelAt(on, 80, 58), green, 12));
     EXPECT_FALSE(isLit(on, 50, 10));
     EXPECT_FALSE(isLit(on, 50, 70));
 
@@ -187,6 +189,7 @@ TEST_F(ControlSwitchRenderTest, TrackIsClippedToTheRoundedMask) {
     EXPECT_TRUE(rendertest::colorNear(pixelAt(off, 92, 40), grey));
     EXPECT_FALSE(isLit(off, 98, 21));
     EXPECT_TRUE(rendertest::colorNear(pixelAt(off, 20, 40), {255, 255, 255, 255}, 6));
+    EXPECT_TRUE(rendertest::colorNear(pixelAt(off, 20, 58), grey, 12));
     // The "Off" label is drawn on the grey part: some pixels there are lighter than grey.
     int lighter = 0;
     for (int x = 45; x < 90; ++x) {
