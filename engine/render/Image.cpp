@@ -25,6 +25,11 @@ bool Image::loadPng(const unsigned char* data, size_t size, std::string* error) 
         png_image_free(&image);
         return false;
     }
+    if (image.width > static_cast<png_uint_32>(kMaxSide) || image.height > static_cast<png_uint_32>(kMaxSide)) {
+        fail(error, "PNG too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
+        png_image_free(&image);
+        return false;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {

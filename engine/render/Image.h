@@ -24,7 +24,12 @@ struct Image {
         return &rgba[(static_cast<size_t>(y) * width + x) * 4];
     }
 
-    // False, with the reason in *error (when given), for data that is not a PNG.
+    // The widest and tallest picture loadPng decodes. No GLES2 device takes a larger
+    // texture, and the limit keeps a few bytes of header from asking for gigabytes.
+    static constexpr int kMaxSide = 8192;
+
+    // False, with the reason in *error (when given), for data that is not a PNG or
+    // whose sides exceed kMaxSide.
     bool loadPng(const unsigned char* data, size_t size, std::string* error = nullptr);
     bool loadPngFile(const std::string& path, std::string* error = nullptr);
     bool savePngFile(const std::string& path, std::string* error = nullptr) const;

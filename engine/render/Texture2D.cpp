@@ -30,13 +30,7 @@ std::vector<uint8_t> premultiplied(const Image& image) {
 
 }  // namespace
 
-Texture2D::~Texture2D() {
-    // A name from an older context is not ours any more; deleting it could hit an object
-    // the new context gave the same number.
-    if (name_ && generation_ == GLStateCache::contextGeneration()) {
-        GLStateCache::deleteTexture(name_);
-    }
-}
+Texture2D::~Texture2D() { forgetName(); }
 
 bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
     if (image.empty()) return false;
@@ -45,7 +39,7 @@ bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath)
     pixelsWide_ = image.width;
     pixelsHigh_ = image.height;
     pixels_ = premultiplied(image);
-    name_ = 0;
+    forgetName();
     return true;
 }
 
@@ -60,10 +54,7 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     pixels_.assign(begin, begin + bytes);
-    if (name_ && generation_ == GLStateCache::contextGeneration()) {
-        GLStateCache::deleteTexture(name_);
-    }
-    name_ = 0;
+    forgetName();
     return true;
 }
 
@@ -109,12 +100,17 @@ bool Texture2D::bind() {
 }
 
 bool Texture2D::reload() {
-    // A name of the live context (a reload without a loss) is deleted, not leaked.
+    forgetName();
+    return upload();
+}
+
+void Texture2D::forgetName() {
+    // A name of the live context is deleted, not leaked; one of a lost context is only
+    // forgotten (the number may belong to a new object by now).
     if (name_ && generation_ == GLStateCache::contextGeneration()) {
         GLStateCache::deleteTexture(name_);
     }
     name_ = 0;
-    return upload();
 }
 
 bool Texture2D::readSourceAgain() {

@@ -60,6 +60,7 @@ public:
 
 private:
     bool upload();
+    void forgetName();
     bool readSourceAgain();
 
     std::string path_;
