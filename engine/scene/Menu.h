@@ -24,6 +24,11 @@ public:
     static Menu* create();
     // Null entries are skipped.
     static Menu* create(std::initializer_list<MenuItem*> items);
+    // Menu::create(first, second, nullptr): the items as arguments, nulls skipped.
+    template <class... Rest>
+    static Menu* create(MenuItem* first, Rest... rest) {
+        return createWithArray({first, static_cast<MenuItem*>(rest)...});
+    }
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     static Menu* createWithItem(MenuItem* item);
     bool initWithArray(const std::vector<MenuItem*>& items);

@@ -238,7 +238,8 @@ TEST_F(MenuTest, AlignsItemsAroundTheMenuOrigin) {
 
 TEST_F(MenuTest, ItemsSitOnTheMenuPositionByDefault) {
     MenuItem* item = boxItem(layer_, menuHandler(&RecordingLayer::menuFirstCallback), 0, 0);
-    Menu* placed = Menu::createWithItem(item);
+    Menu* placed = Menu::create(item, nullptr);
+    ASSERT_EQ(placed->getChildrenCount(), 1u);
     placed->setPosition(240, 100);
     layer_->addChild(placed);
     frame();
