@@ -6,6 +6,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/WordGameScene.h"
 #include "storage/Game.h"
 
 namespace wordsearch {
@@ -13,8 +14,9 @@ namespace wordsearch {
 namespace {
 
 engine::Scene* createFirstScene() {
-    // The lobby is not part of the game yet: the first scene is an empty one.
-    return engine::Scene::create();
+    // Until the lobby exists the game starts straight on a puzzle of a random category.
+    GameConfigs::getInstance()->randomSetCurrentSubjectId();
+    return WordGameScene::scene();
 }
 
 }  // namespace
