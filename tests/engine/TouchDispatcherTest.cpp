@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
 #include "engine/input/TouchDispatcher.h"
@@ -48,7 +49,11 @@ protected:
         touch->retain();
         touch->setTouchInfo(engine::Vec2(10, 10), engine::Vec2(10, 470));
     }
-    void TearDown() override { touch->release(); }
+    void TearDown() override {
+        touch->release();
+        // Touch::create() autoreleased it; no director frame drains the pool here.
+        engine::AutoreleasePool::getInstance()->clear();
+    }
 
     void tap() {
         dispatcher.touchesBegan({touch});
