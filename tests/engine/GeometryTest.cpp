@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/base/Geometry.h"
 
@@ -15,6 +16,11 @@ struct ContainsCase {
     Vec2 point;
     bool inside;
 };
+
+// Names the case by its point, so test listings read "(10, 20)" rather than raw bytes.
+void PrintTo(const ContainsCase& c, std::ostream* out) {
+    *out << "(" << c.point.x << ", " << c.point.y << ")";
+}
 
 class RectContains : public ::testing::TestWithParam<ContainsCase> {};
 

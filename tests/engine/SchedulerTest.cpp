@@ -2,6 +2,8 @@
 // while they are on stage.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct IntervalCase {
     int frames;  // of 0.1 s each
     std::vector<int> expectedFrames;  // frames (1-based) in which the callback ran
 };
+
+void PrintTo(const IntervalCase& c, std::ostream* out) { *out << c.name; }
 
 class IntervalCallbacks : public ::testing::TestWithParam<IntervalCase> {};
 
