@@ -1,6 +1,9 @@
 // Field-by-field conversion between record fields and jsoncpp values.
 #include "storage/JsonStream.h"
 
+#include <algorithm>
+#include <cfloat>
+
 JsonStream::JsonStream(Json::Value const& value)
     // The stream is a writable view: pushes write into the caller's value.
     : wrapped(const_cast<Json::Value*>(&value))
@@ -82,8 +85,11 @@ const JsonStream& JsonStream::pop(const std::string& key, int32_t& field) const
 
 const JsonStream& JsonStream::pop(const std::string& key, uint32_t& field) const
 {
-    // Read through the signed conversion, as the servers send these in signed range.
-    field = static_cast<uint32_t>(member(key).asInt());
+    // Servers send these in signed range, so negative values wrap as before; values
+    // above the signed range, which push writes for fields of 2^31 and more, read as
+    // they are so a stored record reads back.
+    const Json::Value& value = member(key);
+    field = value.isUInt() ? static_cast<uint32_t>(value.asUInt()) : static_cast<uint32_t>(value.asInt());
     return *this;
 }
 
@@ -95,7 +101,10 @@ const JsonStream& JsonStream::pop(const std::string& key, int64_t& field) const
 
 const JsonStream& JsonStream::pop(const std::string& key, float& field) const
 {
-    field = member(key).asFloat();
+    // A number beyond float range saturates: as an infinity it would be written as text
+    // that no JSON reader takes back, and the whole stored document would be lost.
+    const double value = member(key).asDouble();
+    field = static_cast<float>(std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX))));
     return *this;
 }
 

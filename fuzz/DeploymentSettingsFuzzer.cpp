@@ -1,0 +1,44 @@
+// The deployment settings file: the input is parsed as its JSON text. Accepted
+// settings must hold only values the rest of the game can use safely (bare host
+// names, printable keys, a package name that stays one path component per segment);
+// refused ones must say why and leave the destination untouched.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "runtime/DeploymentSettings.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool isBareHost(const std::string& host) {
+    return !host.empty() && host.find_first_of(":/?#@ ") == std::string::npos &&
+           host.find("..") == std::string::npos;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    DeploymentSettings settings;
+    settings.packageName = "untouched";
+    std::string error;
+    if (DeploymentSettings::parse(text, settings, error)) {
+        for (const std::string* host : {&settings.resourceHost, &settings.phpHost, &settings.socialHost,
+                                        &settings.tournamentHost, &settings.blackjackHost, &settings.holdemHost,
+                                        &settings.bingoHost}) {
+            check(isBareHost(*host));
+        }
+        check(!settings.requestKey.empty() && !settings.responseKey.empty());
+        check(settings.packageName.find('/') == std::string::npos);
+        check(settings.packageName.find("..") == std::string::npos);
+        check(settings.iconUrl.rfind("http", 0) == 0);
+    } else {
+        check(!error.empty());
+        check(settings.packageName == "untouched" && settings.resourceHost.empty());
+    }
+    return 0;
+}

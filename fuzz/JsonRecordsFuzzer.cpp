@@ -1,0 +1,67 @@
+// The JSON records decoder: the input is parsed as JSON and decoded through JsonStream
+// into each stored or received record (a game result, the player settings, the
+// server's ad-control message). Where a decode succeeds, the record must survive being
+// written as text and read back unchanged, as it does when it is stored and loaded.
+#include <json/json.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "services/AdSetting.h"
+#include "storage/GameData.h"
+#include "storage/JsonStream.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+bool parse(const std::string& text, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+}
+
+Json::Value encoded(const JsonObj& record) {
+    Json::Value value;
+    JsonStream stream(value);
+    record.encode(stream);
+    return value;
+}
+
+template <class Record>
+void decodeAndRoundTrip(const Json::Value& root) {
+    Record decoded;
+    try {
+        decoded.decode(JsonStream(root));
+    } catch (const Json::Exception&) {
+        // A member of a type that does not convert: callers treat the text as unreadable.
+        return;
+    }
+    const Json::Value written = encoded(decoded);
+    Json::Value reread;
+    check(parse(written.toStyledString(), reread));
+    Record again;
+    try {
+        again.decode(JsonStream(reread));
+    } catch (const Json::Exception&) {
+        // What the record wrote itself it cannot read back: the stored copy would be lost.
+        std::abort();
+    }
+    check(encoded(again) == written);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Json::Value root;
+    if (!parse(std::string(reinterpret_cast<const char*>(data), size), root)) return 0;
+    decodeAndRoundTrip<GameData>(root);
+    decodeAndRoundTrip<GameSetting>(root);
+    decodeAndRoundTrip<S2CAdControll>(root);
+    return 0;
+}

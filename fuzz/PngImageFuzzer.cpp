@@ -1,0 +1,30 @@
+// Picture decoding: the input is handed to Image::loadPng as the bytes of a PNG file.
+// A decoded picture must hold exactly width x height RGBA pixels; a refused one must
+// say why and keep what the image held before.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace {
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::Image image(1, 1);
+    std::string error;
+    if (image.loadPng(data, size, &error)) {
+        check(image.width > 0 && image.height > 0);
+        check(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
+        check(error.empty());
+    } else {
+        check(!error.empty());
+        check(image.width == 1 && image.height == 1 && image.rgba.size() == 4);
+    }
+    return 0;
+}
