@@ -6,13 +6,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "runtime/DeploymentSettings.h"
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 bool isBareHost(const std::string& host) {
     return !host.empty() && host.find_first_of(":/?#@ ") == std::string::npos &&
@@ -30,15 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const std::string* host : {&settings.resourceHost, &settings.phpHost, &settings.socialHost,
                                         &settings.tournamentHost, &settings.blackjackHost, &settings.holdemHost,
                                         &settings.bingoHost}) {
-            check(isBareHost(*host));
+            FUZZ_CHECK(isBareHost(*host));
         }
-        check(!settings.requestKey.empty() && !settings.responseKey.empty());
-        check(settings.packageName.find('/') == std::string::npos);
-        check(settings.packageName.find("..") == std::string::npos);
-        check(settings.iconUrl.rfind("http", 0) == 0);
+        FUZZ_CHECK(!settings.requestKey.empty() && !settings.responseKey.empty());
+        FUZZ_CHECK(settings.packageName.find('/') == std::string::npos);
+        FUZZ_CHECK(settings.packageName.find("..") == std::string::npos);
+        FUZZ_CHECK(settings.iconUrl.rfind("http", 0) == 0);
     } else {
-        check(!error.empty());
-        check(settings.packageName == "untouched" && settings.resourceHost.empty());
+        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(settings.packageName == "untouched" && settings.resourceHost.empty());
     }
     return 0;
 }

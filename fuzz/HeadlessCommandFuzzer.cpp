@@ -8,20 +8,17 @@
 #include <sstream>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "HeadlessCommand.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
 void checkCommand(const headless::Command& command) {
-    check(std::isfinite(command.x1) && std::isfinite(command.y1) && std::isfinite(command.x2) &&
+    FUZZ_CHECK(std::isfinite(command.x1) && std::isfinite(command.y1) && std::isfinite(command.x2) &&
           std::isfinite(command.y2));
-    check(command.steps >= 0 && command.steps <= headless::kMaxFrameCount);
-    if (command.kind == headless::CommandKind::Drag) check(command.steps >= 1);
-    if (command.kind == headless::CommandKind::Shot) check(!command.path.empty());
+    FUZZ_CHECK(command.steps >= 0 && command.steps <= headless::kMaxFrameCount);
+    if (command.kind == headless::CommandKind::Drag) FUZZ_CHECK(command.steps >= 1);
+    if (command.kind == headless::CommandKind::Shot) FUZZ_CHECK(!command.path.empty());
 }
 
 }  // namespace
@@ -36,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 checkCommand(command);
                 break;
             case headless::ParseResult::Error:
-                check(!error.empty());
+                FUZZ_CHECK(!error.empty());
                 break;
             case headless::ParseResult::Empty:
                 break;

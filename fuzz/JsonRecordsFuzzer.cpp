@@ -9,15 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "services/AdSetting.h"
 #include "storage/GameData.h"
 #include "storage/JsonStream.h"
 
 namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 bool parse(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
@@ -44,15 +41,17 @@ void decodeAndRoundTrip(const Json::Value& root) {
     }
     const Json::Value written = encoded(decoded);
     Json::Value reread;
-    check(parse(written.toStyledString(), reread));
+    FUZZ_CHECK(parse(written.toStyledString(), reread));
+    // What the record wrote itself it must read back, or a stored copy would be lost.
     Record again;
+    bool readBack = true;
     try {
         again.decode(JsonStream(reread));
     } catch (const Json::Exception&) {
-        // What the record wrote itself it cannot read back: the stored copy would be lost.
-        std::abort();
+        readBack = false;
     }
-    check(encoded(again) == written);
+    FUZZ_CHECK(readBack);
+    FUZZ_CHECK(encoded(again) == written);
 }
 
 }  // namespace

@@ -9,20 +9,17 @@
 #include <string>
 
 #include "FuzzAssets.h"
+#include "FuzzCheck.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
 #include "storage/JsonStream.h"
 
 namespace {
 
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
 DBController& database() {
     static DBController* db = [] {
         auto* opened = new DBController(fuzz::assetsRoot() + "data.db", "fuzz-device");
-        check(opened->isOpen());
+        FUZZ_CHECK(opened->isOpen());
         return opened;
     }();
     return *db;
@@ -41,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     const size_t split = input.find('\0');
     DBController& db = database();
-    check(db.updateGameData(input.substr(0, split)));
-    check(db.updateGameSetting(split == std::string::npos ? std::string() : input.substr(split + 1)));
+    FUZZ_CHECK(db.updateGameData(input.substr(0, split)));
+    FUZZ_CHECK(db.updateGameSetting(split == std::string::npos ? std::string() : input.substr(split + 1)));
 
     Game loaded(&db);
     loaded.getGameDataFromDB();
@@ -51,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     Game reloaded(&db);
     reloaded.getGameDataFromDB();
-    check(reloaded.getRecords() == loaded.getRecords());
-    check(encoded(reloaded.getGameSetting()) == encoded(loaded.getGameSetting()));
+    FUZZ_CHECK(reloaded.getRecords() == loaded.getRecords());
+    FUZZ_CHECK(encoded(reloaded.getGameSetting()) == encoded(loaded.getGameSetting()));
     return 0;
 }

@@ -5,26 +5,20 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzCheck.h"
 #include "engine/render/Image.h"
-
-namespace {
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     engine::Image image(1, 1);
     std::string error;
     if (image.loadPng(data, size, &error)) {
-        check(image.width > 0 && image.height > 0);
-        check(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
-        check(error.empty());
+        FUZZ_CHECK(image.width > 0 && image.height > 0);
+        FUZZ_CHECK(image.width <= engine::Image::kMaxSide && image.height <= engine::Image::kMaxSide);
+        FUZZ_CHECK(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
+        FUZZ_CHECK(error.empty());
     } else {
-        check(!error.empty());
-        check(image.width == 1 && image.height == 1 && image.rgba.size() == 4);
+        FUZZ_CHECK(!error.empty());
+        FUZZ_CHECK(image.width == 1 && image.height == 1 && image.rgba.size() == 4);
     }
     return 0;
 }

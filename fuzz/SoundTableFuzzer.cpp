@@ -5,15 +5,16 @@
 #include <cstdlib>
 
 #include "FuzzAssets.h"
+#include "FuzzCheck.h"
 #include "audio/AudioPlayer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeAsset("audio_ogg/audio_ogg.json", data, size);
     wordsearch::AudioPlayer& player = *wordsearch::AudioPlayer::getInstance();
     player.resetTable();
-    if (!player.loadConfig()) std::abort();
+    FUZZ_CHECK(player.loadConfig());
     for (const auto& entry : player.table()) {
-        if (player.pathForKey(entry.first) != entry.second) std::abort();
+        FUZZ_CHECK(player.pathForKey(entry.first) == entry.second);
     }
     return 0;
 }

@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "FuzzAssets.h"
+#include "FuzzCheck.h"
 #include "puzzle/GameConfigs.h"
 
 namespace {
 
 constexpr int kCategoriesTried = 8;
-
-void check(bool condition) {
-    if (!condition) std::abort();
-}
 
 void drawPuzzleWords(GameConfigs& configs, int subjectId) {
     configs.setCurrentSubjectId(subjectId);
@@ -25,9 +22,9 @@ void drawPuzzleWords(GameConfigs& configs, int subjectId) {
         std::vector<std::string> words;
         std::vector<std::string> questions;
         configs.getWordSearchDataInfo(words, questions);
-        check(words.size() <= static_cast<size_t>(item.wordCount));
-        check(questions.size() <= words.size());
-        for (const std::string& word : words) check(static_cast<int>(word.size()) <= item.rows);
+        FUZZ_CHECK(words.size() <= static_cast<size_t>(item.wordCount));
+        FUZZ_CHECK(questions.size() <= words.size());
+        for (const std::string& word : words) FUZZ_CHECK(static_cast<int>(word.size()) <= item.rows);
         configs.addGameMode();
     }
 }
@@ -38,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeAsset(GameConfigs::kSubjectsFile, data, size);
     GameConfigs& configs = *GameConfigs::getInstance();
     configs.reset();
-    check(configs.loadSubjectsConfig());
+    FUZZ_CHECK(configs.loadSubjectsConfig());
 
     std::vector<int32_t> ids;
     for (const auto& entry : configs.getSubjects()) {
