@@ -2,7 +2,9 @@
 // "--name value" and "--name=value".
 #include "HostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace hostcommon {
@@ -95,6 +97,16 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
         return false;
     }
     return true;
+}
+
+void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight) {
+    outWidth = width;
+    outHeight = height;
+    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return;
+    const double scale = std::min(static_cast<double>(maxWidth) / width,
+                                  static_cast<double>(maxHeight) / height);
+    outWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
+    outHeight = std::max(1, static_cast<int>(std::floor(height * scale)));
 }
 
 std::string hostUsage(const std::string& program, const OptionSet& accepted) {

@@ -31,6 +31,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
 // Parses "WxH" with both sides whole numbers from 16 to 16384.
 bool parseSize(const std::string& text, int& width, int& height);
 
+// Scales (width, height) down, keeping the aspect, so it fits in (maxWidth, maxHeight);
+// sizes that already fit, or limits that are not positive, leave it unchanged.
+void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight);
+
 // The usage text for a host program.
 std::string hostUsage(const std::string& program, const OptionSet& accepted);
 

@@ -4,19 +4,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+
+#include "HostOptions.h"
 
 namespace desktop {
-
-void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight) {
-    outWidth = width;
-    outHeight = height;
-    if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return;
-    const double scale = std::min(static_cast<double>(maxWidth) / width,
-                                  static_cast<double>(maxHeight) / height);
-    outWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
-    outHeight = std::max(1, static_cast<int>(std::floor(height * scale)));
-}
 
 DesktopWindow::~DesktopWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -45,7 +36,7 @@ bool DesktopWindow::open(const std::string& title, int width, int height, std::s
     int fitWidth = width, fitHeight = height;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
         // Leave room for the window's title bar and borders.
-        fitSize(width, height, usable.w, usable.h - 40, fitWidth, fitHeight);
+        hostcommon::fitSize(width, height, usable.w, usable.h - 40, fitWidth, fitHeight);
     }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                fitWidth, fitHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI);

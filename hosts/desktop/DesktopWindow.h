@@ -56,8 +56,4 @@ private:
     int drawableHeight_ = 0;
 };
 
-// Scales (width, height) down, keeping the aspect, so it fits in (maxWidth, maxHeight);
-// sizes that already fit are returned unchanged.
-void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight);
-
 }  // namespace desktop

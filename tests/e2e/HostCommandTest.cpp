@@ -125,4 +125,22 @@ TEST(HostOptions, RejectsBadArguments) {
     EXPECT_FALSE(hostcommon::parseHostOptions({"--frames", "3"}, {false, true}, options, error));
 }
 
+TEST(HostOptions, WindowFitsTheScreenKeepingItsShape) {
+    struct Case {
+        int w, h, maxW, maxH, outW, outH;
+    };
+    const Case cases[] = {
+        {576, 1024, 1920, 1040, 576, 1024},  // fits
+        {576, 1024, 1280, 984, 553, 984},    // too tall: scaled by height
+        {576, 1024, 400, 2000, 400, 711},    // too wide: scaled by width
+        {576, 1024, 0, 0, 576, 1024},        // unknown screen: as asked
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        hostcommon::fitSize(c.w, c.h, c.maxW, c.maxH, w, h);
+        EXPECT_EQ(w, c.outW) << c.maxW << "x" << c.maxH;
+        EXPECT_EQ(h, c.outH) << c.maxW << "x" << c.maxH;
+    }
+}
+
 }  // namespace
