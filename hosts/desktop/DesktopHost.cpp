@@ -94,11 +94,20 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
 
     GameInput input;
     engine::Director* director = engine::Director::getInstance();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     for (long frame = 0; options.frameLimit < 0 || frame < options.frameLimit; ++frame) {
+        const Uint64 start = SDL_GetPerformanceCounter();
         if (!window.pumpEvents(input)) break;
         director->mainLoop();
         // While the game is in the background no frame is drawn; do not spin.
-        if (!director->isAnimating()) SDL_Delay(50);
+        if (!director->isAnimating()) {
+            SDL_Delay(50);
+            continue;
+        }
+        // Without vertical sync the swap returns at once: keep to the animation interval.
+        const double spent = (SDL_GetPerformanceCounter() - start) / ticksPerSecond;
+        const double left = director->getAnimationInterval() - spent;
+        if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
     // Sound and the window go before the process ends; the game's singletons live on
     // until exit, as they do on the phone.
