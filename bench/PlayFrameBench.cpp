@@ -89,7 +89,7 @@ public:
         }
         configs->addGameMode();
         configs->addGameMode();
-        wordsearch::AudioPlayer::getInstance()->loadConfig();
+        AudioPlayer::getInstance()->loadConfig();
     }
 
     // One frame of 1/60 s.

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::writeAsset("audio_ogg/audio_ogg.json", data, size);
-    wordsearch::AudioPlayer& player = *wordsearch::AudioPlayer::getInstance();
+    AudioPlayer& player = *AudioPlayer::getInstance();
     player.resetTable();
     FUZZ_CHECK(player.loadConfig());
     for (const auto& entry : player.table()) {

@@ -32,8 +32,8 @@ public:
     void fingerMove(float x, float y) override { view()->handleTouchMove(kMouseFinger, x, y); }
     void fingerUp(float x, float y) override { view()->handleTouchEnd(kMouseFinger, x, y); }
     void fingerCancel(float x, float y) override { view()->handleTouchCancel(kMouseFinger, x, y); }
-    void enteredBackground() override { wordsearch::nativeOnPause(); }
-    void enteredForeground() override { wordsearch::nativeOnResume(); }
+    void enteredBackground() override { nativeOnPause(); }
+    void enteredForeground() override { nativeOnResume(); }
 
 private:
     static engine::GLView* view() { return engine::GLView::getInstance(); }
@@ -90,7 +90,7 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setContextReady(true);
     view->setSwapBuffersHook([&window] { window.swap(); });
-    wordsearch::nativeInit(window.drawableWidth(), window.drawableHeight());
+    nativeInit(window.drawableWidth(), window.drawableHeight());
 
     GameInput input;
     engine::Director* director = engine::Director::getInstance();

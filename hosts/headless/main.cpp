@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    headless::HeadlessHost host({wordsearch::nativeInit, wordsearch::nativeOnPause,
-                                 wordsearch::nativeOnResume});
+    headless::HeadlessHost host({nativeInit, nativeOnPause,
+                                 nativeOnResume});
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

@@ -9,8 +9,6 @@
 #include "puzzle/WordGameScene.h"
 #include "storage/Game.h"
 
-namespace wordsearch {
-
 namespace {
 
 engine::Scene* createFirstScene() {
@@ -54,4 +52,3 @@ void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
 }
 
-}  // namespace wordsearch

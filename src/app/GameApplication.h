@@ -6,8 +6,6 @@
 
 #include "engine/platform/Application.h"
 
-namespace wordsearch {
-
 class GameApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;
@@ -21,4 +19,3 @@ private:
     void initGame();
 };
 
-}  // namespace wordsearch

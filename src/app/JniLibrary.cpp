@@ -16,17 +16,17 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeInit(JNIEnv* /*env*/,
                                                                      jclass /*clazz*/,
                                                                      jint width, jint height) {
-    wordsearch::nativeInit(width, height);
+    nativeInit(width, height);
 }
 
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeOnPause(JNIEnv* /*env*/,
                                                                         jclass /*clazz*/) {
-    wordsearch::nativeOnPause();
+    nativeOnPause();
 }
 
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeOnResume(JNIEnv* /*env*/,
                                                                          jclass /*clazz*/) {
-    wordsearch::nativeOnResume();
+    nativeOnResume();
 }
 
 }  // extern "C"

@@ -9,8 +9,6 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 
-namespace wordsearch {
-
 namespace {
 
 void startApplication(int width, int height) {
@@ -54,4 +52,3 @@ void nativeOnResume() {
     }
 }
 
-}  // namespace wordsearch

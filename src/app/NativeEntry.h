@@ -4,8 +4,6 @@
 // host recreated a lost GL context, rebuild GPU state only.
 #pragma once
 
-namespace wordsearch {
-
 // Posted after a lost GL context was rebuilt, so nodes holding GPU buffers remake them.
 constexpr const char* kComeToForegroundEvent = "event_come_to_foreground";
 
@@ -15,4 +13,3 @@ void nativeInit(int width, int height);
 void nativeOnPause();
 void nativeOnResume();
 
-}  // namespace wordsearch

@@ -9,8 +9,6 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
-namespace wordsearch {
-
 namespace {
 constexpr const char* kTag = "AudioPlayer";
 constexpr const char* kTableFile = "audio_ogg/audio_ogg.json";
@@ -114,4 +112,3 @@ void AudioPlayer::resumeAllEffects() { audio()->resumeAllEffects(); }
 
 void AudioPlayer::unloadEffects() {}
 
-}  // namespace wordsearch

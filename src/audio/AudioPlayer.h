@@ -7,8 +7,6 @@
 #include <map>
 #include <string>
 
-namespace wordsearch {
-
 class AudioPlayer {
 public:
     static AudioPlayer* getInstance();
@@ -53,4 +51,3 @@ private:
     std::map<std::string, std::string> m_paths;  // sound name -> file path
 };
 
-}  // namespace wordsearch

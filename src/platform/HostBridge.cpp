@@ -7,8 +7,6 @@
 #include "platform/JniHelpers.h"
 #include "platform/MachineHostFacts.h"
 
-namespace wordsearch {
-
 namespace {
 std::atomic<int> g_machineDpi{160};
 
@@ -81,4 +79,3 @@ void HostBridge::scheduleNotification(int id, const std::string& title,
                                      message, delaySeconds);
 }
 
-}  // namespace wordsearch

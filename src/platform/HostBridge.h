@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <string>
 
-namespace wordsearch {
-
 class HostBridge {
 public:
     static constexpr const char* kBridgeClass = "com/tarnwick/reverse/reelhavenBridge";
@@ -40,4 +38,3 @@ public:
     static void setMachineDPI(int dpi);
 };
 
-}  // namespace wordsearch

@@ -6,8 +6,6 @@
 #include "engine/platform/Log.h"
 #include "platform/JniStrings.h"
 
-namespace wordsearch {
-
 namespace {
 constexpr const char* kTag = "REELHAVEN3 JNI";
 
@@ -164,4 +162,3 @@ std::string JniHelpers::callStaticStringMethod(const char* className, const char
     return jni_strings::fromJava(t.env, value);
 }
 
-}  // namespace wordsearch

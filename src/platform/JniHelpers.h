@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace wordsearch {
-
 class JniHelpers {
 public:
     // "()V"; true when the method was found and called.
@@ -47,4 +45,3 @@ public:
     static bool hasHost();
 };
 
-}  // namespace wordsearch

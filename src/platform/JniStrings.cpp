@@ -1,6 +1,6 @@
 #include "platform/JniStrings.h"
 
-namespace wordsearch::jni_strings {
+namespace jni_strings {
 
 namespace {
 constexpr char32_t kReplacement = 0xFFFD;
@@ -139,4 +139,4 @@ std::string fromJava(JNIEnv* env, jstring text) {
     return out;
 }
 
-}  // namespace wordsearch::jni_strings
+}  // namespace jni_strings

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace wordsearch::jni_strings {
+namespace jni_strings {
 
 std::u16string utf8ToUtf16(const std::string& text);
 std::string utf16ToUtf8(const char16_t* text, size_t length);
@@ -21,4 +21,4 @@ jobjectArray toJavaArray(JNIEnv* env, const std::vector<std::string>& texts);
 // "" for a null string.
 std::string fromJava(JNIEnv* env, jstring text);
 
-}  // namespace wordsearch::jni_strings
+}  // namespace jni_strings

@@ -13,8 +13,6 @@
 
 #include "engine/platform/Log.h"
 
-namespace wordsearch {
-
 namespace {
 constexpr const char* kTag = "MachineHostFacts";
 constexpr size_t kIdBytes = 16;
@@ -119,4 +117,3 @@ int64_t MachineHostFacts::freeBytes(const std::string& dir) {
     return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
 
-}  // namespace wordsearch

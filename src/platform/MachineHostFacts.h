@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <string>
 
-namespace wordsearch {
-
 class MachineHostFacts {
 public:
     // The name of the file in the writable directory that keeps the device id.
@@ -26,4 +24,3 @@ public:
     static int64_t freeBytes(const std::string& dir);
 };
 
-}  // namespace wordsearch

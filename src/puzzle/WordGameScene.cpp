@@ -17,8 +17,8 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "audio/AudioPlayer.h"
 #include "puzzle/GameConfigs.h"
-#include "puzzle/PuzzleSounds.h"
 #include "puzzle/wordsearch.h"
 
 using engine::Color3B;
@@ -70,10 +70,6 @@ engine::Sprite* pictureOrBlank(const std::string& file) {
 }
 
 }  // namespace
-
-// The generator as the scene holds it; a named subclass keeps the generator's header out
-// of the scene's header.
-class WordGameScene::Generator : public wordsearch {};
 
 WordGameScene::WordGameScene() = default;
 WordGameScene::~WordGameScene() = default;
@@ -180,7 +176,7 @@ void WordGameScene::initData() {
 }
 
 void WordGameScene::initWordSearch() {
-    wordSearch = std::make_unique<Generator>();
+    wordSearch = std::make_unique<wordsearch>();
     wordSearch->setXSize(columns);
     wordSearch->setYSize(rows);
     std::vector<std::string> questionTexts;
@@ -401,7 +397,7 @@ bool WordGameScene::touchBegan(engine::Touch* touch) {
     // reaches toward where the previous selection ended.
     endGrid = grid;
     selecting = true;
-    playPuzzleEffect("move_chip");
+    AudioPlayer::getInstance()->playEffectByKey("move_chip");
     return true;
 }
 
@@ -446,7 +442,7 @@ void WordGameScene::checkAnswer() {
 void WordGameScene::markFound(int questionIndex) {
     Question& question = questions[questionIndex];
     ++foundCount;
-    playPuzzleEffect("fx-win");
+    AudioPlayer::getInstance()->playEffectByKey("fx-win");
     selectedLabel->setString(question.text);
     char count[32];
     std::snprintf(count, sizeof count, "%d / %d", foundCount, static_cast<int>(questions.size()));
@@ -496,7 +492,7 @@ void WordGameScene::gameOver() {
     stopGame();
     GameConfigs* configs = GameConfigs::getInstance();
     configs->checkGameOver();
-    playPuzzleEffect(configs->isGameTimeOver() ? "fx-lose" : "win-short_6");
+    AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose" : "win-short_6");
     showResultScene();
 }
 
@@ -509,7 +505,7 @@ void WordGameScene::stopGame() {
 }
 
 void WordGameScene::pauseBtnCallBack(engine::Ref*) {
-    playPuzzleEffect("btn-click");
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
     showPauseScene();
 }
 

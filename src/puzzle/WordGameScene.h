@@ -16,6 +16,8 @@
 #include "puzzle/Grid.h"
 #include "puzzle/Question.h"
 
+class wordsearch;
+
 namespace engine {
 class DrawNode;
 class LabelTTF;
@@ -114,7 +116,6 @@ protected:
     WordGameScene();
 
 private:
-    class Generator;
     struct FixedLetters {
         std::vector<std::string> rowsTopFirst;
         std::vector<std::string> questions;
@@ -143,7 +144,7 @@ private:
 
     float cellWidth = 0.0f;
     float cellHeight = 0.0f;
-    std::unique_ptr<Generator> wordSearch;
+    std::unique_ptr<wordsearch> wordSearch;
     engine::Rect gridRect;
     engine::DrawNode* moveLine = nullptr;
     Grid startGrid;

@@ -53,7 +53,7 @@ int Time::getTimeZoneOffInSeconds()
 
 int64_t Time::getSystemUpTime()
 {
-    return wordsearch::HostBridge::getSysUpTime();
+    return HostBridge::getSysUpTime();
 }
 
 TimeStamp Time::getCurTimeStamp()

@@ -8,18 +8,18 @@
 
 std::string Utils::getUDID()
 {
-    return wordsearch::HostBridge::getDeviceId();
+    return HostBridge::getDeviceId();
 }
 
 std::string Utils::getDeviceId()
 {
-    return wordsearch::HostBridge::getDeviceId();
+    return HostBridge::getDeviceId();
 }
 
 std::string Utils::getPlatform()
 {
     if (s_platform.empty()) {
-        const std::string name = wordsearch::HostBridge::getPlatformName();
+        const std::string name = HostBridge::getPlatformName();
         if (name == "google" || name == "amazon") {
             s_platform = name;
         }
@@ -29,7 +29,7 @@ std::string Utils::getPlatform()
 
 int Utils::getDPI()
 {
-    return wordsearch::HostBridge::getDPI();
+    return HostBridge::getDPI();
 }
 
 float Utils::getRealSizeInMM(float size)
@@ -64,31 +64,31 @@ float Utils::getOpenGLScale()
 
 uint64_t Utils::getDiskAvailSize()
 {
-    return static_cast<uint64_t>(wordsearch::HostBridge::getCacheAvailableSize());
+    return static_cast<uint64_t>(HostBridge::getCacheAvailableSize());
 }
 
 int64_t Utils::getSysUpTime()
 {
-    return wordsearch::HostBridge::getSysUpTime();
+    return HostBridge::getSysUpTime();
 }
 
 void Utils::openURL(const std::string& url)
 {
-    wordsearch::HostBridge::openURL(url);
+    HostBridge::openURL(url);
 }
 
 void Utils::openAppLink(const std::string&)
 {
     // The host opens the application's own store page; the argument is not passed on.
-    wordsearch::HostBridge::openAppLink();
+    HostBridge::openAppLink();
 }
 
 std::string Utils::getAppHttplink()
 {
-    return wordsearch::HostBridge::getAppHttplink();
+    return HostBridge::getAppHttplink();
 }
 
 std::string Utils::getAppDisplayName()
 {
-    return wordsearch::HostBridge::getAppDisplayName();
+    return HostBridge::getAppDisplayName();
 }

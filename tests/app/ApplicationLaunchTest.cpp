@@ -52,7 +52,7 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
 
     engine::Director* director = engine::Director::getInstance();
     ASSERT_EQ(director->getOpenGLView(), nullptr);
-    wordsearch::nativeInit(720, 1280);
+    nativeInit(720, 1280);
 
     engine::Application* application = engine::Application::getInstance();
     ASSERT_NE(application, nullptr);
@@ -71,11 +71,11 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     // A recreated context: no second application, no second launch, the notification.
     int comeToForeground = 0;
     engine::NotificationCenter::getInstance()->addObserver(
-        &comeToForeground, wordsearch::kComeToForegroundEvent,
+        &comeToForeground, kComeToForegroundEvent,
         [&](engine::Ref*) { ++comeToForeground; });
     const size_t subjectsBefore = GameConfigs::getInstance()->getSubjects().size();
     GameConfigs::getInstance()->setCurrentSubjectId(7);
-    wordsearch::nativeInit(720, 1280);
+    nativeInit(720, 1280);
     EXPECT_EQ(engine::Application::getInstance(), application);
     EXPECT_EQ(comeToForeground, 1);
     EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), subjectsBefore);
@@ -84,12 +84,12 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(director->getRunningScene(), firstScene);
 
     // Background and back: frames stop and restart; the scene is not rebuilt.
-    wordsearch::nativeOnPause();
+    nativeOnPause();
     EXPECT_FALSE(director->isAnimating());
     const unsigned framesBefore = director->getTotalFrames();
     director->mainLoop();
     EXPECT_EQ(director->getTotalFrames(), framesBefore);
-    wordsearch::nativeOnResume();
+    nativeOnResume();
     EXPECT_TRUE(director->isAnimating());
     director->mainLoop();
     EXPECT_GT(director->getTotalFrames(), framesBefore);

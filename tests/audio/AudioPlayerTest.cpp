@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::RecordingAudioBackend;
-using wordsearch::AudioPlayer;
 
 class AudioPlayerTest : public ::testing::Test {
 protected:

@@ -16,7 +16,6 @@
 namespace {
 
 using engine::SdlAudioBackend;
-using wordsearch::AudioPlayer;
 
 const char* const kGameSounds[] = {"move_chip",       "fx-win",          "win-short_6",
                                    "fx-lose",         "btn-click",       "fx-increase-bet",

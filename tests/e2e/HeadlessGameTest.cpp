@@ -78,7 +78,7 @@ TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {
     ASSERT_TRUE(picture.loadPngFile(shot, &error)) << error;
     EXPECT_EQ(picture.width, 720);
     EXPECT_EQ(picture.height, 1280);
-    if (countNodes(scene) == 1) GTEST_SKIP() << "the game's first scene shows nothing yet";
+    EXPECT_GT(countNodes(scene), 1) << "the game's first scene is empty";
     // Not blank: the picture holds more than one colour.
     const uint8_t* first = picture.pixel(0, 0);
     bool varied = false;

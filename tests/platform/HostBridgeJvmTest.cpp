@@ -25,8 +25,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wordsearch::HostBridge;
-using wordsearch::JniHelpers;
 
 JavaVM* g_vm = nullptr;
 jobject g_appLoader = nullptr;  // global reference to the loader of the host classes
@@ -128,7 +126,7 @@ std::string takeJavaCalls() {
     jmethodID take = env->GetStaticMethodID(log, "take", "()Ljava/lang/String;");
     auto calls = static_cast<jstring>(env->CallStaticObjectMethod(log, take));
     failOnException(env, "CallLog.take");
-    std::string out = wordsearch::jni_strings::fromJava(env, calls);
+    std::string out = jni_strings::fromJava(env, calls);
     env->DeleteLocalRef(calls);
     env->DeleteLocalRef(log);
     return out;

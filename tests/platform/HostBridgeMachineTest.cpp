@@ -18,8 +18,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wordsearch::HostBridge;
-using wordsearch::JniHelpers;
 
 std::vector<std::string> g_lines;
 
@@ -49,7 +47,7 @@ TEST_F(HostBridgeMachineTest, DeviceIdIsKeptInTheWritableDirectory) {
     std::string id = HostBridge::getDeviceId();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(HostBridge::getDeviceId(), id);
-    EXPECT_EQ(wordsearch::MachineHostFacts::deviceId(files->getWritablePath()), id)
+    EXPECT_EQ(MachineHostFacts::deviceId(files->getWritablePath()), id)
         << "a later run reads the same id back from the file";
 }
 

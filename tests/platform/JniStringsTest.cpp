@@ -8,8 +8,8 @@
 
 namespace {
 
-using wordsearch::jni_strings::utf16ToUtf8;
-using wordsearch::jni_strings::utf8ToUtf16;
+using jni_strings::utf16ToUtf8;
+using jni_strings::utf8ToUtf16;
 
 TEST(JniStrings, WellFormedTextSurvivesTheRoundTrip) {
     struct Case { std::string utf8; std::u16string utf16; };

@@ -15,7 +15,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using wordsearch::MachineHostFacts;
 
 class MachineHostFactsTest : public ::testing::Test {
 protected:

@@ -40,8 +40,8 @@ void PlaySceneFixture::SetUp() {
     auto backend = std::make_unique<engine::RecordingAudioBackend>();
     recorder = backend.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(backend));
-    wordsearch::AudioPlayer::getInstance()->resetTable();
-    wordsearch::AudioPlayer::getInstance()->loadConfig();
+    AudioPlayer::getInstance()->resetTable();
+    AudioPlayer::getInstance()->loadConfig();
 
     database = std::make_unique<DBController>(dir.path() + "/data.db", "play-test-device");
     records = std::make_unique<Game>(database.get());
@@ -57,7 +57,7 @@ void PlaySceneFixture::TearDown() {
     director->setOpenGLView(nullptr);
     GameConfigs::getInstance()->reset();
     engine::AudioEngine::getInstance()->setBackend(nullptr);
-    wordsearch::AudioPlayer::getInstance()->resetTable();
+    AudioPlayer::getInstance()->resetTable();
     engine::setFontLookup(nullptr);
 }
 
@@ -120,7 +120,7 @@ void PlaySceneFixture::dragLine(const Grid& from, const Grid& to) {
 }
 
 std::vector<std::string> PlaySceneFixture::takeSounds() {
-    const auto& table = wordsearch::AudioPlayer::getInstance()->table();
+    const auto& table = AudioPlayer::getInstance()->table();
     std::vector<std::string> names;
     for (const auto& effect : recorder->takeRecord().effects) {
         auto entry = std::find_if(table.begin(), table.end(),

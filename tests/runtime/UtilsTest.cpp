@@ -265,7 +265,7 @@ protected:
     void TearDown() override
     {
         engine::Director::getInstance()->reset();
-        wordsearch::HostBridge::setMachineDPI(160);
+        HostBridge::setMachineDPI(160);
     }
     void useWindow(float width, float height)
     {
@@ -299,10 +299,10 @@ TEST_F(UtilsDeviceTest, OpenGLScaleIsFramePixelsPerDesignPoint)
 
 TEST_F(UtilsDeviceTest, RealSizeUsesTheDpiAndIsZeroWithoutOne)
 {
-    wordsearch::HostBridge::setMachineDPI(320);
+    HostBridge::setMachineDPI(320);
     EXPECT_EQ(Utils::getDPI(), 320);
     EXPECT_FLOAT_EQ(Utils::getRealSizeInMM(320), 25.4f);
-    wordsearch::HostBridge::setMachineDPI(0);
+    HostBridge::setMachineDPI(0);
     EXPECT_FLOAT_EQ(Utils::getRealSizeInMM(320), 0.0f);
 }
 
