@@ -37,6 +37,22 @@ void premultipliedColor(const Color4F& color, uint8_t out[4]) {
     out[3] = toByte(alpha);
 }
 
+void fillRectQuad(const AffineTransform& nodeToWorld, const Size& size, const uint8_t color[4],
+                  V2F_C4B_T2F quad[4]) {
+    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (int i = 0; i < 4; ++i) {
+        V2F_C4B_T2F& vertex = quad[i];
+        transformPoint(nodeToWorld, kCorners[i][0] * size.width, kCorners[i][1] * size.height,
+                       &vertex.x, &vertex.y);
+        vertex.r = color[0];
+        vertex.g = color[1];
+        vertex.b = color[2];
+        vertex.a = color[3];
+        vertex.u = kCorners[i][0];
+        vertex.v = kCorners[i][1];
+    }
+}
+
 Renderer::Renderer() {
     vertices_.reserve(4096);
     indices_.reserve(6144);

@@ -51,6 +51,12 @@ inline void transformPoint(const AffineTransform& t, float x, float y, float* ou
 void premultipliedColor(const Color3B& color, uint8_t opacity, uint8_t out[4]);
 void premultipliedColor(const Color4F& color, uint8_t out[4]);
 
+// The quad of a node's rectangle (0,0)..size in node space, in world points, every vertex
+// in one colour, texture coordinates the corners' fractions (0,0 bottom-left); vertex
+// order bottom-left, bottom-right, top-left, top-right.
+void fillRectQuad(const AffineTransform& nodeToWorld, const Size& size, const uint8_t color[4],
+                  V2F_C4B_T2F quad[4]);
+
 class Renderer {
 public:
     Renderer();

@@ -306,21 +306,8 @@ void ControlSwitch::drawMaskedSprite(Renderer& renderer, Sprite* sprite,
         return;
     }
     const AffineTransform spriteToWorld = sprite->getNodeToParentTransform().concat(switchToWorld);
-    const Size size = sprite->getContentSize();
-    const float fractions[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    uint8_t color[4];
-    sprite->vertexColor(color);
     V2F_C4B_T2F quad[4];
-    for (int i = 0; i < 4; ++i) {
-        V2F_C4B_T2F& vertex = quad[i];
-        transformPoint(spriteToWorld, size.width * fractions[i][0], size.height * fractions[i][1],
-                       &vertex.x, &vertex.y);
-        vertex.r = color[0];
-        vertex.g = color[1];
-        vertex.b = color[2];
-        vertex.a = color[3];
-        sprite->textureCoordAt(fractions[i][0], fractions[i][1], &vertex.u, &vertex.v);
-    }
+    sprite->buildQuad(spriteToWorld, quad);
 
     const Size maskSize = mask_->getContentSize();
     const Rect maskWorld = maskToWorld.applyToRect(Rect(0, 0, maskSize.width, maskSize.height));

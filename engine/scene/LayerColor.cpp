@@ -60,17 +60,7 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     premultipliedColor(getDisplayedColor(), getDisplayedOpacity(), color);
     if (color[3] == 0) return;
     V2F_C4B_T2F quad[4];
-    const float corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    for (int i = 0; i < 4; ++i) {
-        V2F_C4B_T2F& vertex = quad[i];
-        transformPoint(nodeToWorld, corners[i][0] * size.width, corners[i][1] * size.height,
-                       &vertex.x, &vertex.y);
-        vertex.r = color[0];
-        vertex.g = color[1];
-        vertex.b = color[2];
-        vertex.a = color[3];
-        vertex.u = vertex.v = 0.0f;
-    }
+    fillRectQuad(nodeToWorld, size, color, quad);
     renderer.drawQuads(nullptr, ShaderCache::getInstance()->getProgram(kShaderPositionColor),
                        quad, 1);
 }

@@ -129,24 +129,20 @@ void Sprite::vertexColor(uint8_t out[4]) const {
     premultipliedColor(getDisplayedColor(), getDisplayedOpacity(), out);
 }
 
-void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
-    const Size size = getContentSize();
+void Sprite::buildQuad(const AffineTransform& nodeToWorld, V2F_C4B_T2F quad[4]) const {
     uint8_t color[4];
     vertexColor(color);
     // The quad covers the content size (the shown rectangle in points).
-    V2F_C4B_T2F quad[4];
-    const float fractions[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    fillRectQuad(nodeToWorld, getContentSize(), color, quad);
     for (int i = 0; i < 4; ++i) {
-        V2F_C4B_T2F& vertex = quad[i];
-        transformPoint(nodeToWorld, fractions[i][0] * size.width, fractions[i][1] * size.height,
-                       &vertex.x, &vertex.y);
-        vertex.r = color[0];
-        vertex.g = color[1];
-        vertex.b = color[2];
-        vertex.a = color[3];
-        textureCoordAt(fractions[i][0], fractions[i][1], &vertex.u, &vertex.v);
+        textureCoordAt(quad[i].u, quad[i].v, &quad[i].u, &quad[i].v);
     }
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
+    V2F_C4B_T2F quad[4];
+    buildQuad(nodeToWorld, quad);
     renderer.drawQuads(texture_, ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor),
                        quad, 1, blend_);
 }

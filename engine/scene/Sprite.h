@@ -64,6 +64,8 @@ public:
     void textureCoordAt(float fractionX, float fractionY, float* u, float* v) const;
     // Premultiplied vertex colour from the node's colour and opacity.
     void vertexColor(uint8_t out[4]) const;
+    // The sprite's quad in world points: its content size, colour and shown texture rectangle.
+    void buildQuad(const AffineTransform& nodeToWorld, V2F_C4B_T2F quad[4]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
