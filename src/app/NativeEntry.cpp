@@ -11,9 +11,19 @@
 
 namespace {
 
+// The screens are laid out, and their pictures drawn, for a portrait world this many
+// points wide; the world is scaled uniformly onto whatever surface the host has, so a
+// phone of any density and a small desktop window show the same layout.
+constexpr float kDesignWidthPoints = 720.0f;
+
 void startApplication(int width, int height) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    if (width > 0 && height > 0) {
+        view->setDesignResolutionSize(kDesignWidthPoints,
+                                      kDesignWidthPoints * static_cast<float>(height) / width,
+                                      engine::ResolutionPolicy::ShowAll);
+    }
     // Lives until the process ends, as the engine's application object must.
     static GameApplication* application = new GameApplication();
     application->run();

@@ -32,7 +32,7 @@ std::string makeTempDir() {
 
 TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     std::string error;
-    auto context = engine::EglOffscreenContext::create(720, 1280, &error);
+    auto context = engine::EglOffscreenContext::create(576, 1024, &error);
     ASSERT_NE(context, nullptr) << error;
 
     const std::string dataDir = makeTempDir();
@@ -52,13 +52,16 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
 
     engine::Director* director = engine::Director::getInstance();
     ASSERT_EQ(director->getOpenGLView(), nullptr);
-    nativeInit(720, 1280);
+    // A surface of any size shows the 720-point-wide world the screens are laid out in.
+    nativeInit(576, 1024);
 
     engine::Application* application = engine::Application::getInstance();
     ASSERT_NE(application, nullptr);
     EXPECT_EQ(director->getOpenGLView(), view);
-    EXPECT_EQ(view->getFrameSize().width, 720.0f);
-    EXPECT_EQ(view->getFrameSize().height, 1280.0f);
+    EXPECT_EQ(view->getFrameSize().width, 576.0f);
+    EXPECT_EQ(view->getFrameSize().height, 1024.0f);
+    EXPECT_EQ(director->getWinSize().width, 720.0f);
+    EXPECT_EQ(director->getWinSize().height, 1280.0f);
     EXPECT_EQ(director->getAnimationInterval(), 0.016666666666666666);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 19u);
@@ -75,7 +78,7 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
         [&](engine::Ref*) { ++comeToForeground; });
     const size_t subjectsBefore = GameConfigs::getInstance()->getSubjects().size();
     GameConfigs::getInstance()->setCurrentSubjectId(7);
-    nativeInit(720, 1280);
+    nativeInit(576, 1024);
     EXPECT_EQ(engine::Application::getInstance(), application);
     EXPECT_EQ(comeToForeground, 1);
     EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), subjectsBefore);
