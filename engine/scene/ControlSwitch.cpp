@@ -66,11 +66,6 @@ void main() {
 }
 )";
 
-template <class T>
-void retainInto(T*& slot, T* value) {
-    assignRetained(slot, value);
-}
-
 }  // namespace
 
 ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb) {
@@ -102,12 +97,12 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
         return false;
     }
     if (!Layer::init()) return false;
-    retainInto(mask_, mask);
-    retainInto(onSprite_, on);
-    retainInto(offSprite_, off);
-    retainInto(thumb_, thumb);
-    retainInto(onLabel_, onLabel);
-    retainInto(offLabel_, offLabel);
+    assignRetained(mask_, mask);
+    assignRetained(onSprite_, on);
+    assignRetained(offSprite_, off);
+    assignRetained(thumb_, thumb);
+    assignRetained(onLabel_, onLabel);
+    assignRetained(offLabel_, offLabel);
 
     // Placed by its centre like a sprite.
     setIgnoreAnchorPointForPosition(false);

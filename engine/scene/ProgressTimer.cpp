@@ -55,9 +55,7 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) return;
-    if (sprite) sprite->retain();
-    if (sprite_) sprite_->release();
-    sprite_ = sprite;
+    assignRetained(sprite_, sprite);
     setContentSize(sprite ? sprite->getContentSize() : Size(0, 0));
 }
 

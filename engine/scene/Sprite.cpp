@@ -91,19 +91,13 @@ SpriteFrame* Sprite::getSpriteFrame() {
     if (!texture_) return nullptr;
     const bool current = frame_ && frame_->getTexture() == texture_ && frame_->getRect().equals(rect_);
     if (!current) {
-        SpriteFrame* frame = SpriteFrame::createWithTexture(texture_, rect_);
-        frame->retain();
-        if (frame_) frame_->release();
-        frame_ = frame;
+        assignRetained(frame_, SpriteFrame::createWithTexture(texture_, rect_));
     }
     return frame_;
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
-    texture_ = texture;
+    assignRetained(texture_, texture);
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
