@@ -385,14 +385,17 @@ size_t Node::getNumberOfRunningActions() const {
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
     const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
-    const std::vector<Node*> children = retainedChildren();
+    // Drawing walks the live list without copying it every frame; each child is held for
+    // its own visit, so one that removes itself while drawing is not freed under it.
+    auto visitChild = [&](Node* child) {
+        child->retain();
+        child->visit(renderer, nodeToWorld);
+        child->release();
+    };
     size_t i = 0;
-    for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) {
-        children[i]->visit(renderer, nodeToWorld);
-    }
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
     draw(renderer, nodeToWorld);
-    for (; i < children.size(); ++i) children[i]->visit(renderer, nodeToWorld);
-    releaseAll(children);
+    for (; i < children_.size(); ++i) visitChild(children_[i]);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}
