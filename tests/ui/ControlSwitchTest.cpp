@@ -122,27 +122,10 @@ TEST_F(ControlSwitchTest, IgnoresTouchesOutsideWhileDisabledOrHidden) {
     EXPECT_TRUE(switch_->isOn());
 }
 
-// A full-screen tracker at priority 1 that claims every touch, like the settings scene.
-class Tracker : public Layer {
-public:
-    static Tracker* create() {
-        auto* layer = new Tracker();
-        layer->init();
-        layer->setTouchPriority(1);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(Touch*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
-
 TEST_F(ControlSwitchTest, IsServedBeforeTheScenesTracker) {
     // The tracker registers first, as a scene layer entering before its children does.
-    Tracker* tracker = Tracker::create();
+    // A full-screen tracker at priority 1 that claims every touch, like the settings scene.
+    uitest::CatchAllLayer* tracker = uitest::CatchAllLayer::create(1);
     ControlSwitch* second = makeSwitch();
     second->setPosition(100, 100);
     bool reported = false;

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace engine;
+using uitest::CatchAllLayer;
 
 // A scene layer that records which menu callbacks ran, with which sender.
 class RecordingLayer : public Layer {
@@ -35,26 +36,6 @@ public:
         Ref* sender;
     };
     std::vector<Call> fired;
-};
-
-// A full-screen layer at a chosen priority that claims every touch that reaches it.
-class CatchAllLayer : public Layer {
-public:
-    static CatchAllLayer* create(int priority) {
-        auto* layer = new CatchAllLayer();
-        layer->init();
-        layer->setTouchPriority(priority);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
-    }
-    bool touchBegan(Touch*) override {
-        ++began;
-        return true;
-    }
-    void touchEnded(Touch*) override { ++ended; }
-    int began = 0;
-    int ended = 0;
 };
 
 MenuItem* boxItem(RecordingLayer* target, MenuHandler handler, float x, float y) {

@@ -11,9 +11,30 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/render/FontLookup.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace uitest {
+
+// A full-screen layer at a chosen priority that claims every touch that reaches it.
+class CatchAllLayer : public engine::Layer {
+public:
+    static CatchAllLayer* create(int priority) {
+        auto* layer = new CatchAllLayer();
+        layer->init();
+        layer->setTouchPriority(priority);
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    bool touchBegan(engine::Touch*) override {
+        ++began;
+        return true;
+    }
+    void touchEnded(engine::Touch*) override { ++ended; }
+    int began = 0;
+    int ended = 0;
+};
 
 class UiFixture : public testing::Test {
 protected:
