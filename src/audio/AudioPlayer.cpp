@@ -8,6 +8,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "storage/JsonText.h"
 
 namespace {
 constexpr const char* kTag = "AudioPlayer";
@@ -26,10 +27,8 @@ bool parseTable(const char* file, Json::Value& root) {
         return false;
     }
     const char* begin = reinterpret_cast<const char*>(data.get());
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    if (!reader->parse(begin, begin + size, &root, &errors)) {
+    if (!parseJsonText(begin, begin + size, root, &errors)) {
         ENGINE_LOGW(kTag, "cannot parse %s: %s", file, errors.c_str());
         return false;
     }

@@ -13,6 +13,7 @@
 
 #include "puzzle/RandomSource.h"
 #include "storage/Game.h"
+#include "storage/JsonText.h"
 
 namespace {
 
@@ -75,11 +76,8 @@ void GameConfigs::reset() {
 
 bool GameConfigs::loadSubjectsFromText(const std::string& text) {
     subjects.clear();
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
-    std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors) || !root.isObject()) {
+    if (!parseJsonText(text, root) || !root.isObject()) {
         return false;
     }
     // getMemberNames() lists the members in ascending order of their names, so a later

@@ -3,6 +3,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "storage/JsonText.h"
 
 #include <json/json.h>
 
@@ -154,11 +155,9 @@ bool loadIntoState(State& s)
 
 bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& out, std::string& error)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string parseErrors;
-    if (!reader->parse(jsonText.data(), jsonText.data() + jsonText.size(), &root, &parseErrors)) {
+    if (!parseJsonText(jsonText, root, &parseErrors)) {
         error = "not valid JSON: " + parseErrors;
         return false;
     }

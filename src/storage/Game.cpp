@@ -7,6 +7,7 @@
 
 #include "storage/DBController.h"
 #include "storage/JsonStream.h"
+#include "storage/JsonText.h"
 
 #include <json/json.h>
 
@@ -20,10 +21,7 @@ bool parseJson(const std::string& text, Json::Value& root)
     if (text.empty()) {
         return false;
     }
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    return parseJsonText(text, root);
 }
 
 // One category's results from its element of the records document.
