@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include "storage/JsonText.h"
 
 namespace {
 
@@ -33,11 +34,9 @@ RunResult run(const std::string& arguments) {
 }
 
 Json::Value parseJson(const std::string& text) {
-    Json::CharReaderBuilder builder;
     Json::Value value;
     std::string errors;
-    std::istringstream in(text);
-    EXPECT_TRUE(Json::parseFromStream(builder, in, &value, &errors)) << errors << "\n" << text;
+    EXPECT_TRUE(parseJsonText(text, value, &errors)) << errors << "\n" << text;
     return value;
 }
 

@@ -12,6 +12,7 @@
 
 #include "HostProcess.h"
 #include "engine/render/Image.h"
+#include "storage/JsonText.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ protected:
 
     static Json::Value parse(const std::string& line) {
         Json::Value root;
-        Json::CharReaderBuilder builder;
         std::string errors;
-        std::istringstream in(line);
-        EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors << ": " << line;
+        EXPECT_TRUE(parseJsonText(line, root, &errors)) << errors << ": " << line;
         return root;
     }
 

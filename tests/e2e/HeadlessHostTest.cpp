@@ -21,6 +21,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "storage/JsonText.h"
 
 namespace {
 
@@ -106,10 +107,8 @@ protected:
     static Json::Value dump() {
         const auto answers = send("dump\n");
         Json::Value root;
-        Json::CharReaderBuilder builder;
         std::string errors;
-        std::istringstream in(answers.at(0));
-        EXPECT_TRUE(Json::parseFromStream(builder, in, &root, &errors)) << errors;
+        EXPECT_TRUE(parseJsonText(answers.at(0), root, &errors)) << errors;
         return root;
     }
 

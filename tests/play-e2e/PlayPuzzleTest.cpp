@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "storage/JsonText.h"
 
 namespace {
 
@@ -137,9 +138,7 @@ void readTitleTexts(const Json::Value& node, PlayScreen& screen) {
 PlayScreen readPlayScreen(const std::string& dumpLine) {
     PlayScreen screen;
     Json::Value root;
-    std::istringstream in(dumpLine);
-    std::string errors;
-    if (!Json::parseFromStream(Json::CharReaderBuilder(), in, &root, &errors)) return screen;
+    if (!parseJsonText(dumpLine, root)) return screen;
     const Json::Value* play = findClass(root["scene"], "WordGameScene");
     if (!play) return screen;
     screen.found = true;

@@ -10,16 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include "storage/JsonText.h"
 
 namespace {
 
 Json::Value parse(const std::string& text)
 {
     Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << text;
+    EXPECT_TRUE(parseJsonText(text, root)) << text;
     return root;
 }
 
