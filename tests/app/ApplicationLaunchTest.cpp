@@ -4,7 +4,6 @@
 // application: the steps run in order inside one test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/NativeEntry.h"
@@ -19,23 +18,15 @@
 #include "engine/platform/desktop/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
-
-namespace {
-
-std::string makeTempDir() {
-    char pattern[] = "/tmp/wordsearch-app-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    return dir ? dir : "";
-}
-
-}  // namespace
+#include "support/TempDir.h"
 
 TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     std::string error;
     auto context = engine::EglOffscreenContext::create(576, 1024, &error);
     ASSERT_NE(context, nullptr) << error;
 
-    const std::string dataDir = makeTempDir();
+    TempDir tempDir;
+    const std::string& dataDir = tempDir.path();
     ASSERT_FALSE(dataDir.empty());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     ASSERT_TRUE(files->setWritablePath(dataDir));
@@ -100,5 +91,4 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), 7);
 
     engine::NotificationCenter::getInstance()->removeAllObservers(&comeToForeground);
-    std::system(("rm -rf '" + dataDir + "'").c_str());
 }

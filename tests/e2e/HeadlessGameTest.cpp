@@ -13,21 +13,16 @@
 #include "HostProcess.h"
 #include "engine/render/Image.h"
 #include "storage/JsonText.h"
+#include "support/TempDir.h"
 
 namespace {
 
 class HeadlessGameTest : public testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/headless_game_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_FALSE(dir_.empty());
         ASSERT_TRUE(host_.start(WORDSEARCH_HEADLESS_HOST,
                                 {"--stdin", "--data-dir", dir_ + "/data"}));
-    }
-    void TearDown() override {
-        const std::string command = "rm -rf '" + dir_ + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
     }
 
     static Json::Value parse(const std::string& line) {
@@ -44,7 +39,8 @@ protected:
     }
 
     e2etest::HostProcess host_;
-    std::string dir_;
+    TempDir tempDir_;
+    const std::string dir_ = tempDir_.path();
 };
 
 TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {

@@ -3,6 +3,8 @@
 // and a temporary directory removed at the end.
 #pragma once
 
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,26 +18,7 @@
 
 namespace enginetest {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-        root_ = mkdtemp(&pattern[0]) ? pattern : std::string();
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    // Without a trailing "/".
-    const std::string& path() const { return root_; }
-    std::string operator/(const std::string& relative) const { return root_ + "/" + relative; }
-
-private:
-    std::string root_;
-};
+using ::TempDir;
 
 class EngineFixture : public ::testing::Test {
 protected:

@@ -21,6 +21,7 @@
 #include "platform/HostBridge.h"
 #include "platform/JniHelpers.h"
 #include "platform/JniStrings.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -287,8 +288,9 @@ TEST_F(HostBridgeJvmTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallWorks) {
 }
 
 TEST_F(HostBridgeJvmTest, IsNewPlayerAnswersFromTheDatabaseFile) {
-    std::string pattern = (fs::temp_directory_path() / "bridge-jvm-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    TempDir dir;
+    const std::string& pattern = dir.path();
+    ASSERT_FALSE(pattern.empty());
     auto* files = engine::FileUtils::getInstance();
     std::string previous = files->getWritablePath();
     files->setWritablePath(pattern);

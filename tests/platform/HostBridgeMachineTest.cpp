@@ -14,6 +14,7 @@
 #include "engine/platform/Log.h"
 #include "platform/JniHelpers.h"
 #include "platform/MachineHostFacts.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,18 +30,14 @@ class HostBridgeMachineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(engine::jni::getJavaVM(), nullptr);
-        std::string pattern = (fs::temp_directory_path() / "bridge-machine-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         files->setWritablePath(dir);
     }
-    void TearDown() override {
-        engine::setLogSink(nullptr);
-        fs::remove_all(dir);
-    }
+    void TearDown() override { engine::setLogSink(nullptr); }
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::string dir;
+    TempDir tempDir;
+    const std::string dir = tempDir.path();
 };
 
 TEST_F(HostBridgeMachineTest, DeviceIdIsKeptInTheWritableDirectory) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 #include "storage/JsonText.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -195,18 +196,12 @@ std::string dragCommand(const Point& a, const Point& b, int cells) {
 class PlayPuzzleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/play_puzzle_e2e_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dataDir = pattern;
+        ASSERT_FALSE(dataDir.empty());
         std::string error;
         ASSERT_TRUE(host.start(dataDir, error)) << error;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir, ignored);
-    }
-
-    std::string dataDir;
+    TempDir tempDir;
+    const std::string dataDir = tempDir.path();
     HostProcess host;
 };
 

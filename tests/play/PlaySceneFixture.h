@@ -13,7 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/GLView.h"
 #include "puzzle/Grid.h"
-#include "puzzle/TempDirectory.h"
+#include "support/TempDir.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
 
@@ -63,7 +63,7 @@ protected:
     WordGameScene* scene = nullptr;
     engine::GLView view;
     engine::RecordingAudioBackend* recorder = nullptr;
-    TempDirectory dir;
+    TempDir dir;
     std::unique_ptr<DBController> database;
     std::unique_ptr<Game> records;
     double clockSeconds = 0;

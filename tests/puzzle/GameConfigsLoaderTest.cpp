@@ -6,7 +6,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "puzzle/GameConfigs.h"
-#include "puzzle/TempDirectory.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ protected:
 
     GameConfigs* configs = GameConfigs::getInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    TempDirectory assets;
-    TempDirectory writable;
+    TempDir assets;
+    TempDir writable;
     std::string savedAssetsRoot;
     std::string savedWritablePath;
 };

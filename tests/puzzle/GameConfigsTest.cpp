@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "puzzle/ScriptedRandom.h"
-#include "puzzle/TempDirectory.h"
+#include "support/TempDir.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
 
@@ -35,7 +35,7 @@ protected:
 
     GameConfigs* configs = GameConfigs::getInstance();
     std::string catalogueText;
-    TempDirectory dir;
+    TempDir dir;
     DBController database{dir.path() + "/data.db", "puzzle-test-device"};
     Game game{&database};
 };

@@ -27,9 +27,7 @@ void RenderFixture::SetUp() {
     // Every test has a fresh context; the process-wide GL caches must not trust old state.
     engine::GLStateCache::invalidate();
     engine::Renderer::setGLDefaultValues();
-    char pattern[] = "/tmp/render_tests_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    fixtureDir_ = pattern;
+    ASSERT_FALSE(fixtureDir_.path().empty());
 }
 
 void RenderFixture::TearDown() {
@@ -37,10 +35,6 @@ void RenderFixture::TearDown() {
     engine::AutoreleasePool::getInstance()->clear();
     engine::TextureCache::getInstance()->removeAllTextures();
     context_.reset();
-    if (!fixtureDir_.empty()) {
-        const std::string command = "rm -rf '" + fixtureDir_ + "'";
-        if (std::system(command.c_str()) != 0) ADD_FAILURE() << "cannot remove " << fixtureDir_;
-    }
 }
 
 void RenderFixture::replaceContext() {
@@ -64,7 +58,7 @@ Image RenderFixture::renderFrame(engine::Node* root, const engine::Size& designS
 }
 
 std::string RenderFixture::writePicture(const std::string& name, const Image& picture) {
-    const std::string path = fixtureDir_ + "/" + name;
+    const std::string path = fixtureDir_ / name;
     std::string error;
     EXPECT_TRUE(picture.savePngFile(path, &error)) << error;
     return path;

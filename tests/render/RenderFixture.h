@@ -13,6 +13,7 @@
 #include "engine/platform/desktop/EglOffscreenContext.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
+#include "support/TempDir.h"
 
 namespace engine {
 class Node;
@@ -62,7 +63,7 @@ protected:
 
     std::unique_ptr<engine::EglOffscreenContext> context_;
     engine::Renderer renderer_;
-    std::string fixtureDir_;
+    TempDir fixtureDir_;
 };
 
 // Within tolerance per channel (software rasterisers round differently from GPUs).

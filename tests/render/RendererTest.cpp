@@ -73,7 +73,7 @@ TEST_F(RendererTest, OwnGLCallsThroughTheStateCacheKeepThePaintersOrder) {
 TEST_F(RendererTest, FrameCaptureWritesTheFrameTopRowFirst) {
     engine::LayerColor* bottom = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 100, 10);
     renderFrame(bottom);
-    const std::string path = fixtureDir_ + "/shot.png";
+    const std::string path = fixtureDir_ / "shot.png";
     std::string error;
     ASSERT_TRUE(engine::FrameCapture::saveToPng(path, kWidth, kHeight, &error)) << error;
     engine::Image shot;
@@ -82,7 +82,7 @@ TEST_F(RendererTest, FrameCaptureWritesTheFrameTopRowFirst) {
     ASSERT_EQ(shot.height, kHeight);
     EXPECT_EQ(shot.pixel(5, kHeight - 1)[2], 255);  // the bottom band is the last row
     EXPECT_EQ(shot.pixel(5, 0)[2], 0);
-    EXPECT_FALSE(engine::FrameCapture::saveToPng(fixtureDir_ + "/none.png", 0, 0, &error));
+    EXPECT_FALSE(engine::FrameCapture::saveToPng(fixtureDir_ / "none.png", 0, 0, &error));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
         RenderFixture::TearDown();
     }
     std::string writeText(const std::string& name, const std::string& text) {
-        const std::string path = fixtureDir_ + "/" + name;
+        const std::string path = fixtureDir_ / name;
         std::ofstream(path) << text;
         return path;
     }
@@ -85,7 +85,7 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAreRefused) {
         EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             writeText("bad" + std::to_string(i++) + ".plist", text)));
     }
-    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixtureDir_ + "/none.plist"));
+    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixtureDir_ / "none.plist"));
 }
 
 TEST(PropertyListTest, ReadsEveryValueKind) {

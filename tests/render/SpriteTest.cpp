@@ -132,8 +132,8 @@ TEST_F(SpriteTest, HighResolutionArtShowsAtItsPointSize) {
 }
 
 TEST_F(SpriteTest, MissingOrBrokenPictureGivesNoSprite) {
-    EXPECT_EQ(Sprite::create(fixtureDir_ + "/absent.png"), nullptr);
-    const std::string broken = fixtureDir_ + "/broken.png";
+    EXPECT_EQ(Sprite::create(fixtureDir_ / "absent.png"), nullptr);
+    const std::string broken = fixtureDir_ / "broken.png";
     FILE* file = std::fopen(broken.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("not a picture", file);

@@ -1,6 +1,6 @@
 // Reading and validating the deployment settings file, and where it is looked for.
 #include "runtime/DeploymentSettings.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"
 

@@ -1,7 +1,7 @@
 // Utils file functions on real files in a temporary directory, and relative reads
 // through the engine's file search.
 #include "runtime/Utils.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"
 

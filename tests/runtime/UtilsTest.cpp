@@ -5,7 +5,7 @@
 #include "runtime/Time.h"
 #include "runtime/Utils.h"
 #include "LocalZone.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"

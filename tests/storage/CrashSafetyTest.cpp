@@ -2,7 +2,8 @@
 // random moments, and a kill while a rollback journal holds enciphered pre-images.
 #include "storage/DBController.h"
 #include "storage/SqliteKey.h"
-#include "TempDir.h"
+#include "FileHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +96,7 @@ constexpr int kMaxDelayMicros = 15000;
 TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord)
 {
     TempDir dir;
-    std::string path = dir.file("data.db");
+    std::string path = dir / "data.db";
     {
         DBController db(path, kDeviceId);
         ASSERT_TRUE(db.updateGameData(recordText(0)));
@@ -176,7 +177,7 @@ int64_t countOriginalRows(const std::string& path, const std::string& key)
 TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey)
 {
     TempDir dir;
-    std::string path = dir.file("data.db");
+    std::string path = dir / "data.db";
     std::string journal = path + "-journal";
     constexpr int kRows = 400;
     {

@@ -3,7 +3,8 @@
 #include "storage/DBController.h"
 #include "storage/GameData.h"
 #include "storage/SqliteKey.h"
-#include "TempDir.h"
+#include "FileHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     }
 
     TempDir dir;
-    std::string path = dir.file("data.db");
+    std::string path = dir / "data.db";
 };
 
 TEST_F(DBControllerTest, FreshDatabaseReadsEmptyAndFirstWriteInsertsThenUpdates)
@@ -148,7 +149,7 @@ TEST_F(DBControllerTest, NamesThatAreNotIdentifiersAreRefused)
 
 TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites)
 {
-    DBController db(dir.file("missing-dir/data.db"), "device-1");
+    DBController db(dir / "missing-dir/data.db", "device-1");
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.getGameData(), "");
     EXPECT_FALSE(db.updateGameData("[]"));

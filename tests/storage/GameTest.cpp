@@ -3,7 +3,8 @@
 #include "storage/DBController.h"
 #include "storage/Game.h"
 #include "puzzle/GameConfigs.h"
-#include "TempDir.h"
+#include "FileHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -27,7 +28,7 @@ protected:
     void restart()
     {
         game.reset();
-        db = std::make_unique<DBController>(dir.file("data.db"), "device-1");
+        db = std::make_unique<DBController>(dir / "data.db", "device-1");
         game = std::make_unique<Game>(db.get());
         game->getGameDataFromDB();
     }

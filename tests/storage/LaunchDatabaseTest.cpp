@@ -5,7 +5,8 @@
 #include "runtime/Utils.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "TempDir.h"
+#include "FileHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,13 +26,13 @@ TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId)
 
     Game::getInstance()->updateGameData(33.0f, 2.25f, 1, 2);
     Game::getInstance()->setClientVersion(12);
-    DBController reopened(dir.file(DBController::kFileName), deviceId);
+    DBController reopened(dir / DBController::kFileName, deviceId);
     Game restarted(&reopened);
     restarted.getGameDataFromDB();
     EXPECT_EQ(restarted.getGameData(1, 2), GameData(2.25f, 33.0f));
     EXPECT_EQ(restarted.getGameSetting().clientVersion, 12u);
 
-    std::string bytes = readWholeFile(dir.file(DBController::kFileName));
+    std::string bytes = readWholeFile(dir / DBController::kFileName);
     EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
     EXPECT_EQ(bytes.find("clientVersion"), std::string::npos);
 }

@@ -3,7 +3,8 @@
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 #include "storage/Xxtea.h"
-#include "TempDir.h"
+#include "FileHelpers.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ protected:
     }
 
     TempDir dir;
-    std::string path = dir.file("data.db");
+    std::string path = dir / "data.db";
 };
 
 TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText)
@@ -182,7 +183,7 @@ TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes)
 
 TEST_F(EncipheredFile, SameStatementsUnderTheSameKeyGiveTheSameFile)
 {
-    std::string twin = dir.file("twin.db");
+    std::string twin = dir / "twin.db";
     Connection c(twin, "device-one");
     ASSERT_EQ(SQLITE_OK, c.exec("create table t(id integer primary key, v text)"));
     for (int i = 0; i < 50; ++i) {
@@ -216,7 +217,7 @@ TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear)
     } cases[] = {{nullptr, 5, 0}, {"secret", 0, 0}, {"secret", -1, 1}};
     for (const Case& k : cases) {
         TempDir dir;
-        std::string path = dir.file("clear.db");
+        std::string path = dir / "clear.db";
         {
             Connection c(path, k.key, k.length);
             EXPECT_EQ(c.keyResult, k.result) << k.length;
@@ -233,7 +234,7 @@ TEST(SqliteKeyResults, ConnectionOutsideTheShimCannotBeKeyed)
 {
     TempDir dir;
     sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(dir.file("plain.db").c_str(), &db,
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((dir / "plain.db").c_str(), &db,
                                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
     EXPECT_EQ(1, sqlite3_key(db, "key", 3));
     sqlite3_close(db);
