@@ -11,17 +11,16 @@
 #include <json/json.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 // A records document in the stored shape: categories of six {"star", "time"} results.
-std::string recordsDocument(int generation)
-{
+std::string recordsDocument(int generation) {
     Json::Value root;
     for (int category = 1; category <= 6; ++category) {
         Json::Value results(Json::arrayValue);
@@ -37,10 +36,10 @@ std::string recordsDocument(int generation)
 }
 
 // The database layer's update-or-insert of one value, statement for statement.
-bool save(sqlite3* db, const std::string& userId, const std::string& value)
-{
+bool save(sqlite3* db, const std::string& userId, const std::string& value) {
     sqlite3_stmt* update = nullptr;
-    if (sqlite3_prepare_v2(db, "update user_info set game_data=? where user_id=?", -1, &update, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "update user_info set game_data=? where user_id=?", -1, &update,
+                           nullptr) != SQLITE_OK) {
         return false;
     }
     sqlite3_bind_text(update, 1, value.c_str(), -1, SQLITE_STATIC);
@@ -54,8 +53,8 @@ bool save(sqlite3* db, const std::string& userId, const std::string& value)
         return true;
     }
     sqlite3_stmt* insert = nullptr;
-    if (sqlite3_prepare_v2(db, "insert into user_info(user_id, game_data) values(?, ?)", -1, &insert, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "insert into user_info(user_id, game_data) values(?, ?)", -1,
+                           &insert, nullptr) != SQLITE_OK) {
         return false;
     }
     sqlite3_bind_text(insert, 1, userId.c_str(), -1, SQLITE_STATIC);
@@ -65,22 +64,19 @@ bool save(sqlite3* db, const std::string& userId, const std::string& value)
     return done;
 }
 
-std::string makeTempDir(const std::string& base)
-{
+std::string makeTempDir(const std::string& base) {
     std::string pattern = base + "/ws-dbbench-XXXXXX";
     return mkdtemp(&pattern[0]) ? pattern : std::string();
 }
 
-void removeDatabase(const std::string& path)
-{
+void removeDatabase(const std::string& path) {
     std::remove(path.c_str());
     std::remove((path + "-journal").c_str());
 }
 
 const std::string kUserId = "bench-device-0123456789";
 
-void saveRecords(benchmark::State& state, const std::string& baseDir, bool enciphered)
-{
+void saveRecords(benchmark::State& state, const std::string& baseDir, bool enciphered) {
     PageCipherVfs::install();
     std::string dir = makeTempDir(baseDir);
     if (dir.empty()) {
@@ -95,7 +91,8 @@ void saveRecords(benchmark::State& state, const std::string& baseDir, bool encip
         sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
     }
     sqlite3_exec(db,
-                 "create table if not exists user_info(   user_id         text primary key,   game_data       text)",
+                 "create table if not exists user_info(   user_id         text primary key,   "
+                 "game_data       text)",
                  nullptr, nullptr, nullptr);
     int generation = 0;
     save(db, kUserId, recordsDocument(generation++));
@@ -112,16 +109,23 @@ void saveRecords(benchmark::State& state, const std::string& baseDir, bool encip
     rmdir(dir.c_str());
 }
 
-std::string diskDir()
-{
+std::string diskDir() {
     const char* chosen = std::getenv("WS_BENCH_DISK_DIR");
     return chosen ? chosen : ".";
 }
 
-void BM_SaveOnDisk_Plain(benchmark::State& state) { saveRecords(state, diskDir(), false); }
-void BM_SaveOnDisk_Enciphered(benchmark::State& state) { saveRecords(state, diskDir(), true); }
-void BM_SaveInMemory_Plain(benchmark::State& state) { saveRecords(state, "/dev/shm", false); }
-void BM_SaveInMemory_Enciphered(benchmark::State& state) { saveRecords(state, "/dev/shm", true); }
+void BM_SaveOnDisk_Plain(benchmark::State& state) {
+    saveRecords(state, diskDir(), false);
+}
+void BM_SaveOnDisk_Enciphered(benchmark::State& state) {
+    saveRecords(state, diskDir(), true);
+}
+void BM_SaveInMemory_Plain(benchmark::State& state) {
+    saveRecords(state, "/dev/shm", false);
+}
+void BM_SaveInMemory_Enciphered(benchmark::State& state) {
+    saveRecords(state, "/dev/shm", true);
+}
 
 BENCHMARK(BM_SaveOnDisk_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -133,8 +137,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations <= 0) {
@@ -151,8 +154,8 @@ public:
         }
     }
 
-    void printRatio(const char* label, const std::string& enciphered, const std::string& plain, double target) const
-    {
+    void printRatio(const char* label, const std::string& enciphered, const std::string& plain,
+                    double target) const {
         double e = perSave.count(enciphered) ? perSave.at(enciphered).first : 0;
         double p = perSave.count(plain) ? perSave.at(plain).first : 0;
         if (e <= 0 || p <= 0) {
@@ -167,10 +170,9 @@ private:
     std::map<std::string, std::pair<double, bool>> perSave;
 };
 
-} // namespace
+}  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

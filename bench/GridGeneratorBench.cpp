@@ -124,7 +124,9 @@ private:
     std::vector<std::vector<char>> columns;
 };
 
-uint32_t unbufferedArc4random() { return arc4random(); }
+uint32_t unbufferedArc4random() {
+    return arc4random();
+}
 
 // A cheap pseudo-random source, to time the generator's own work without the cost of
 // the system's random stream. Restarted for every benchmark, so the generator and the
@@ -216,7 +218,9 @@ void runPuzzles(benchmark::State& state, RandomSource::Function source) {
     }
     std::sort(micros.begin(), micros.end());
     const auto percentile = [&](double p) {
-        return micros.empty() ? 0.0 : micros[std::min(micros.size() - 1, static_cast<std::size_t>(p * micros.size()))];
+        return micros.empty() ? 0.0
+                              : micros[std::min(micros.size() - 1,
+                                                static_cast<std::size_t>(p * micros.size()))];
     };
     const double puzzles = static_cast<double>(state.iterations());
     state.counters["median_us"] = percentile(0.5);
@@ -227,13 +231,19 @@ void runPuzzles(benchmark::State& state, RandomSource::Function source) {
     state.SetLabel(GameConfigs::gameModeAt(static_cast<int>(state.range(0))).name);
 }
 
-void BM_Puzzle(benchmark::State& state) { runPuzzles<wordsearch>(state, nullptr); }
-void BM_ReferencePuzzle(benchmark::State& state) { runPuzzles<ReferenceGenerator>(state, nullptr); }
+void BM_Puzzle(benchmark::State& state) {
+    runPuzzles<wordsearch>(state, nullptr);
+}
+void BM_ReferencePuzzle(benchmark::State& state) {
+    runPuzzles<ReferenceGenerator>(state, nullptr);
+}
 void BM_PuzzleUnbufferedRandom(benchmark::State& state) {
     runPuzzles<wordsearch>(state, &unbufferedArc4random);
 }
 
-void BM_PuzzleCheapRandom(benchmark::State& state) { runPuzzles<wordsearch>(state, &xorshiftRandom); }
+void BM_PuzzleCheapRandom(benchmark::State& state) {
+    runPuzzles<wordsearch>(state, &xorshiftRandom);
+}
 void BM_ReferencePuzzleCheapRandom(benchmark::State& state) {
     runPuzzles<ReferenceGenerator>(state, &xorshiftRandom);
 }

@@ -56,7 +56,8 @@ public:
         engine::FileUtils::getInstance()->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
         engine::FileUtils::getInstance()->setWritablePath(writable_);
         engine::FontconfigFontLookup::install();
-        engine::AudioEngine::getInstance()->setBackend(std::make_unique<engine::RecordingAudioBackend>());
+        engine::AudioEngine::getInstance()->setBackend(
+            std::make_unique<engine::RecordingAudioBackend>());
 
         engine::Director* director = engine::Director::getInstance();
         director->reset();
@@ -161,7 +162,8 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
     harness.run(scene);
     const int side = play->getRows();
     harness.down(play->getPos(Grid(0, 0)));
-    const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)), play->getPos(Grid(side - 1, side - 1))};
+    const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)),
+                                  play->getPos(Grid(side - 1, side - 1))};
     harness.move(ends[0]);
     harness.frame();
     const bool crossCells = state.range(0) != 0;
@@ -244,9 +246,11 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
         close(toChild[0]);
         close(fromChild[1]);
         const char commands[] = "sounds\nquit\n";
-        if (write(toChild[1], commands, sizeof commands - 1) < 0) state.SkipWithError("write failed");
+        if (write(toChild[1], commands, sizeof commands - 1) < 0)
+            state.SkipWithError("write failed");
         char answer[256];
-        if (read(fromChild[0], answer, sizeof answer) <= 0) state.SkipWithError("the host did not answer");
+        if (read(fromChild[0], answer, sizeof answer) <= 0)
+            state.SkipWithError("the host did not answer");
         state.PauseTiming();
         close(toChild[1]);
         close(fromChild[0]);
@@ -260,9 +264,21 @@ void BM_ProcessStartToFirstFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ProcessStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ProcessStartToFirstFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 BENCHMARK(BM_EmptySceneFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlaySceneFrameWhileDragging)->ArgName("new_cell")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FirstFrame)->ArgName("play")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlaySceneFrameWhileDragging)
+    ->ArgName("new_cell")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFrame)
+    ->ArgName("play")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -24,9 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.packageName = "untouched";
     std::string error;
     if (DeploymentSettings::parse(text, settings, error)) {
-        for (const std::string* host : {&settings.resourceHost, &settings.phpHost, &settings.socialHost,
-                                        &settings.tournamentHost, &settings.blackjackHost, &settings.holdemHost,
-                                        &settings.bingoHost}) {
+        for (const std::string* host :
+             {&settings.resourceHost, &settings.phpHost, &settings.socialHost,
+              &settings.tournamentHost, &settings.blackjackHost, &settings.holdemHost,
+              &settings.bingoHost}) {
             FUZZ_CHECK(isBareHost(*host));
         }
         FUZZ_CHECK(!settings.requestKey.empty() && !settings.responseKey.empty());

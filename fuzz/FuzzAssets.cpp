@@ -27,7 +27,9 @@ std::string makeRoot() {
 
 const std::string* g_root = nullptr;
 
-int removeEntry(const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }
+int removeEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return std::remove(path);
+}
 
 // Deepest entries first, links removed rather than followed.
 void removeTree() {
@@ -35,7 +37,8 @@ void removeTree() {
 }
 
 void makeParents(const std::string& path) {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     }
 }

@@ -14,8 +14,8 @@
 namespace {
 
 void checkCommand(const headless::Command& command) {
-    FUZZ_CHECK(std::isfinite(command.x1) && std::isfinite(command.y1) && std::isfinite(command.x2) &&
-          std::isfinite(command.y2));
+    FUZZ_CHECK(std::isfinite(command.x1) && std::isfinite(command.y1) &&
+               std::isfinite(command.x2) && std::isfinite(command.y2));
     FUZZ_CHECK(command.steps >= 0 && command.steps <= headless::kMaxFrameCount);
     if (command.kind == headless::CommandKind::Drag) FUZZ_CHECK(command.steps >= 1);
     if (command.kind == headless::CommandKind::Shot) FUZZ_CHECK(!command.path.empty());

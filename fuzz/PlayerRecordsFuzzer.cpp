@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t split = input.find('\0');
     DBController& db = database();
     FUZZ_CHECK(db.updateGameData(input.substr(0, split)));
-    FUZZ_CHECK(db.updateGameSetting(split == std::string::npos ? std::string() : input.substr(split + 1)));
+    FUZZ_CHECK(
+        db.updateGameSetting(split == std::string::npos ? std::string() : input.substr(split + 1)));
 
     Game loaded(&db);
     loaded.getGameDataFromDB();

@@ -24,7 +24,8 @@ void drawPuzzleWords(GameConfigs& configs, int subjectId) {
         configs.getWordSearchDataInfo(words, questions);
         FUZZ_CHECK(words.size() <= static_cast<size_t>(item.wordCount));
         FUZZ_CHECK(questions.size() <= words.size());
-        for (const std::string& word : words) FUZZ_CHECK(static_cast<int>(word.size()) <= item.rows);
+        for (const std::string& word : words)
+            FUZZ_CHECK(static_cast<int>(word.size()) <= item.rows);
         configs.addGameMode();
     }
 }

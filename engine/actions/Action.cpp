@@ -10,7 +10,9 @@ void Action::startWithTarget(Node* target) {
     originalTarget_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+    target_ = nullptr;
+}
 
 void Action::step(float) {}
 
@@ -30,7 +32,9 @@ constexpr double kEndTolerance = 1e-6;
 
 }  // namespace
 
-bool ActionInterval::isDone() const { return elapsedTotal_ + kEndTolerance >= duration_; }
+bool ActionInterval::isDone() const {
+    return elapsedTotal_ + kEndTolerance >= duration_;
+}
 
 void ActionInterval::startWithTarget(Node* target) {
     FiniteTimeAction::startWithTarget(target);

@@ -117,9 +117,8 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 size_t ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
-    return static_cast<size_t>(
-        std::count_if(element->actions.begin(), element->actions.end(),
-                      [](const Action* a) { return a != nullptr; }));
+    return static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(),
+                                             [](const Action* a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -116,11 +116,17 @@ void Director::applySceneChange() {
 
 // ---- Window ----------------------------------------------------------------------------
 
-void Director::setOpenGLView(GLView* view) { view_ = view; }
+void Director::setOpenGLView(GLView* view) {
+    view_ = view;
+}
 
-Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size(); }
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size();
+}
 
-Size Director::getWinSizeInPixels() const { return view_ ? view_->getFrameSize() : Size(); }
+Size Director::getWinSizeInPixels() const {
+    return view_ ? view_->getFrameSize() : Size();
+}
 
 Vec2 Director::convertToGL(const Vec2& viewPoint) const {
     return Vec2(viewPoint.x, getWinSize().height - viewPoint.y);
@@ -137,13 +143,17 @@ void Director::startAnimation() {
     nextDeltaZero_ = true;
 }
 
-void Director::stopAnimation() { animating_ = false; }
+void Director::stopAnimation() {
+    animating_ = false;
+}
 
 void Director::setAnimationInterval(double seconds) {
     if (seconds > 0) animationInterval_ = seconds;
 }
 
-void Director::pause() { paused_ = true; }
+void Director::pause() {
+    paused_ = true;
+}
 
 void Director::resume() {
     paused_ = false;
@@ -155,7 +165,9 @@ void Director::setFrameClock(std::function<double()> clock) {
     nextDeltaZero_ = true;
 }
 
-double Director::now() const { return clock_ ? clock_() : monotonicSeconds(); }
+double Director::now() const {
+    return clock_ ? clock_() : monotonicSeconds();
+}
 
 void Director::mainLoop() {
     if (!animating_) {

@@ -104,7 +104,7 @@ private:
     double now() const;
     void releaseStack();
 
-    std::vector<Scene*> stack_;  // retained
+    std::vector<Scene*> stack_;      // retained
     Scene* runningScene_ = nullptr;  // retained
     bool changePending_ = false;
 

@@ -18,9 +18,21 @@ struct Vec2 {
     Vec2 operator-() const { return Vec2(-x, -y); }
     Vec2 operator*(float s) const { return Vec2(x * s, y * s); }
     Vec2 operator/(float s) const { return Vec2(x / s, y / s); }
-    Vec2& operator+=(const Vec2& o) { x += o.x; y += o.y; return *this; }
-    Vec2& operator-=(const Vec2& o) { x -= o.x; y -= o.y; return *this; }
-    Vec2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vec2& operator+=(const Vec2& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(const Vec2& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vec2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     bool operator==(const Vec2& o) const { return x == o.x && y == o.y; }
     bool operator!=(const Vec2& o) const { return !(*this == o); }
 
@@ -40,10 +52,15 @@ struct Vec2 {
         const float len = length();
         return len > 0.0f ? Vec2(x / len, y / len) : Vec2();
     }
-    void setPoint(float xValue, float yValue) { x = xValue; y = yValue; }
+    void setPoint(float xValue, float yValue) {
+        x = xValue;
+        y = yValue;
+    }
 };
 
-inline Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 
 using Point = Vec2;
 
@@ -59,7 +76,10 @@ struct Size {
     bool equals(const Size& o) const { return *this == o; }
     Size operator*(float s) const { return Size(width * s, height * s); }
     Size operator/(float s) const { return Size(width / s, height / s); }
-    void setSize(float w, float h) { width = w; height = h; }
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
 };
 
 struct Rect {
@@ -91,7 +111,10 @@ struct Rect {
     bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     bool operator!=(const Rect& o) const { return !(*this == o); }
     bool equals(const Rect& o) const { return *this == o; }
-    void setRect(float x, float y, float w, float h) { origin = Vec2(x, y); size = Size(w, h); }
+    void setRect(float x, float y, float w, float h) {
+        origin = Vec2(x, y);
+        size = Size(w, h);
+    }
 };
 
 struct AffineTransform {
@@ -99,8 +122,8 @@ struct AffineTransform {
     float tx = 0.0f, ty = 0.0f;
 
     constexpr AffineTransform() = default;
-    constexpr AffineTransform(float aValue, float bValue, float cValue, float dValue,
-                              float txValue, float tyValue)
+    constexpr AffineTransform(float aValue, float bValue, float cValue, float dValue, float txValue,
+                              float tyValue)
         : a(aValue), b(bValue), c(cValue), d(dValue), tx(txValue), ty(tyValue) {}
 
     static AffineTransform identity() { return AffineTransform(); }

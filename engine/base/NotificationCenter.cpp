@@ -39,9 +39,8 @@ void NotificationCenter::addObserver(const void* owner, const std::string& name,
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {
-    auto it = std::find_if(observers_.begin(), observers_.end(), [&](const auto& o) {
-        return o->target == target && o->name == name;
-    });
+    auto it = std::find_if(observers_.begin(), observers_.end(),
+                           [&](const auto& o) { return o->target == target && o->name == name; });
     if (it == observers_.end()) return;
     (*it)->removed = true;
     observers_.erase(it);
@@ -62,9 +61,8 @@ int NotificationCenter::removeAllObservers(const void* target) {
 }
 
 bool NotificationCenter::hasObserver(const void* target, const std::string& name) const {
-    return std::any_of(observers_.begin(), observers_.end(), [&](const auto& o) {
-        return o->target == target && o->name == name;
-    });
+    return std::any_of(observers_.begin(), observers_.end(),
+                       [&](const auto& o) { return o->target == target && o->name == name; });
 }
 
 void NotificationCenter::postNotification(const std::string& name, Ref* object) {

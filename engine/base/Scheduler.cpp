@@ -115,11 +115,17 @@ void Scheduler::unscheduleAll() {
     pausedTargets_.clear();
 }
 
-void Scheduler::pauseTarget(void* target) { pausedTargets_.insert(target); }
+void Scheduler::pauseTarget(void* target) {
+    pausedTargets_.insert(target);
+}
 
-void Scheduler::resumeTarget(void* target) { pausedTargets_.erase(target); }
+void Scheduler::resumeTarget(void* target) {
+    pausedTargets_.erase(target);
+}
 
-bool Scheduler::isTargetPaused(void* target) const { return pausedTargets_.count(target) != 0; }
+bool Scheduler::isTargetPaused(void* target) const {
+    return pausedTargets_.count(target) != 0;
+}
 
 void Scheduler::update(float frameDt) {
     const float dt = frameDt * timeScale_;

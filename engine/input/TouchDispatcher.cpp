@@ -10,7 +10,9 @@
 
 namespace engine {
 
-TouchDispatcher::~TouchDispatcher() { removeAllDelegates(); }
+TouchDispatcher::~TouchDispatcher() {
+    removeAllDelegates();
+}
 
 bool TouchDispatcher::isRegistered(TargetedTouchDelegate* delegate) const {
     bool registered = std::any_of(handlers_.begin(), handlers_.end(), [&](const auto& h) {
@@ -41,11 +43,10 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
 
 void TouchDispatcher::insertHandler(std::shared_ptr<TargetedTouchHandler> handler) {
     const int priority = handler->priority_;
-    auto position = std::upper_bound(
-        handlers_.begin(), handlers_.end(), priority,
-        [](int value, const std::shared_ptr<TargetedTouchHandler>& h) {
-            return value < h->priority_;
-        });
+    auto position = std::upper_bound(handlers_.begin(), handlers_.end(), priority,
+                                     [](int value, const std::shared_ptr<TargetedTouchHandler>& h) {
+                                         return value < h->priority_;
+                                     });
     handlers_.insert(position, std::move(handler));
 }
 
@@ -164,8 +165,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) 
     if (--dispatching_ == 0) applyPending();
 }
 
-void TouchDispatcher::dispatchOne(Phase phase, Touch* touch,
-                                  const std::vector<std::shared_ptr<TargetedTouchHandler>>& handlers) {
+void TouchDispatcher::dispatchOne(
+    Phase phase, Touch* touch, const std::vector<std::shared_ptr<TargetedTouchHandler>>& handlers) {
     for (const auto& h : handlers) {
         if (h->removed_) continue;
         TargetedTouchDelegate* delegate = h->delegate_;

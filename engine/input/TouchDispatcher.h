@@ -76,7 +76,7 @@ private:
     struct Pending {
         bool add;
         std::shared_ptr<TargetedTouchHandler> handler;  // add
-        TargetedTouchDelegate* delegate;                  // remove
+        TargetedTouchDelegate* delegate;                // remove
     };
     void dispatch(Phase phase, const std::vector<Touch*>& touches);
     void dispatchOne(Phase phase, Touch* touch,

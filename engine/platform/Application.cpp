@@ -11,13 +11,17 @@ Application* gInstance = nullptr;
 
 }  // namespace
 
-Application::Application() { gInstance = this; }
+Application::Application() {
+    gInstance = this;
+}
 
 Application::~Application() {
     if (gInstance == this) gInstance = nullptr;
 }
 
-Application* Application::getInstance() { return gInstance; }
+Application* Application::getInstance() {
+    return gInstance;
+}
 
 bool Application::run() {
     if (launched_) return launchResult_;
@@ -30,7 +34,9 @@ void Application::setAnimationInterval(double seconds) {
     Director::getInstance()->setAnimationInterval(seconds);
 }
 
-std::string Application::getCurrentLanguage() const { return "en"; }
+std::string Application::getCurrentLanguage() const {
+    return "en";
+}
 
 std::string Application::getTargetPlatform() const {
 #ifdef __ANDROID__

@@ -18,7 +18,9 @@ namespace {
 
 constexpr const char* kTag = "engine";
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool isRegularFile(const std::string& path) {
     struct stat info {};
@@ -129,11 +131,14 @@ bool FileUtils::createDirectory(const std::string& path) const {
             return false;
         }
     }
-    if (!isDirectoryExist(path) && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    if (!isDirectoryExist(path) && ::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        return false;
     return isDirectoryExist(path);
 }
 
-bool FileUtils::removeFile(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) const {
+    return ::unlink(path.c_str()) == 0;
+}
 
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode,
                                       ssize_t* size) const {

@@ -37,7 +37,9 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
     updateScale();
 }
 
-Size GLView::getDesignResolutionSize() const { return hasDesignSize_ ? designSize_ : frameSize_; }
+Size GLView::getDesignResolutionSize() const {
+    return hasDesignSize_ ? designSize_ : frameSize_;
+}
 
 void GLView::setContentScaleFactor(float factor) {
     if (factor > 0) contentScaleFactor_ = factor;
@@ -59,7 +61,8 @@ void GLView::updateScale() {
     }
     const float width = design.width * scaleX_;
     const float height = design.height * scaleY_;
-    viewport_ = Rect((frameSize_.width - width) / 2, (frameSize_.height - height) / 2, width, height);
+    viewport_ =
+        Rect((frameSize_.width - width) / 2, (frameSize_.height - height) / 2, width, height);
 }
 
 void GLView::swapBuffers() {

@@ -27,7 +27,9 @@ void detachThread(void* /*value*/) {
     if (JavaVM* vm = g_vm.load()) vm->DetachCurrentThread();
 }
 
-void makeDetachKey() { pthread_key_create(&g_detachKey, detachThread); }
+void makeDetachKey() {
+    pthread_key_create(&g_detachKey, detachThread);
+}
 
 // Remembers loader as the class loader to use for lookups (replacing any earlier one).
 void cacheLoader(JNIEnv* env, jobject loader) {
@@ -52,8 +54,8 @@ void cacheLoader(JNIEnv* env, jobject loader) {
 }
 
 // Calls obj.methodName() returning an object; null (exception cleared) on any failure.
-jobject callObjectGetter(JNIEnv* env, jobject obj, const char* className,
-                         const char* methodName, const char* signature) {
+jobject callObjectGetter(JNIEnv* env, jobject obj, const char* className, const char* methodName,
+                         const char* signature) {
     jclass cls = env->FindClass(className);
     if (!cls) {
         env->ExceptionClear();
@@ -136,7 +138,9 @@ void setJavaVM(JavaVM* vm) {
     if (JNIEnv* env = getEnv()) cacheContextLoader(env);
 }
 
-JavaVM* getJavaVM() { return g_vm.load(); }
+JavaVM* getJavaVM() {
+    return g_vm.load();
+}
 
 JNIEnv* getEnv() {
     JavaVM* vm = g_vm.load();

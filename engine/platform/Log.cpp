@@ -17,27 +17,37 @@ std::atomic<LogSink> g_sink{nullptr};
 #ifdef __ANDROID__
 int androidPriority(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return ANDROID_LOG_DEBUG;
-        case LogLevel::Info: return ANDROID_LOG_INFO;
-        case LogLevel::Warn: return ANDROID_LOG_WARN;
-        case LogLevel::Error: return ANDROID_LOG_ERROR;
+        case LogLevel::Debug:
+            return ANDROID_LOG_DEBUG;
+        case LogLevel::Info:
+            return ANDROID_LOG_INFO;
+        case LogLevel::Warn:
+            return ANDROID_LOG_WARN;
+        case LogLevel::Error:
+            return ANDROID_LOG_ERROR;
     }
     return ANDROID_LOG_INFO;
 }
 #else
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "D";
-        case LogLevel::Info: return "I";
-        case LogLevel::Warn: return "W";
-        case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warn:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "I";
 }
 #endif
 }  // namespace
 
-void setLogSink(LogSink sink) { g_sink.store(sink); }
+void setLogSink(LogSink sink) {
+    g_sink.store(sink);
+}
 
 void logLine(LogLevel level, const char* tag, const char* format, ...) {
     char message[1024];

@@ -21,11 +21,20 @@ std::string escape(const std::string& text) {
     out.reserve(text.size());
     for (char ch : text) {
         switch (ch) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += ch;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += ch;
         }
     }
     return out;
@@ -156,7 +165,9 @@ bool UserDefault::setStringForKey(const char* key, const std::string& value) {
     return set(key, value);
 }
 
-bool UserDefault::hasKey(const char* key) { return find(key) != nullptr; }
+bool UserDefault::hasKey(const char* key) {
+    return find(key) != nullptr;
+}
 
 bool UserDefault::deleteValueForKey(const char* key) {
     ensureLoaded();

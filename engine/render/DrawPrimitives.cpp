@@ -25,8 +25,8 @@ void submitQuad(Renderer& renderer, const Vec2 corners[4], const Color4F& color)
     premultipliedColor(color, bytes);
     V2F_C4B_T2F quad[4];
     for (int i = 0; i < 4; ++i) {
-        quad[i] = V2F_C4B_T2F{corners[i].x, corners[i].y, bytes[0], bytes[1], bytes[2], bytes[3],
-                              0, 0};
+        quad[i] =
+            V2F_C4B_T2F{corners[i].x, corners[i].y, bytes[0], bytes[1], bytes[2], bytes[3], 0, 0};
     }
     renderer.drawQuads(nullptr, program(), quad, 1);
 }

@@ -26,8 +26,8 @@ bool looksLikeFontFile(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return false;
     const std::string extension = name.substr(dot + 1);
-    return extension == "ttf" || extension == "otf" || extension == "ttc" ||
-           extension == "TTF" || extension == "OTF";
+    return extension == "ttf" || extension == "otf" || extension == "ttc" || extension == "TTF" ||
+           extension == "OTF";
 }
 
 bool isRegularFile(const std::string& path) {
@@ -52,7 +52,9 @@ void setFontLookup(std::unique_ptr<FontLookup> lookup) {
     resolvedNames().clear();
 }
 
-FontLookup* getFontLookup() { return installedLookup().get(); }
+FontLookup* getFontLookup() {
+    return installedLookup().get();
+}
 
 std::string resolveFontFile(const std::string& fontName) {
     auto& names = resolvedNames();

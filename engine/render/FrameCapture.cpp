@@ -13,8 +13,7 @@ namespace engine {
 bool FrameCapture::readPixels(int x, int y, int width, int height, Image* out) {
     if (!out || width <= 0 || height <= 0) return false;
     glFinish();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    while (glGetError() != GL_NO_ERROR) {}
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -33,8 +32,7 @@ bool FrameCapture::readPixels(int x, int y, int width, int height, Image* out) {
     return true;
 }
 
-bool FrameCapture::saveToPng(const std::string& path, int width, int height,
-                             std::string* error) {
+bool FrameCapture::saveToPng(const std::string& path, int width, int height, std::string* error) {
     Image image;
     if (!readPixels(0, 0, width, height, &image)) {
         if (error) *error = "cannot read the framebuffer";

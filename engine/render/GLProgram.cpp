@@ -116,14 +116,18 @@ void GLProgram::setUniformsForBuiltins(const AffineTransform& t) {
     setMVPMatrix(GLStateCache::getProjection() * Mat4::fromAffine(t.a, t.b, t.c, t.d, t.tx, t.ty));
 }
 
-void GLProgram::setUniformsForBuiltins() { setMVPMatrix(GLStateCache::getProjection()); }
+void GLProgram::setUniformsForBuiltins() {
+    setMVPMatrix(GLStateCache::getProjection());
+}
 
 GLint GLProgram::getUniformLocation(const char* name) {
     if (!ensureLinked()) return -1;
     return glGetUniformLocation(program_, name);
 }
 
-GLuint GLProgram::getProgram() { return ensureLinked() ? program_ : 0; }
+GLuint GLProgram::getProgram() {
+    return ensureLinked() ? program_ : 0;
+}
 
 void GLProgram::reset() {
     program_ = 0;

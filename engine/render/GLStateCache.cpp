@@ -112,16 +112,22 @@ void GLStateCache::deleteProgram(GLuint program) {
     glDeleteProgram(program);
 }
 
-void GLStateCache::setProjection(const Mat4& projection) { gProjection = projection; }
+void GLStateCache::setProjection(const Mat4& projection) {
+    gProjection = projection;
+}
 
-const Mat4& GLStateCache::getProjection() { return gProjection; }
+const Mat4& GLStateCache::getProjection() {
+    return gProjection;
+}
 
 void GLStateCache::invalidate() {
     gState = CachedState{};
     ++gGeneration;
 }
 
-uint64_t GLStateCache::contextGeneration() { return gGeneration; }
+uint64_t GLStateCache::contextGeneration() {
+    return gGeneration;
+}
 
 void GLStateCache::setBeforeStateChangeHook(std::function<void()> hook) {
     gHook = std::move(hook);

@@ -2,15 +2,15 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include "engine/platform/Log.h"
-#include "engine/render/Texture2D.h"
 #include "engine/render/TextRenderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
 
 namespace {
 // Empty pixels around each glyph, so linear filtering never picks up a neighbour.
 constexpr int kPadding = 1;
-}
+}  // namespace
 
 GlyphAtlas* GlyphAtlas::getInstance() {
     static GlyphAtlas* instance = new GlyphAtlas();

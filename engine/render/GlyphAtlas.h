@@ -19,7 +19,7 @@ struct GlyphSlot {
     Texture2D* page = nullptr;  // owned by the atlas; null for glyphs with no pixels (space)
     int x = 0, y = 0;           // in the page, texture pixels from its top-left corner
     int width = 0, height = 0;
-    int left = 0, top = 0;      // offset from the pen and the baseline (upward)
+    int left = 0, top = 0;  // offset from the pen and the baseline (upward)
 };
 
 class GlyphAtlas {

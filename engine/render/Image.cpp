@@ -25,8 +25,10 @@ bool Image::loadPng(const unsigned char* data, size_t size, std::string* error) 
         png_image_free(&image);
         return false;
     }
-    if (image.width > static_cast<png_uint_32>(kMaxSide) || image.height > static_cast<png_uint_32>(kMaxSide)) {
-        fail(error, "PNG too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
+    if (image.width > static_cast<png_uint_32>(kMaxSide) ||
+        image.height > static_cast<png_uint_32>(kMaxSide)) {
+        fail(error,
+             "PNG too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
         png_image_free(&image);
         return false;
     }

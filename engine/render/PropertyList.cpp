@@ -39,7 +39,9 @@ private:
         return false;
     }
 
-    bool startsWith(const char* prefix) const { return text_.compare(pos_, std::strlen(prefix), prefix) == 0; }
+    bool startsWith(const char* prefix) const {
+        return text_.compare(pos_, std::strlen(prefix), prefix) == 0;
+    }
 
     void skipSpace() {
         while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) ++pos_;
@@ -49,8 +51,10 @@ private:
     void skipMisc() {
         while (true) {
             skipSpace();
-            const char* end = startsWith("<?") ? "?>" : startsWith("<!--") ? "-->"
-                            : startsWith("<!") ? ">" : nullptr;
+            const char* end = startsWith("<?")     ? "?>"
+                              : startsWith("<!--") ? "-->"
+                              : startsWith("<!")   ? ">"
+                                                   : nullptr;
             if (!end) return;
             const size_t close = text_.find(end, pos_);
             pos_ = close == std::string::npos ? text_.size() : close + std::strlen(end);
@@ -74,7 +78,8 @@ private:
 
     bool closeTag(const std::string& name) {
         const std::string expected = "</" + name + ">";
-        if (text_.compare(pos_, expected.size(), expected) != 0) return fail("expected " + expected);
+        if (text_.compare(pos_, expected.size(), expected) != 0)
+            return fail("expected " + expected);
         pos_ += expected.size();
         return true;
     }
@@ -248,7 +253,8 @@ bool readPropertyListFile(const std::string& fileName, PlistValue* out, std::str
         *out = PlistValue();
         return false;
     }
-    const std::string text(reinterpret_cast<const char*>(data), static_cast<size_t>(size > 0 ? size : 0));
+    const std::string text(reinterpret_cast<const char*>(data),
+                           static_cast<size_t>(size > 0 ? size : 0));
     std::free(data);
     return parsePropertyList(text, out, error);
 }

@@ -65,7 +65,9 @@ Renderer::~Renderer() {
     }
 }
 
-Renderer* Renderer::current() { return gCurrent; }
+Renderer* Renderer::current() {
+    return gCurrent;
+}
 
 void Renderer::setGLDefaultValues() {
     GLStateCache::blendFunc(kBlendPremultiplied.source, kBlendPremultiplied.destination);
@@ -90,7 +92,8 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
-               static_cast<GLsizei>(viewport.size.width), static_cast<GLsizei>(viewport.size.height));
+               static_cast<GLsizei>(viewport.size.width),
+               static_cast<GLsizei>(viewport.size.height));
     GLStateCache::setProjection(
         Mat4::orthographic(0.0f, designSize.width, 0.0f, designSize.height));
 }
@@ -125,15 +128,18 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, const V2F_C4B_T
     for (size_t q = 0; q < quadCount; ++q) {
         const GLushort base = static_cast<GLushort>(vertices_.size());
         vertices_.insert(vertices_.end(), vertices + q * 4, vertices + q * 4 + 4);
-        const GLushort quad[6] = {base, static_cast<GLushort>(base + 1),
-                                  static_cast<GLushort>(base + 2), static_cast<GLushort>(base + 2),
-                                  static_cast<GLushort>(base + 1), static_cast<GLushort>(base + 3)};
+        const GLushort quad[6] = {base,
+                                  static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 2),
+                                  static_cast<GLushort>(base + 1),
+                                  static_cast<GLushort>(base + 3)};
         indices_.insert(indices_.end(), quad, quad + 6);
     }
 }
 
-void Renderer::drawTriangles(Texture2D* texture, GLProgram* program,
-                             const V2F_C4B_T2F* vertices, size_t vertexCount, BlendFunc blend) {
+void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C4B_T2F* vertices,
+                             size_t vertexCount, BlendFunc blend) {
     vertexCount -= vertexCount % 3;
     if (!vertices || !startBatch(texture, program, blend, vertexCount)) return;
     for (size_t i = 0; i < vertexCount; ++i) {
@@ -150,9 +156,9 @@ void Renderer::flush() {
         program->setUniformsForBuiltins();
         GLStateCache::blendFunc(key_.blend.source, key_.blend.destination);
         if (key_.texture) GLStateCache::bindTexture2D(key_.textureName);
-        GLStateCache::enableVertexAttribs(key_.texture ? kVertexAttribFlagPosColorTex
-                                                       : kVertexAttribFlagPosition |
-                                                             kVertexAttribFlagColor);
+        GLStateCache::enableVertexAttribs(key_.texture
+                                              ? kVertexAttribFlagPosColorTex
+                                              : kVertexAttribFlagPosition | kVertexAttribFlagColor);
         // The batch lives in client memory; a node's buffer must not stay bound.
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

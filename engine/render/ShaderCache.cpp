@@ -71,7 +71,9 @@ ShaderCache* ShaderCache::getInstance() {
     return instance;
 }
 
-ShaderCache::ShaderCache() { loadDefaultShaders(); }
+ShaderCache::ShaderCache() {
+    loadDefaultShaders();
+}
 
 GLProgram* ShaderCache::getProgram(const std::string& name) {
     auto found = programs_.find(name);

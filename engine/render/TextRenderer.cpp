@@ -58,8 +58,11 @@ std::u32string decodeUtf8(const std::string& text) {
     std::u32string out;
     for (size_t i = 0; i < text.size();) {
         const unsigned char lead = static_cast<unsigned char>(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                   : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 0 || i + length > text.size()) {
             out.push_back(0xFFFD);  // malformed byte: show a replacement, keep going
             ++i;
@@ -87,8 +90,8 @@ public:
         const FT_UInt glyph = FT_Get_Char_Index(face_, code);
         if (previous && FT_HAS_KERNING(face_)) {
             FT_Vector delta{0, 0};
-            FT_Get_Kerning(face_, FT_Get_Char_Index(face_, previous), glyph,
-                           FT_KERNING_DEFAULT, &delta);
+            FT_Get_Kerning(face_, FT_Get_Char_Index(face_, previous), glyph, FT_KERNING_DEFAULT,
+                           &delta);
             kerning = delta.x;
         }
         auto cached = advances_.find(code);
@@ -114,8 +117,8 @@ public:
         size_t start = 0;
         while (true) {
             const size_t end = text.find(U'\n', start);
-            const std::u32string paragraph =
-                text.substr(start, end == std::u32string::npos ? std::u32string::npos : end - start);
+            const std::u32string paragraph = text.substr(
+                start, end == std::u32string::npos ? std::u32string::npos : end - start);
             wrap(paragraph, &out);
             if (end == std::u32string::npos) break;
             start = end + 1;
@@ -125,7 +128,8 @@ public:
 
 private:
     void wrap(const std::u32string& paragraph, std::vector<Line>* out) {
-        const FT_Pos limit = static_cast<FT_Pos>(std::floor(style_.boxWidth * style_.pixelsPerPoint * 64));
+        const FT_Pos limit =
+            static_cast<FT_Pos>(std::floor(style_.boxWidth * style_.pixelsPerPoint * 64));
         if (style_.boxWidth <= 0 || !style_.wrapToBox || measure(paragraph) <= limit) {
             out->push_back({paragraph, measure(paragraph)});
             return;
@@ -176,7 +180,7 @@ struct Box {
     std::vector<Line> lines;
     FT_Pos lineHeight = 0;  // 26.6
     FT_Pos ascender = 0;
-    float width = 0;        // points
+    float width = 0;  // points
     float height = 0;
 };
 
@@ -289,11 +293,14 @@ bool TextRenderer::rasteriseGlyph(const std::string& fontFile, long charSize26Do
     out->alpha.resize(static_cast<size_t>(out->width) * out->height);
     for (int row = 0; row < out->height; ++row) {
         const unsigned char* source = bitmap.buffer + static_cast<long>(row) * bitmap.pitch;
-        std::copy(source, source + out->width, out->alpha.begin() + static_cast<long>(row) * out->width);
+        std::copy(source, source + out->width,
+                  out->alpha.begin() + static_cast<long>(row) * out->width);
     }
     return true;
 }
 
-void TextRenderer::purgeCachedFaces() { freeType().purge(); }
+void TextRenderer::purgeCachedFaces() {
+    freeType().purge();
+}
 
 }  // namespace engine

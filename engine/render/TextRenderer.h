@@ -15,10 +15,10 @@ enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
 
 struct TextStyle {
-    std::string fontFile;      // a resolved font file (see resolveFontFile)
-    float fontSize = 12.0f;    // in points
-    float boxWidth = 0.0f;     // 0: as wide as the longest line
-    float boxHeight = 0.0f;    // 0: as high as the lines
+    std::string fontFile;    // a resolved font file (see resolveFontFile)
+    float fontSize = 12.0f;  // in points
+    float boxWidth = 0.0f;   // 0: as wide as the longest line
+    float boxHeight = 0.0f;  // 0: as high as the lines
     TextHAlignment hAlignment = TextHAlignment::Left;
     TextVAlignment vAlignment = TextVAlignment::Top;
     bool wrapToBox = true;        // break lines that overflow boxWidth
@@ -39,7 +39,7 @@ struct TextLayout {
     int pixelsWide = 0;  // box size in pixels
     int pixelsHigh = 0;
     std::string fontFile;
-    long charSize = 0;   // FreeType character size, 26.6 pixels
+    long charSize = 0;  // FreeType character size, 26.6 pixels
     std::vector<PlacedGlyph> glyphs;
 };
 

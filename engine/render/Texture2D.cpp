@@ -30,7 +30,9 @@ std::vector<uint8_t> premultiplied(const Image& image) {
 
 }  // namespace
 
-Texture2D::~Texture2D() { forgetName(); }
+Texture2D::~Texture2D() {
+    forgetName();
+}
 
 bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
     if (image.empty()) return false;
@@ -43,11 +45,10 @@ bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath)
     return true;
 }
 
-bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide,
-                             int pixelsHigh) {
+bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh) {
     if (!data || pixelsWide <= 0 || pixelsHigh <= 0) return false;
-    const size_t bytes = static_cast<size_t>(pixelsWide) * pixelsHigh *
-                         (format == PixelFormat::A8 ? 1 : 4);
+    const size_t bytes =
+        static_cast<size_t>(pixelsWide) * pixelsHigh * (format == PixelFormat::A8 ? 1 : 4);
     const uint8_t* begin = static_cast<const uint8_t*>(data);
     path_.clear();
     format_ = format;
@@ -66,12 +67,13 @@ bool Texture2D::updateRegion(int x, int y, int width, int height, const void* da
     const size_t bytesPerPixel = format_ == PixelFormat::A8 ? 1 : 4;
     const uint8_t* source = static_cast<const uint8_t*>(data);
     for (int row = 0; row < height; ++row) {
-        std::copy(source + row * width * bytesPerPixel, source + (row + 1) * width * bytesPerPixel,
-                  pixels_.begin() + ((static_cast<size_t>(y) + row) * pixelsWide_ + x) * bytesPerPixel);
+        std::copy(
+            source + row * width * bytesPerPixel, source + (row + 1) * width * bytesPerPixel,
+            pixels_.begin() + ((static_cast<size_t>(y) + row) * pixelsWide_ + x) * bytesPerPixel);
     }
     if (name_ && generation_ == GLStateCache::contextGeneration()) {
-        GLStateCache::writeUnusedTextureRegion(name_, x, y, width, height,
-                                               format_ == PixelFormat::A8 ? GL_ALPHA : GL_RGBA, data);
+        GLStateCache::writeUnusedTextureRegion(
+            name_, x, y, width, height, format_ == PixelFormat::A8 ? GL_ALPHA : GL_RGBA, data);
     }
     return true;
 }
@@ -127,8 +129,8 @@ bool Texture2D::readSourceAgain() {
         return false;
     }
     if (image.width != pixelsWide_ || image.height != pixelsHigh_) {
-        ENGINE_LOGW(kTag, "%s changed size on disk (%dx%d, was %dx%d)", path_.c_str(),
-                    image.width, image.height, pixelsWide_, pixelsHigh_);
+        ENGINE_LOGW(kTag, "%s changed size on disk (%dx%d, was %dx%d)", path_.c_str(), image.width,
+                    image.height, pixelsWide_, pixelsHigh_);
         pixelsWide_ = image.width;
         pixelsHigh_ = image.height;
     }
@@ -152,8 +154,8 @@ bool Texture2D::upload() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLenum format = format_ == PixelFormat::A8 ? GL_ALPHA : GL_RGBA;
-    glTexImage2D(GL_TEXTURE_2D, 0, format, pixelsWide_, pixelsHigh_, 0, format,
-                 GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, format, pixelsWide_, pixelsHigh_, 0, format, GL_UNSIGNED_BYTE,
+                 pixels_.data());
     name_ = name;
     generation_ = GLStateCache::contextGeneration();
     // Pictures can be read from their file again; keep only what cannot.

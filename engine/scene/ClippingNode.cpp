@@ -7,7 +7,9 @@
 
 namespace engine {
 
-ClippingNode* ClippingNode::create() { return create(Rect(0, 0, 0, 0)); }
+ClippingNode* ClippingNode::create() {
+    return create(Rect(0, 0, 0, 0));
+}
 
 ClippingNode* ClippingNode::create(const Rect& clipRect) {
     ClippingNode* node = new ClippingNode();
@@ -34,8 +36,7 @@ Rect ClippingNode::clipRectInWorld(const AffineTransform& t) const {
 
 void ClippingNode::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!isVisible()) return;
-    const AffineTransform nodeToWorld =
-        getNodeToParentTransform().concat(parentToWorld);
+    const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
     renderer.pushClipRect(clipRectInWorld(nodeToWorld));
     Node::visit(renderer, parentToWorld);
     renderer.popClipRect();

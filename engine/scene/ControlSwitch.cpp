@@ -84,8 +84,8 @@ ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Spri
 }
 
 ControlSwitch::~ControlSwitch() {
-    for (Ref* part : std::initializer_list<Ref*>{mask_, onSprite_, offSprite_, thumb_,
-                                                 onLabel_, offLabel_}) {
+    for (Ref* part :
+         std::initializer_list<Ref*>{mask_, onSprite_, offSprite_, thumb_, onLabel_, offLabel_}) {
         if (part) part->release();
     }
 }
@@ -187,8 +187,8 @@ void ControlSwitch::setEnabled(bool enabled) {
     enabled_ = enabled;
     // A disabled switch looks dimmed.
     const uint8_t opacity = enabled ? 255 : 128;
-    for (Node* part : std::initializer_list<Node*>{mask_, onSprite_, offSprite_, thumb_,
-                                                   onLabel_, offLabel_}) {
+    for (Node* part :
+         std::initializer_list<Node*>{mask_, onSprite_, offSprite_, thumb_, onLabel_, offLabel_}) {
         if (part) part->setOpacity(opacity);
     }
 }
@@ -283,7 +283,8 @@ GLProgram* ControlSwitch::maskProgram() {
     ShaderCache* cache = ShaderCache::getInstance();
     GLProgram* program = cache->getProgram(kMaskProgramName);
     if (!program) {
-        cache->addProgram(std::make_unique<GLProgram>(kMaskProgramName, kMaskVertex, kMaskFragment));
+        cache->addProgram(
+            std::make_unique<GLProgram>(kMaskProgramName, kMaskVertex, kMaskFragment));
         program = cache->getProgram(kMaskProgramName);
     }
     return program;

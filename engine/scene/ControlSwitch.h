@@ -43,8 +43,8 @@ public:
                                  LabelTTF* onLabel, LabelTTF* offLabel);
     static ControlSwitch* create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb);
     ~ControlSwitch() override;
-    bool initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
-                         LabelTTF* onLabel, LabelTTF* offLabel);
+    bool initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb, LabelTTF* onLabel,
+                         LabelTTF* offLabel);
 
     bool isOn() const { return on_; }
     void setOn(bool on) { setOn(on, false); }
@@ -102,7 +102,7 @@ private:
                           const AffineTransform& switchToWorld);
     GLProgram* maskProgram();
 
-    Sprite* mask_ = nullptr;   // retained, each of these
+    Sprite* mask_ = nullptr;  // retained, each of these
     Sprite* onSprite_ = nullptr;
     Sprite* offSprite_ = nullptr;
     Sprite* thumb_ = nullptr;

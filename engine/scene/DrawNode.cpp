@@ -17,9 +17,15 @@ const char* kComeToForeground = "event_come_to_foreground";
 // Triangles per half disc: smooth at the radii the game uses (up to a few dozen points).
 constexpr int kHalfDiscSlices = 16;
 
-Vec2 add(const Vec2& a, const Vec2& b) { return Vec2(a.x + b.x, a.y + b.y); }
-Vec2 sub(const Vec2& a, const Vec2& b) { return Vec2(a.x - b.x, a.y - b.y); }
-Vec2 scaled(const Vec2& a, float s) { return Vec2(a.x * s, a.y * s); }
+Vec2 add(const Vec2& a, const Vec2& b) {
+    return Vec2(a.x + b.x, a.y + b.y);
+}
+Vec2 sub(const Vec2& a, const Vec2& b) {
+    return Vec2(a.x - b.x, a.y - b.y);
+}
+Vec2 scaled(const Vec2& a, float s) {
+    return Vec2(a.x * s, a.y * s);
+}
 
 Vec2 normalized(const Vec2& v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y);

@@ -12,11 +12,15 @@
 
 namespace engine {
 
-LabelTTF::LabelTTF() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+LabelTTF::LabelTTF() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 LabelTTF::~LabelTTF() = default;
 
-LabelTTF* LabelTTF::create() { return create("", "Helvetica", 12.0f); }
+LabelTTF* LabelTTF::create() {
+    return create("", "Helvetica", 12.0f);
+}
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize) {
     return create(text, fontName, fontSize, Size(0, 0), TextHAlignment::Center,
@@ -35,8 +39,8 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
     return label;
 }
 
-bool LabelTTF::initWithString(const std::string& text, const std::string& fontName,
-                              float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+bool LabelTTF::initWithString(const std::string& text, const std::string& fontName, float fontSize,
+                              const Size& dimensions, TextHAlignment hAlignment,
                               TextVAlignment vAlignment) {
     if (!init()) return false;
     text_ = text;

@@ -69,8 +69,8 @@ private:
     // Forgets the placed glyphs; the next draw places them again.
     void dropQuads();
     void placeGlyphs(float pixelsPerPoint);
-    void addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0,
-                      float v0, float u1, float v1);
+    void addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0, float v0,
+                      float u1, float v1);
     TextStyle style() const;
 
     std::string text_;

@@ -61,8 +61,8 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (color[3] == 0) return;
     V2F_C4B_T2F quad[4];
     fillRectQuad(nodeToWorld, size, color, quad);
-    renderer.drawQuads(nullptr, ShaderCache::getInstance()->getProgram(kShaderPositionColor),
-                       quad, 1);
+    renderer.drawQuads(nullptr, ShaderCache::getInstance()->getProgram(kShaderPositionColor), quad,
+                       1);
 }
 
 }  // namespace engine

@@ -52,11 +52,17 @@ void MenuItem::activate() {
     release();
 }
 
-void MenuItem::selected() { selected_ = true; }
+void MenuItem::selected() {
+    selected_ = true;
+}
 
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
-void MenuItem::setEnabled(bool enabled) { enabled_ = enabled; }
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
 
 Rect MenuItem::rect() const {
     const Vec2 anchor = getAnchorPointInPoints();
@@ -66,8 +72,8 @@ Rect MenuItem::rect() const {
 
 // ---- MenuItemSprite --------------------------------------------------------------------
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
-                                       Ref* target, MenuHandler handler) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
+                                       MenuHandler handler) {
     auto* item = new MenuItemSprite();
     if (!item->initWithNormalSprite(normal, selected, disabled, target, handler)) {
         delete item;
@@ -77,8 +83,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
     return item;
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
-                                          Ref* target, MenuHandler handler) {
+bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
+                                          MenuHandler handler) {
     if (!normal) {
         ENGINE_LOGW(kTag, "a sprite item needs a normal image");
         return false;
@@ -147,14 +153,12 @@ void MenuItemSprite::updateImagesVisibility() {
 
 // ---- MenuItemImage ---------------------------------------------------------------------
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile, Ref* target,
-                                     MenuHandler handler) {
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
+                                     Ref* target, MenuHandler handler) {
     return create(normalFile, selectedFile, "", target, handler);
 }
 
-MenuItemImage* MenuItemImage::create(const std::string& normalFile,
-                                     const std::string& selectedFile,
+MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Ref* target,
                                      MenuHandler handler) {
     auto* item = new MenuItemImage();

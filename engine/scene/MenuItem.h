@@ -96,8 +96,7 @@ public:
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
                                  Ref* target, MenuHandler handler);
     static MenuItemImage* create(const std::string& normalFile, const std::string& selectedFile,
-                                 const std::string& disabledFile, Ref* target,
-                                 MenuHandler handler);
+                                 const std::string& disabledFile, Ref* target, MenuHandler handler);
     bool initWithFiles(const std::string& normalFile, const std::string& selectedFile,
                        const std::string& disabledFile, Ref* target, MenuHandler handler);
 

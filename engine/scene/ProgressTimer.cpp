@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-float clamp01(float value) { return std::min(1.0f, std::max(0.0f, value)); }
+float clamp01(float value) {
+    return std::min(1.0f, std::max(0.0f, value));
+}
 
 // The shown interval of one axis: a share of (1 - rate * (1 - fraction)) placed so that
 // the midpoint keeps its place.
@@ -23,7 +25,9 @@ void barInterval(float midpoint, float rate, float fraction, float* low, float* 
 
 }  // namespace
 
-ProgressTimer::ProgressTimer() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+ProgressTimer::ProgressTimer() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 ProgressTimer::~ProgressTimer() {
     if (sprite_) sprite_->release();
@@ -74,10 +78,9 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     const Size size = getContentSize();
     // The sprite's tint and the timer's opacity both apply.
     uint8_t color[4];
-    premultipliedColor(sprite_->getDisplayedColor(),
-                       static_cast<uint8_t>(sprite_->getDisplayedOpacity() *
-                                            getDisplayedOpacity() / 255),
-                       color);
+    premultipliedColor(
+        sprite_->getDisplayedColor(),
+        static_cast<uint8_t>(sprite_->getDisplayedOpacity() * getDisplayedOpacity() / 255), color);
     const float xs[2] = {visible.getMinX(), visible.getMaxX()};
     const float ys[2] = {visible.getMinY(), visible.getMaxY()};
     V2F_C4B_T2F quad[4];

@@ -23,7 +23,9 @@ Sprite* makeSprite(Sprite* sprite, Init init) {
 
 }  // namespace
 
-Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
 
 Sprite::~Sprite() {
     if (frame_) frame_->release();
@@ -89,7 +91,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
 
 SpriteFrame* Sprite::getSpriteFrame() {
     if (!texture_) return nullptr;
-    const bool current = frame_ && frame_->getTexture() == texture_ && frame_->getRect().equals(rect_);
+    const bool current =
+        frame_ && frame_->getTexture() == texture_ && frame_->getRect().equals(rect_);
     if (!current) {
         assignRetained(frame_, SpriteFrame::createWithTexture(texture_, rect_));
     }
@@ -105,9 +108,13 @@ void Sprite::setTextureRect(const Rect& rect) {
     setContentSize(rect.size / picturePixelsPerPoint());
 }
 
-void Sprite::setFlipX(bool flipped) { flipX_ = flipped; }
+void Sprite::setFlipX(bool flipped) {
+    flipX_ = flipped;
+}
 
-void Sprite::setFlipY(bool flipped) { flipY_ = flipped; }
+void Sprite::setFlipY(bool flipped) {
+    flipY_ = flipped;
+}
 
 void Sprite::textureCoordAt(float fractionX, float fractionY, float* u, float* v) const {
     const float width = texture_ ? static_cast<float>(texture_->getPixelsWide()) : 1.0f;
@@ -137,8 +144,9 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     V2F_C4B_T2F quad[4];
     buildQuad(nodeToWorld, quad);
-    renderer.drawQuads(texture_, ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor),
-                       quad, 1, blend_);
+    renderer.drawQuads(texture_,
+                       ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor), quad, 1,
+                       blend_);
 }
 
 }  // namespace engine

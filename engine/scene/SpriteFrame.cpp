@@ -35,7 +35,9 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
     return true;
 }
 
-Size SpriteFrame::getOriginalSize() const { return rect_.size / picturePixelsPerPoint(); }
+Size SpriteFrame::getOriginalSize() const {
+    return rect_.size / picturePixelsPerPoint();
+}
 
 SpriteFrame::~SpriteFrame() {
     if (texture_) texture_->release();

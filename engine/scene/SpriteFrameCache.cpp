@@ -44,9 +44,10 @@ bool frameRect(const PlistValue& entry, Rect* rect) {
             return false;
         }
     }
-    *rect = Rect(static_cast<float>(entry["x"].asNumber()), static_cast<float>(entry["y"].asNumber()),
-                 static_cast<float>(entry["width"].asNumber()),
-                 static_cast<float>(entry["height"].asNumber()));
+    *rect =
+        Rect(static_cast<float>(entry["x"].asNumber()), static_cast<float>(entry["y"].asNumber()),
+             static_cast<float>(entry["width"].asNumber()),
+             static_cast<float>(entry["height"].asNumber()));
     return true;
 }
 

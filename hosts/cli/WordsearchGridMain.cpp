@@ -59,7 +59,8 @@ Options parseOptions(int argc, char** argv) {
             std::printf("%s\n", kUsage);
             std::exit(0);
         }
-        if (flag != "--assets" && flag != "--difficulty" && flag != "--category" && flag != "--count") {
+        if (flag != "--assets" && flag != "--difficulty" && flag != "--category" &&
+            flag != "--count") {
             usageError("unknown argument \"" + flag + "\"");
         }
         if (i + 1 >= argc) usageError(flag + " needs a value");
@@ -122,7 +123,8 @@ void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& l
     }
     puzzle.generator.create();
     for (int x = 0; x < mode.columns; ++x) {
-        for (int y = 0; y < mode.rows; ++y) letterSum += static_cast<unsigned char>(puzzle.generator.Letter(x, y));
+        for (int y = 0; y < mode.rows; ++y)
+            letterSum += static_cast<unsigned char>(puzzle.generator.Letter(x, y));
     }
     puzzle.asked = words.size();
     puzzle.placed = 0;
@@ -137,8 +139,8 @@ void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
     std::printf("word start end direction (x, y as in the dump: border at 0)\n");
     for (const Word& word : puzzle.generator.words) {
         if (word.placed) {
-            std::printf("%s (%d,%d) (%d,%d) %d\n", word.word.c_str(), word.x, word.y, word.endX, word.endY,
-                        word.direction);
+            std::printf("%s (%d,%d) (%d,%d) %d\n", word.word.c_str(), word.x, word.y, word.endX,
+                        word.endY, word.direction);
         } else {
             std::printf("%s not placed\n", word.word.c_str());
         }
@@ -146,7 +148,8 @@ void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
 }
 
 double percentile(std::vector<double>& sorted, double fraction) {
-    const std::size_t index = std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * sorted.size()));
+    const std::size_t index =
+        std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * sorted.size()));
     return sorted[index];
 }
 

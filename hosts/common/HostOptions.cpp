@@ -23,7 +23,7 @@ bool parseWhole(const std::string& text, long minimum, long maximum, long& value
 
 // Splits "--name=value" and fetches the value of "--name value" from the next argument.
 bool takeValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
-                             std::string& value, std::string& error) {
+               std::string& value, std::string& error) {
     const std::string& arg = args[index];
     if (arg.size() > name.size() && arg[name.size()] == '=') {
         value = arg.substr(name.size() + 1);
@@ -42,7 +42,7 @@ bool takeValue(const std::vector<std::string>& args, size_t& index, const std::s
 
 bool isOption(const std::string& arg, const std::string& name) {
     return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                                                 arg[name.size()] == '=');
+                           arg[name.size()] == '=');
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
     if (cross == std::string::npos) return false;
     long w = 0, h = 0;
     if (!parseWhole(text.substr(0, cross), kMinSide, kMaxSide, w) ||
-            !parseWhole(text.substr(cross + 1), kMinSide, kMaxSide, h)) {
+        !parseWhole(text.substr(cross + 1), kMinSide, kMaxSide, h)) {
         return false;
     }
     width = static_cast<int>(w);
@@ -61,7 +61,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 }
 
 bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& accepted,
-                                            HostOptions& out, std::string& error) {
+                      HostOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         std::string value;
@@ -103,8 +103,8 @@ void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, 
     outWidth = width;
     outHeight = height;
     if (maxWidth <= 0 || maxHeight <= 0 || (width <= maxWidth && height <= maxHeight)) return;
-    const double scale = std::min(static_cast<double>(maxWidth) / width,
-                                  static_cast<double>(maxHeight) / height);
+    const double scale =
+        std::min(static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height);
     outWidth = std::max(1, static_cast<int>(std::floor(width * scale)));
     outHeight = std::max(1, static_cast<int>(std::floor(height * scale)));
 }

@@ -8,13 +8,13 @@
 namespace hostcommon {
 
 struct HostOptions {
-    int width = 0;            // 0: the host's default
+    int width = 0;  // 0: the host's default
     int height = 0;
-    std::string dataDir;      // empty: the host's default
-    std::string assetsDir;    // empty: the compiled-in assets directory
-    long frameLimit = -1;     // --frames N; -1 runs until quit
-    std::string scriptPath;   // headless: --script FILE
-    bool readStdin = false;   // headless: --stdin
+    std::string dataDir;     // empty: the host's default
+    std::string assetsDir;   // empty: the compiled-in assets directory
+    long frameLimit = -1;    // --frames N; -1 runs until quit
+    std::string scriptPath;  // headless: --script FILE
+    bool readStdin = false;  // headless: --stdin
     bool showHelp = false;
 };
 
@@ -26,7 +26,7 @@ struct OptionSet {
 
 // Parses argv[1..]; false with a message naming the bad argument.
 bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& accepted,
-                                            HostOptions& out, std::string& error);
+                      HostOptions& out, std::string& error);
 
 // Parses "WxH" with both sides whole numbers from 16 to 16384.
 bool parseSize(const std::string& text, int& width, int& height);

@@ -42,10 +42,10 @@ bool ensureDirectory(const std::string& path, std::string& error) {
         error = "empty directory name";
         return false;
     }
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string prefix = path.substr(0, slash);
         if (!prefix.empty() && !isDirectory(prefix) && mkdir(prefix.c_str(), 0700) != 0 &&
-                errno != EEXIST) {
+            errno != EEXIST) {
             error = "cannot create " + prefix + ": " + std::strerror(errno);
             return false;
         }

@@ -22,19 +22,19 @@ struct Syntax {
 
 const std::map<std::string, Syntax>& syntaxTable() {
     static const std::map<std::string, Syntax> table = {
-            {"down", {CommandKind::Down, 2, 2, "down x y"}},
-            {"move", {CommandKind::Move, 2, 2, "move x y"}},
-            {"up", {CommandKind::Up, 2, 2, "up x y"}},
-            {"drag", {CommandKind::Drag, 4, 5, "drag x1 y1 x2 y2 [steps]"}},
-            {"tap", {CommandKind::Tap, 2, 2, "tap x y"}},
-            {"wait", {CommandKind::Wait, 1, 1, "wait seconds"}},
-            {"frames", {CommandKind::Frames, 1, 1, "frames n"}},
-            {"background", {CommandKind::Background, 0, 0, "background"}},
-            {"foreground", {CommandKind::Foreground, 0, 0, "foreground"}},
-            {"shot", {CommandKind::Shot, 1, 1, "shot file.png"}},
-            {"dump", {CommandKind::Dump, 0, 0, "dump"}},
-            {"sounds", {CommandKind::Sounds, 0, 0, "sounds"}},
-            {"quit", {CommandKind::Quit, 0, 0, "quit"}},
+        {"down", {CommandKind::Down, 2, 2, "down x y"}},
+        {"move", {CommandKind::Move, 2, 2, "move x y"}},
+        {"up", {CommandKind::Up, 2, 2, "up x y"}},
+        {"drag", {CommandKind::Drag, 4, 5, "drag x1 y1 x2 y2 [steps]"}},
+        {"tap", {CommandKind::Tap, 2, 2, "tap x y"}},
+        {"wait", {CommandKind::Wait, 1, 1, "wait seconds"}},
+        {"frames", {CommandKind::Frames, 1, 1, "frames n"}},
+        {"background", {CommandKind::Background, 0, 0, "background"}},
+        {"foreground", {CommandKind::Foreground, 0, 0, "foreground"}},
+        {"shot", {CommandKind::Shot, 1, 1, "shot file.png"}},
+        {"dump", {CommandKind::Dump, 0, 0, "dump"}},
+        {"sounds", {CommandKind::Sounds, 0, 0, "sounds"}},
+        {"quit", {CommandKind::Quit, 0, 0, "quit"}},
     };
     return table;
 }
@@ -82,7 +82,7 @@ bool parsePoints(const std::vector<std::string>& args, Command& out) {
 }
 
 bool fillArguments(const std::string& rest, const std::vector<std::string>& args,
-                                     const Syntax& syntax, Command& out, std::string& error) {
+                   const Syntax& syntax, Command& out, std::string& error) {
     switch (syntax.kind) {
         case CommandKind::Down:
         case CommandKind::Move:
@@ -95,7 +95,8 @@ bool fillArguments(const std::string& rest, const std::vector<std::string>& args
                 error = "coordinates must be numbers";
             } else if (args.size() == 5) {
                 if (!parseCount(args[4], out.steps) || out.steps < 1) {
-                    error = "steps must be a whole number from 1 to " + std::to_string(kMaxFrameCount);
+                    error =
+                        "steps must be a whole number from 1 to " + std::to_string(kMaxFrameCount);
                 }
             } else {
                 out.steps = kDefaultDragSteps;
@@ -104,7 +105,7 @@ bool fillArguments(const std::string& rest, const std::vector<std::string>& args
         case CommandKind::Wait: {
             double seconds = 0;
             if (!parseNumber(args[0], seconds) || seconds < 0 ||
-                    framesForSeconds(seconds) > kMaxFrameCount) {
+                framesForSeconds(seconds) > kMaxFrameCount) {
                 error = "seconds must be a number from 0 to " + std::to_string(kMaxFrameCount / 60);
             } else {
                 out.steps = framesForSeconds(seconds);

@@ -27,7 +27,8 @@ namespace {
 constexpr intptr_t kFingerId = 1;
 
 std::string relativeToAssets(const std::string& path) {
-    const std::string root = hostcommon::withTrailingSlash(engine::FileUtils::getInstance()->getAssetsRoot());
+    const std::string root =
+        hostcommon::withTrailingSlash(engine::FileUtils::getInstance()->getAssetsRoot());
     if (path.compare(0, root.size(), root) == 0) return path.substr(root.size());
     return path;
 }
@@ -54,7 +55,8 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
         error = "cannot use " + dataDir_ + " as the data directory";
         return false;
     }
-    const std::string assets = options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    const std::string assets =
+        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
     files->setAssetsRoot(assets);
 
     engine::FontconfigFontLookup::install();
@@ -201,8 +203,7 @@ int HeadlessHost::run(std::istream& in, std::ostream& out) {
         std::string error;
         const ParseResult parsed = parseCommand(line, command, error);
         if (parsed == ParseResult::Empty) continue;
-        const std::string answer =
-            parsed == ParseResult::Ok ? execute(command) : "error: " + error;
+        const std::string answer = parsed == ParseResult::Ok ? execute(command) : "error: " + error;
         if (answer.compare(0, 6, "error:") == 0) status = 1;
         out << answer << std::endl;
     }

@@ -43,8 +43,7 @@ std::string picturePath(const std::string& fullPath) {
 Json::Value worldRect(engine::Node* node) {
     const engine::Size size = node->getContentSize();
     const engine::Rect local(0, 0, size.width, size.height);
-    const engine::Rect world =
-        node->getNodeToWorldTransform().applyToRect(local);
+    const engine::Rect world = node->getNodeToWorldTransform().applyToRect(local);
     Json::Value rect(Json::arrayValue);
     rect.append(tidy(world.origin.x));
     rect.append(tidy(world.origin.y));
@@ -59,7 +58,8 @@ void addContent(engine::Node* node, Json::Value& out) {
     }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         engine::Texture2D* texture = sprite->getTexture();
-        if (texture && !texture->getPath().empty()) out["picture"] = picturePath(texture->getPath());
+        if (texture && !texture->getPath().empty())
+            out["picture"] = picturePath(texture->getPath());
         if (sprite->isFlipX()) out["flipX"] = true;
     }
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {

@@ -30,13 +30,13 @@ int main(int argc, char** argv) {
     if (!options.scriptPath.empty()) {
         script.open(options.scriptPath);
         if (!script) {
-            std::fprintf(stderr, "wordsearch-headless: cannot read %s\n", options.scriptPath.c_str());
+            std::fprintf(stderr, "wordsearch-headless: cannot read %s\n",
+                         options.scriptPath.c_str());
             return 2;
         }
     }
 
-    headless::HeadlessHost host({nativeInit, nativeOnPause,
-                                 nativeOnResume});
+    headless::HeadlessHost host({nativeInit, nativeOnPause, nativeOnResume});
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

@@ -51,4 +51,3 @@ void GameApplication::applicationDidEnterBackground() {
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
 }
-

@@ -14,8 +14,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeInit(JNIEnv* /*env*/,
-                                                                     jclass /*clazz*/,
-                                                                     jint width, jint height) {
+                                                                     jclass /*clazz*/, jint width,
+                                                                     jint height) {
     nativeInit(width, height);
 }
 

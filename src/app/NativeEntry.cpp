@@ -61,4 +61,3 @@ void nativeOnResume() {
         application->applicationWillEnterForeground();
     }
 }
-

@@ -12,4 +12,3 @@ void nativeInit(int width, int height);
 // The host's application went to the background / came back: the application's hooks.
 void nativeOnPause();
 void nativeOnResume();
-

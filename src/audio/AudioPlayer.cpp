@@ -15,7 +15,9 @@ constexpr const char* kTag = "AudioPlayer";
 constexpr const char* kTableFile = "audio_ogg/audio_ogg.json";
 constexpr const char* kBingoTableFile = "bingo_ogg/bingo_ogg.json";
 
-engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
+engine::AudioEngine* audio() {
+    return engine::AudioEngine::getInstance();
+}
 
 // Parses the whole file first, so a broken table leaves the map untouched.
 bool parseTable(const char* file, Json::Value& root) {
@@ -89,25 +91,40 @@ unsigned AudioPlayer::playEffectByKey(const std::string& name) {
     return playEffectByKey(name, false);
 }
 
-void AudioPlayer::pauseBackgroundMusic() { audio()->pauseBackgroundMusic(); }
+void AudioPlayer::pauseBackgroundMusic() {
+    audio()->pauseBackgroundMusic();
+}
 
-void AudioPlayer::resumeBackgroundMusic() { audio()->resumeBackgroundMusic(); }
+void AudioPlayer::resumeBackgroundMusic() {
+    audio()->resumeBackgroundMusic();
+}
 
-void AudioPlayer::stopBackgroundMusic() { audio()->stopBackgroundMusic(); }
+void AudioPlayer::stopBackgroundMusic() {
+    audio()->stopBackgroundMusic();
+}
 
 void AudioPlayer::setBackgroundMusicVolume(float volume) {
     audio()->setBackgroundMusicVolume(volume);
 }
 
-void AudioPlayer::stopEffect(unsigned id) { audio()->stopEffect(id); }
+void AudioPlayer::stopEffect(unsigned id) {
+    audio()->stopEffect(id);
+}
 
-void AudioPlayer::setEffectsVolume(float volume) { audio()->setEffectsVolume(volume); }
+void AudioPlayer::setEffectsVolume(float volume) {
+    audio()->setEffectsVolume(volume);
+}
 
-void AudioPlayer::stopAllEffects() { audio()->stopAllEffects(); }
+void AudioPlayer::stopAllEffects() {
+    audio()->stopAllEffects();
+}
 
-void AudioPlayer::pauseAllEffects() { audio()->pauseAllEffects(); }
+void AudioPlayer::pauseAllEffects() {
+    audio()->pauseAllEffects();
+}
 
-void AudioPlayer::resumeAllEffects() { audio()->resumeAllEffects(); }
+void AudioPlayer::resumeAllEffects() {
+    audio()->resumeAllEffects();
+}
 
 void AudioPlayer::unloadEffects() {}
-

@@ -50,4 +50,3 @@ private:
 
     std::map<std::string, std::string> m_paths;  // sound name -> file path
 };
-

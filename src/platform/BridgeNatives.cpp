@@ -15,19 +15,19 @@ constexpr const char* kNotificationTag = "LocalNotification_scheduleNotification
 }  // namespace
 
 extern "C" JNIEXPORT jboolean JNICALL Java_com_tarnwick_util_CPPInterface_isNewPlayer(JNIEnv*,
-                                                                                     jclass) {
+                                                                                      jclass) {
     ENGINE_LOGI(kBridgeTag, "%s", "");
     std::string database = engine::FileUtils::getInstance()->getWritablePath() + "data.db";
     return ::access(database.c_str(), F_OK) == 0 ? JNI_FALSE : JNI_TRUE;
 }
 
 extern "C" JNIEXPORT void JNICALL Java_com_tarnwick_irate_RateInterface_getRateGift(JNIEnv*,
-                                                                                   jclass) {
+                                                                                    jclass) {
     ENGINE_LOGI(kBridgeTag, "%s", "");
 }
 
 extern "C" JNIEXPORT void JNICALL
 Java_com_tarnwick_localnotification_LocalNotification_scheduleNotificationToLogicMan(JNIEnv*,
-                                                                                    jclass) {
+                                                                                     jclass) {
     ENGINE_LOGI(kNotificationTag, "%s", "");
 }

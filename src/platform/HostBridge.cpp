@@ -10,7 +10,9 @@
 namespace {
 std::atomic<int> g_machineDpi{160};
 
-std::string writableDir() { return engine::FileUtils::getInstance()->getWritablePath(); }
+std::string writableDir() {
+    return engine::FileUtils::getInstance()->getWritablePath();
+}
 
 // The machine's device id, read from its file once per writable directory.
 std::string machineDeviceId() {
@@ -47,15 +49,21 @@ int HostBridge::getDPI() {
     return JniHelpers::callStaticIntMethod(kBridgeClass, "getDPI");
 }
 
-void HostBridge::setMachineDPI(int dpi) { g_machineDpi.store(dpi); }
+void HostBridge::setMachineDPI(int dpi) {
+    g_machineDpi.store(dpi);
+}
 
 std::string HostBridge::getPlatformName() {
     return JniHelpers::callStaticStringMethod(kBridgeClass, "getPlatformName");
 }
 
-void HostBridge::launchRate() { JniHelpers::callStaticVoidMethod(kBridgeClass, "launchRate"); }
+void HostBridge::launchRate() {
+    JniHelpers::callStaticVoidMethod(kBridgeClass, "launchRate");
+}
 
-void HostBridge::openAppLink() { JniHelpers::callStaticVoidMethod(kBridgeClass, "openAppLink"); }
+void HostBridge::openAppLink() {
+    JniHelpers::callStaticVoidMethod(kBridgeClass, "openAppLink");
+}
 
 void HostBridge::openURL(const std::string& url) {
     JniHelpers::callStaticVoidMethod(kBridgeClass, "openURL", url);
@@ -73,9 +81,8 @@ int HostBridge::IsFileExist(const std::string& path) {
     return JniHelpers::callStaticIntMethod(kBridgeClass, "IsFileExist", path);
 }
 
-void HostBridge::scheduleNotification(int id, const std::string& title,
-                                      const std::string& message, int delaySeconds) {
-    JniHelpers::callStaticVoidMethod(kNotificationClass, "scheduleNotification", id, title,
-                                     message, delaySeconds);
+void HostBridge::scheduleNotification(int id, const std::string& title, const std::string& message,
+                                      int delaySeconds) {
+    JniHelpers::callStaticVoidMethod(kNotificationClass, "scheduleNotification", id, title, message,
+                                     delaySeconds);
 }
-

@@ -31,10 +31,9 @@ public:
     static std::string getAppDisplayName();
     // Non-zero when the host has the file.
     static int IsFileExist(const std::string& path);
-    static void scheduleNotification(int id, const std::string& title,
-                                     const std::string& message, int delaySeconds);
+    static void scheduleNotification(int id, const std::string& title, const std::string& message,
+                                     int delaySeconds);
 
     // The DPI answered without a host (160 until a host sets it).
     static void setMachineDPI(int dpi);
 };
-

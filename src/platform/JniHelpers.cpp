@@ -59,7 +59,9 @@ private:
 };
 }  // namespace
 
-bool JniHelpers::hasHost() { return engine::jni::getJavaVM() != nullptr; }
+bool JniHelpers::hasHost() {
+    return engine::jni::getJavaVM() != nullptr;
+}
 
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName) {
     engine::jni::MethodInfo t;
@@ -110,8 +112,7 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 }
 
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName, int arg1,
-                                      const std::string& arg2, const std::string& arg3,
-                                      int arg4) {
+                                      const std::string& arg2, const std::string& arg3, int arg4) {
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(ILjava/lang/String;Ljava/lang/String;I)V")) {
         return false;
@@ -161,4 +162,3 @@ std::string JniHelpers::callStaticStringMethod(const char* className, const char
     scope.own(value);
     return jni_strings::fromJava(t.env, value);
 }
-

@@ -22,12 +22,10 @@ public:
                                      const std::string& arg1, const std::string& arg2);
     // "(Ljava/lang/String;[Ljava/lang/String;)V": the vector becomes a String[] in order.
     static bool callStaticVoidMethod(const char* className, const char* methodName,
-                                     const std::string& arg,
-                                     const std::vector<std::string>& args);
+                                     const std::string& arg, const std::vector<std::string>& args);
     // "(ILjava/lang/String;Ljava/lang/String;I)V"
     static bool callStaticVoidMethod(const char* className, const char* methodName, int arg1,
-                                     const std::string& arg2, const std::string& arg3,
-                                     int arg4);
+                                     const std::string& arg2, const std::string& arg3, int arg4);
 
     // "()I"
     static int callStaticIntMethod(const char* className, const char* methodName);
@@ -44,4 +42,3 @@ public:
     // Whether a Java host is there at all (the library runs inside a VM).
     static bool hasHost();
 };
-

@@ -116,4 +116,3 @@ int64_t MachineHostFacts::freeBytes(const std::string& dir) {
     if (::statvfs(dir.c_str(), &info) != 0) return 0;
     return static_cast<int64_t>(info.f_bavail) * static_cast<int64_t>(info.f_frsize);
 }
-

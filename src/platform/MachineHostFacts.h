@@ -23,4 +23,3 @@ public:
     // 0 when dir cannot be inspected.
     static int64_t freeBytes(const std::string& dir);
 };
-

@@ -97,23 +97,35 @@ GameModeItem GameConfigs::gameModeAt(int index) {
     return kGameModes[index];
 }
 
-GameModeItem GameConfigs::getCurrentGameMode() const { return gameModeAt(gameModeIndex); }
+GameModeItem GameConfigs::getCurrentGameMode() const {
+    return gameModeAt(gameModeIndex);
+}
 
 std::string GameConfigs::getCurrentGameTypeName() const {
     return gameType == kGameTypeBlitz ? "BLITZ" : "CLASSICAL";
 }
 
-void GameConfigs::addGameMode() { gameModeIndex = (gameModeIndex + 1) % 3; }
-void GameConfigs::minusGameMode() { gameModeIndex = (gameModeIndex - 1 + 3) % 3; }
-void GameConfigs::addGameType() { gameType = (gameType + 1) % 2; }
-void GameConfigs::minusGameType() { gameType = (gameType - 1 + 2) % 2; }
+void GameConfigs::addGameMode() {
+    gameModeIndex = (gameModeIndex + 1) % 3;
+}
+void GameConfigs::minusGameMode() {
+    gameModeIndex = (gameModeIndex - 1 + 3) % 3;
+}
+void GameConfigs::addGameType() {
+    gameType = (gameType + 1) % 2;
+}
+void GameConfigs::minusGameType() {
+    gameType = (gameType - 1 + 2) % 2;
+}
 
 void GameConfigs::randomSetCurrentSubjectId() {
     if (subjects.empty()) return;
     currentSubjectId = static_cast<int32_t>(RandomSource::next() % subjects.size()) + 1;
 }
 
-Subject& GameConfigs::getCurrentSubject() { return subjects[currentSubjectId]; }
+Subject& GameConfigs::getCurrentSubject() {
+    return subjects[currentSubjectId];
+}
 
 void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
                                         std::vector<std::string>& questions) {
@@ -139,7 +151,9 @@ void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
 
 // ---- Clock ----
 
-void GameConfigs::initGameTime() { gameTime = isBlitzGameType() ? kBlitzSeconds : 0.0f; }
+void GameConfigs::initGameTime() {
+    gameTime = isBlitzGameType() ? kBlitzSeconds : 0.0f;
+}
 
 void GameConfigs::updateGameTime(float elapsedSeconds) {
     if (isBlitzGameType()) {
@@ -149,13 +163,17 @@ void GameConfigs::updateGameTime(float elapsedSeconds) {
     }
 }
 
-bool GameConfigs::isGameTimeOver() const { return isBlitzGameType() && gameTime <= 0.0f; }
+bool GameConfigs::isGameTimeOver() const {
+    return isBlitzGameType() && gameTime <= 0.0f;
+}
 
 float GameConfigs::getGameUseTime() const {
     return isBlitzGameType() ? kBlitzSeconds - gameTime : gameTime;
 }
 
-std::string GameConfigs::getFormatGameTime() const { return formatGameTime(gameTime); }
+std::string GameConfigs::getFormatGameTime() const {
+    return formatGameTime(gameTime);
+}
 
 std::string GameConfigs::formatGameTime(float seconds) {
     // A blitz clock may overshoot below zero by part of a frame; it shows as 00:00.
@@ -215,7 +233,9 @@ float GameConfigs::getStar(int subjectId, int type, int modeIndex) const {
     return readRecord(subjectId, recordSlot(type, modeIndex)).star;
 }
 
-float GameConfigs::getCurrentStar() const { return getStar(currentSubjectId, gameType, gameModeIndex); }
+float GameConfigs::getCurrentStar() const {
+    return getStar(currentSubjectId, gameType, gameModeIndex);
+}
 
 std::string GameConfigs::getCurrentFormatScore() const {
     return formatScore(readRecord(currentSubjectId, currentSlot()).star);
@@ -225,7 +245,9 @@ std::string GameConfigs::getCurrentFormatBestTime() const {
     return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
 }
 
-Game* GameConfigs::getRecordStore() const { return records ? records : Game::getInstance(); }
+Game* GameConfigs::getRecordStore() const {
+    return records ? records : Game::getInstance();
+}
 
 GameData GameConfigs::readRecord(int subjectId, int slot) const {
     return getRecordStore()->getGameData(subjectId, slot);

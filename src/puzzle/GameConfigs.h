@@ -73,7 +73,8 @@ public:
     // Fills the words to hide and the words to ask for in a new puzzle of the current
     // category and difficulty. Fewer than wordCount come back when the category runs
     // out of words that fit the grid.
-    void getWordSearchDataInfo(std::vector<std::string>& words, std::vector<std::string>& questions);
+    void getWordSearchDataInfo(std::vector<std::string>& words,
+                               std::vector<std::string>& questions);
 
     // Clock: counts up from 0 in classical games, down from 60 seconds in blitz.
     void initGameTime();

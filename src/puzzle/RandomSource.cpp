@@ -18,7 +18,9 @@ struct RandomBuffer {
 thread_local RandomBuffer tlsBuffer;
 
 // A forked child must not hand out the values its parent already buffered.
-void discardBufferInChild() { tlsBuffer.nextIndex = kBufferedValues; }
+void discardBufferInChild() {
+    tlsBuffer.nextIndex = kBufferedValues;
+}
 
 const int forkHandlerRegistered = pthread_atfork(nullptr, nullptr, &discardBufferInChild);
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/Touch.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "audio/AudioPlayer.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
 
@@ -39,13 +39,13 @@ const char* const kClockPicture = "common/play/wordsearch_play_time.png";
 const char* const kBarPicture = "common/play/wordsearch_play_bar.png";
 
 const Color4B kTitleColours[10] = {
-    {39, 173, 96, 255},  {244, 78, 122, 255},  {177, 130, 232, 255}, {229, 127, 215, 255},
-    {88, 181, 244, 255}, {237, 160, 67, 255},  {234, 108, 108, 255}, {60, 112, 206, 255},
+    {39, 173, 96, 255},  {244, 78, 122, 255}, {177, 130, 232, 255}, {229, 127, 215, 255},
+    {88, 181, 244, 255}, {237, 160, 67, 255}, {234, 108, 108, 255}, {60, 112, 206, 255},
     {43, 197, 204, 255}, {0, 167, 157, 255},
 };
 
 const Color3B kLineColourBytes[8] = {
-    {242, 97, 73}, {244, 233, 47}, {88, 181, 244}, {62, 229, 93},
+    {242, 97, 73},  {244, 233, 47},  {88, 181, 244}, {62, 229, 93},
     {69, 229, 180}, {204, 164, 255}, {244, 78, 122}, {237, 160, 67},
 };
 constexpr float kLineAlpha = 0.45f;
@@ -59,7 +59,9 @@ int wrapIndex(int value, int size) {
     return r < 0 ? r + size : r;
 }
 
-int sign(int value) { return (value > 0) - (value < 0); }
+int sign(int value) {
+    return (value > 0) - (value < 0);
+}
 
 // The picture as a sprite; a missing picture is logged and leaves an empty sprite in its
 // place, so the rest of the title bar is still laid out and shown.
@@ -137,7 +139,9 @@ bool WordGameScene::init() {
     return true;
 }
 
-Color4B WordGameScene::getTitleColor(int subjectId) { return kTitleColours[wrapIndex(subjectId, 10)]; }
+Color4B WordGameScene::getTitleColor(int subjectId) {
+    return kTitleColours[wrapIndex(subjectId, 10)];
+}
 
 Color4F WordGameScene::getLineColor(int index) {
     return Color4F(kLineColourBytes[wrapIndex(index, 8)], kLineAlpha);
@@ -230,8 +234,8 @@ void WordGameScene::initQuestionLabels() {
         const int line = static_cast<int>(i / 3);
         LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, 24);
         label->setColor(Color3B::BLACK);
-        label->setPosition(Vec2(column * third + third * 0.5f,
-                                gridRect.origin.y - 20 - 15 - line * 30.0f));
+        label->setPosition(
+            Vec2(column * third + third * 0.5f, gridRect.origin.y - 20 - 15 - line * 30.0f));
         addChild(label, 1, kQuestionTagBase + static_cast<int>(i));
     }
 }
@@ -274,8 +278,9 @@ void WordGameScene::addColourAreas() {
 void WordGameScene::addTitleItems(engine::Node* titleBar) {
     engine::Sprite* pauseNormal = pictureOrBlank(kPausePicture);
     engine::Sprite* pauseDisabled = pictureOrBlank(kPausePicture);
-    auto* pauseItem = engine::MenuItemSprite::create(
-        pauseNormal, nullptr, pauseDisabled, this, engine::menuHandler(&WordGameScene::pauseBtnCallBack));
+    auto* pauseItem =
+        engine::MenuItemSprite::create(pauseNormal, nullptr, pauseDisabled, this,
+                                       engine::menuHandler(&WordGameScene::pauseBtnCallBack));
     const float itemWidth = pauseItem->getContentSize().width;
     engine::Menu* menu = engine::Menu::createWithItem(pauseItem);
     menu->setPosition(Vec2(itemWidth * 0.5f + 10, 30));
@@ -317,7 +322,8 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     LabelTTF* foundCaption = LabelTTF::create("Words Found", kLightFont, 24);
     foundCaption->setAnchorPoint(Vec2(0, 0.5f));
     foundCaption->setPosition(Vec2(modeSprite->getPosition().x +
-                                       modeSprite->getContentSize().width * modeSprite->getScale() + 5,
+                                       modeSprite->getContentSize().width * modeSprite->getScale() +
+                                       5,
                                    42));
     titleBar->addChild(foundCaption);
 
@@ -346,7 +352,9 @@ Vec2 WordGameScene::getPos(const Grid& grid) const {
                 (grid.row + 0.5f) * cellHeight + gridRect.origin.y);
 }
 
-bool WordGameScene::isValidGrid(const Grid& grid) { return grid.row >= 0 && grid.col >= 0; }
+bool WordGameScene::isValidGrid(const Grid& grid) {
+    return grid.row >= 0 && grid.col >= 0;
+}
 
 bool WordGameScene::isValidNewGrid(const Grid& grid) const {
     if (!isValidGrid(grid) || grid == endGrid) return false;
@@ -492,7 +500,8 @@ void WordGameScene::gameOver() {
     stopGame();
     GameConfigs* configs = GameConfigs::getInstance();
     configs->checkGameOver();
-    AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose" : "win-short_6");
+    AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose"
+                                                                          : "win-short_6");
     showResultScene();
 }
 

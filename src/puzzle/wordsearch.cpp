@@ -84,7 +84,9 @@ void wordsearch::resetgrid() {
     for (std::size_t i = 0; i < cellCount; ++i) grid[i] = mask[i] ? ' ' : 0;
 }
 
-double wordsearch::RAND_DOUBLE() { return (RandomSource::next() % 1000) / 1001.0; }
+double wordsearch::RAND_DOUBLE() {
+    return (RandomSource::next() % 1000) / 1001.0;
+}
 
 // For m = draw % 1000 the result is the integer part of (m / 1001.0) × n. Unless m × n
 // is an exact multiple of 1001, the true quotient lies at least 1/1001 away from an
@@ -123,7 +125,7 @@ bool wordsearch::placeword(Word& word, int x, int y, int direction) const {
 }
 
 inline void wordsearch::writeLetters(const std::string& text, int x, int y, int direction,
-                              int32_t& endX, int32_t& endY) {
+                                     int32_t& endX, int32_t& endY) {
     const int last = static_cast<int>(text.size()) - 1;
     endX = x + kDirectionDX[direction] * std::max(last, 0);
     endY = y + kDirectionDY[direction] * std::max(last, 0);
@@ -246,7 +248,9 @@ void wordsearch::create() {
     rebuildFromPlacedWords();
 }
 
-void wordsearch::dispgrid() const { dispgrid(stdout); }
+void wordsearch::dispgrid() const {
+    dispgrid(stdout);
+}
 
 void wordsearch::dispgrid(std::FILE* out) const {
     for (int y = 0; y <= ysize + 1; ++y) {

@@ -17,8 +17,7 @@ public:
     BlockingQueue& operator=(const BlockingQueue&) = delete;
 
     // Appends the item and wakes every waiting consumer.
-    void push(const T& item)
-    {
+    void push(const T& item) {
         ScopedMutex guard(mutex);
         items.push_back(item);
         cond.broadcast();
@@ -26,8 +25,7 @@ public:
 
     // Removes and returns the front item, waiting up to `ms` milliseconds for one
     // (less than 1: no limit). Returns T() when the time ran out with the queue empty.
-    T pop(int ms)
-    {
+    T pop(int ms) {
         ScopedMutex guard(mutex);
         if (ms < 1) {
             while (items.empty()) {

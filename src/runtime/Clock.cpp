@@ -9,26 +9,22 @@
 
 namespace {
 
-std::mutex& sourceLock()
-{
+std::mutex& sourceLock() {
     static std::mutex lock;
     return lock;
 }
 
-std::shared_ptr<Clock::Source>& customSource()
-{
+std::shared_ptr<Clock::Source>& customSource() {
     static std::shared_ptr<Clock::Source> source;
     return source;
 }
 
-std::shared_ptr<Clock::Source> currentSource()
-{
+std::shared_ptr<Clock::Source> currentSource() {
     std::lock_guard<std::mutex> guard(sourceLock());
     return customSource();
 }
 
-int64_t systemMicroseconds()
-{
+int64_t systemMicroseconds() {
     timeval now{};
     gettimeofday(&now, nullptr);
     return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_usec;
@@ -36,8 +32,7 @@ int64_t systemMicroseconds()
 
 }  // namespace
 
-void Clock::setWallClockSource(Source source)
-{
+void Clock::setWallClockSource(Source source) {
     std::shared_ptr<Source> replacement;
     if (source) {
         replacement = std::make_shared<Source>(std::move(source));
@@ -46,21 +41,18 @@ void Clock::setWallClockSource(Source source)
     customSource() = std::move(replacement);
 }
 
-bool Clock::hasCustomSource()
-{
+bool Clock::hasCustomSource() {
     return currentSource() != nullptr;
 }
 
-int64_t Clock::wallMilliseconds()
-{
+int64_t Clock::wallMilliseconds() {
     if (auto source = currentSource()) {
         return (*source)();
     }
     return systemMicroseconds() / 1000;
 }
 
-int64_t Clock::wallMicroseconds()
-{
+int64_t Clock::wallMicroseconds() {
     if (auto source = currentSource()) {
         return (*source)() * 1000;
     }

@@ -8,8 +8,7 @@ namespace {
 constexpr int64_t kNanosPerSecond = 1000000000;
 }
 
-Cond::Cond()
-{
+Cond::Cond() {
     pthread_condattr_t attr;
     pthread_condattr_init(&attr);
     pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
@@ -17,13 +16,11 @@ Cond::Cond()
     pthread_condattr_destroy(&attr);
 }
 
-Cond::~Cond()
-{
+Cond::~Cond() {
     pthread_cond_destroy(&handle);
 }
 
-timespec Cond::deadlineAfter(int ms)
-{
+timespec Cond::deadlineAfter(int ms) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const int64_t total = static_cast<int64_t>(now.tv_sec) * kNanosPerSecond + now.tv_nsec +
@@ -34,25 +31,21 @@ timespec Cond::deadlineAfter(int ms)
     return deadline;
 }
 
-int Cond::wait(Mutex& mutex, int ms)
-{
+int Cond::wait(Mutex& mutex, int ms) {
     if (ms < 1) {
         return pthread_cond_wait(&handle, &mutex.handle);
     }
     return waitUntil(mutex, deadlineAfter(ms));
 }
 
-int Cond::waitUntil(Mutex& mutex, const timespec& deadline)
-{
+int Cond::waitUntil(Mutex& mutex, const timespec& deadline) {
     return pthread_cond_timedwait(&handle, &mutex.handle, &deadline);
 }
 
-void Cond::signal()
-{
+void Cond::signal() {
     pthread_cond_signal(&handle);
 }
 
-void Cond::broadcast()
-{
+void Cond::broadcast() {
     pthread_cond_broadcast(&handle);
 }

@@ -3,8 +3,7 @@
 
 CountDownLatch::CountDownLatch(int32_t count) : count(count) {}
 
-void CountDownLatch::countDown()
-{
+void CountDownLatch::countDown() {
     ScopedMutex guard(mutex);
     --count;
     if (count <= 0) {
@@ -12,8 +11,7 @@ void CountDownLatch::countDown()
     }
 }
 
-void CountDownLatch::wait()
-{
+void CountDownLatch::wait() {
     ScopedMutex guard(mutex);
     while (count > 0) {
         cond.wait(mutex, 0);

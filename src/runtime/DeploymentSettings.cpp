@@ -26,14 +26,12 @@ struct State {
     uint64_t generation = 0;
 };
 
-State& state()
-{
+State& state() {
     static State* instance = new State();  // kept until the process ends
     return *instance;
 }
 
-bool isHostName(const std::string& host)
-{
+bool isHostName(const std::string& host) {
     if (host.empty() || host.size() > 253 || host.front() == '.' || host.front() == '-') {
         return false;
     }
@@ -45,8 +43,7 @@ bool isHostName(const std::string& host)
     return host.find("..") == std::string::npos;
 }
 
-bool isPrintableAscii(const std::string& text)
-{
+bool isPrintableAscii(const std::string& text) {
     for (char c : text) {
         if (c < 0x20 || c > 0x7e) {
             return false;
@@ -56,8 +53,7 @@ bool isPrintableAscii(const std::string& text)
 }
 
 // Dot-separated Java identifiers: used in a file-system path, so no "/" or "..".
-bool isPackageName(const std::string& name)
-{
+bool isPackageName(const std::string& name) {
     bool segmentStart = true;
     for (char c : name) {
         const unsigned char u = static_cast<unsigned char>(c);
@@ -75,16 +71,14 @@ bool isPackageName(const std::string& name)
     return !name.empty() && !segmentStart;
 }
 
-bool isHttpUrl(const std::string& url)
-{
+bool isHttpUrl(const std::string& url) {
     const bool http = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     return http && isPrintableAscii(url) && url.find(' ') == std::string::npos;
 }
 
 // Reads section.member as a string; false with `error` set when absent or not a string.
 bool readString(const Json::Value& root, const char* section, const char* member, std::string& out,
-                std::string& error)
-{
+                std::string& error) {
     const Json::Value& group = root[section];
     if (!group.isObject() || !group.isMember(member) || !group[member].isString()) {
         error = std::string("missing or non-string \"") + section + "." + member + "\"";
@@ -96,8 +90,7 @@ bool readString(const Json::Value& root, const char* section, const char* member
 
 template <class Check>
 bool readChecked(const Json::Value& root, const char* section, const char* member, std::string& out,
-                 std::string& error, Check check, const char* expected)
-{
+                 std::string& error, Check check, const char* expected) {
     if (!readString(root, section, member, out, error)) {
         return false;
     }
@@ -108,8 +101,7 @@ bool readChecked(const Json::Value& root, const char* section, const char* membe
     return true;
 }
 
-void warnOnKeyLength(const char* which, const std::string& key, size_t expected)
-{
+void warnOnKeyLength(const char* which, const std::string& key, size_t expected) {
     if (key.size() != expected) {
         ENGINE_LOGW(kTag, "the %s key has %zu characters; servers expect %zu", which, key.size(),
                     expected);
@@ -117,8 +109,7 @@ void warnOnKeyLength(const char* which, const std::string& key, size_t expected)
 }
 
 // Where the settings file is: the environment's path, else the engine's file search.
-std::string locateFile()
-{
+std::string locateFile() {
     if (const char* fromEnvironment = std::getenv(DeploymentSettings::kEnvironmentVariable)) {
         return fromEnvironment;
     }
@@ -127,23 +118,24 @@ std::string locateFile()
     return files->isFileExist(full) ? full : std::string();
 }
 
-bool loadIntoState(State& s)
-{
+bool loadIntoState(State& s) {
     s.attempted = true;
     s.loaded = false;
     s.settings = DeploymentSettings();
     ++s.generation;
     const std::string path = locateFile();
     if (path.empty()) {
-        ENGINE_LOGE(kTag, "no %s found in the writable directory or the packaged assets, and %s is "
-                    "not set: server addresses and keys are empty", DeploymentSettings::kFileName,
-                    DeploymentSettings::kEnvironmentVariable);
+        ENGINE_LOGE(kTag,
+                    "no %s found in the writable directory or the packaged assets, and %s is "
+                    "not set: server addresses and keys are empty",
+                    DeploymentSettings::kFileName, DeploymentSettings::kEnvironmentVariable);
         return false;
     }
     std::string error;
     DeploymentSettings loaded;
     if (!DeploymentSettings::loadFile(path, loaded, error)) {
-        ENGINE_LOGE(kTag, "%s: %s; server addresses and keys are empty", path.c_str(), error.c_str());
+        ENGINE_LOGE(kTag, "%s: %s; server addresses and keys are empty", path.c_str(),
+                    error.c_str());
         return false;
     }
     s.settings = loaded;
@@ -153,8 +145,8 @@ bool loadIntoState(State& s)
 
 }  // namespace
 
-bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& out, std::string& error)
-{
+bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& out,
+                               std::string& error) {
     Json::Value root;
     std::string parseErrors;
     if (!parseJsonText(jsonText, root, &parseErrors)) {
@@ -171,7 +163,8 @@ bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& 
         readChecked(root, "servers", "resource", parsed.resourceHost, error, isHostName, host) &&
         readChecked(root, "servers", "php", parsed.phpHost, error, isHostName, host) &&
         readChecked(root, "servers", "social", parsed.socialHost, error, isHostName, host) &&
-        readChecked(root, "servers", "tournament", parsed.tournamentHost, error, isHostName, host) &&
+        readChecked(root, "servers", "tournament", parsed.tournamentHost, error, isHostName,
+                    host) &&
         readChecked(root, "servers", "blackjack", parsed.blackjackHost, error, isHostName, host) &&
         readChecked(root, "servers", "holdem", parsed.holdemHost, error, isHostName, host) &&
         readChecked(root, "servers", "bingo", parsed.bingoHost, error, isHostName, host) &&
@@ -181,7 +174,8 @@ bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& 
                     "printable ASCII") &&
         readChecked(root, "application", "packageName", parsed.packageName, error, isPackageName,
                     "a package name (dot-separated identifiers)") &&
-        readChecked(root, "application", "iconUrl", parsed.iconUrl, error, isHttpUrl, "an http URL");
+        readChecked(root, "application", "iconUrl", parsed.iconUrl, error, isHttpUrl,
+                    "an http URL");
     if (!ok) {
         return false;
     }
@@ -191,8 +185,8 @@ bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& 
     return true;
 }
 
-bool DeploymentSettings::loadFile(const std::string& path, DeploymentSettings& out, std::string& error)
-{
+bool DeploymentSettings::loadFile(const std::string& path, DeploymentSettings& out,
+                                  std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot be opened";
@@ -203,8 +197,7 @@ bool DeploymentSettings::loadFile(const std::string& path, DeploymentSettings& o
     return parse(text.str(), out, error);
 }
 
-const DeploymentSettings& DeploymentSettings::current()
-{
+const DeploymentSettings& DeploymentSettings::current() {
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     if (!s.attempted) {
@@ -213,16 +206,14 @@ const DeploymentSettings& DeploymentSettings::current()
     return s.settings;
 }
 
-bool DeploymentSettings::isLoaded()
-{
+bool DeploymentSettings::isLoaded() {
     current();
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     return s.loaded;
 }
 
-void DeploymentSettings::install(const DeploymentSettings& settings)
-{
+void DeploymentSettings::install(const DeploymentSettings& settings) {
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     s.settings = settings;
@@ -231,15 +222,13 @@ void DeploymentSettings::install(const DeploymentSettings& settings)
     ++s.generation;
 }
 
-bool DeploymentSettings::reload()
-{
+bool DeploymentSettings::reload() {
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);
     return loadIntoState(s);
 }
 
-uint64_t DeploymentSettings::generation()
-{
+uint64_t DeploymentSettings::generation() {
     current();
     State& s = state();
     std::lock_guard<std::mutex> guard(s.lock);

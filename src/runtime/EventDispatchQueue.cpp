@@ -6,20 +6,17 @@
 
 #include "engine/base/Scheduler.h"
 
-EventDispatchQueue* EventDispatchQueue::getInstance()
-{
+EventDispatchQueue* EventDispatchQueue::getInstance() {
     static EventDispatchQueue* instance = new EventDispatchQueue();
     return instance;
 }
 
-void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event)
-{
+void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event) {
     ScopedMutex guard(mutex);
     pending.emplace_back(dispatcher, event);
 }
 
-void EventDispatchQueue::update(float)
-{
+void EventDispatchQueue::update(float) {
     ScopedMutex guard(mutex);
     while (!pending.empty()) {
         const auto entry = pending.front();
@@ -29,18 +26,15 @@ void EventDispatchQueue::update(float)
     }
 }
 
-size_t EventDispatchQueue::pendingCount()
-{
+size_t EventDispatchQueue::pendingCount() {
     ScopedMutex guard(mutex);
     return pending.size();
 }
 
-void EventDispatchQueue::scheduleUpdate(engine::Scheduler& scheduler, int priority)
-{
+void EventDispatchQueue::scheduleUpdate(engine::Scheduler& scheduler, int priority) {
     scheduler.scheduleUpdate([this](float dt) { update(dt); }, this, priority, false);
 }
 
-void EventDispatchQueue::unscheduleUpdate(engine::Scheduler& scheduler)
-{
+void EventDispatchQueue::unscheduleUpdate(engine::Scheduler& scheduler) {
     scheduler.unscheduleUpdate(this);
 }

@@ -7,8 +7,7 @@
 #include "runtime/Thread.h"
 
 void EventDispatcher::addEventListener(const std::string& type, EventListener* listener,
-                                       EventHandler handler, int32_t priority)
-{
+                                       EventHandler handler, int32_t priority) {
     ListenerMap& entries = listeners[type][priority];
     auto range = entries.equal_range(listener);
     for (auto it = range.first; it != range.second; ++it) {
@@ -21,8 +20,7 @@ void EventDispatcher::addEventListener(const std::string& type, EventListener* l
 }
 
 void EventDispatcher::removeEventListener(const std::string& type, EventListener* listener,
-                                          EventHandler handler, int32_t priority)
-{
+                                          EventHandler handler, int32_t priority) {
     auto typeIt = listeners.find(type);
     if (typeIt == listeners.end()) {
         return;
@@ -47,8 +45,7 @@ void EventDispatcher::removeEventListener(const std::string& type, EventListener
     }
 }
 
-void EventDispatcher::removeAllForListener(EventListener* listener)
-{
+void EventDispatcher::removeAllForListener(EventListener* listener) {
     for (auto typeIt = listeners.begin(); typeIt != listeners.end();) {
         PriorityMap& priorities = typeIt->second;
         for (auto priorityIt = priorities.begin(); priorityIt != priorities.end();) {
@@ -59,18 +56,15 @@ void EventDispatcher::removeAllForListener(EventListener* listener)
     }
 }
 
-void EventDispatcher::removeAllListeners()
-{
+void EventDispatcher::removeAllListeners() {
     listeners.clear();
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const
-{
+bool EventDispatcher::hasEventListener(const std::string& type) const {
     return listeners.count(type) != 0;
 }
 
-void EventDispatcher::dispatchEvent(Event* event)
-{
+void EventDispatcher::dispatchEvent(Event* event) {
     // Until the main thread is recorded there are no workers (they start after it), so
     // the caller is the main thread: deliver directly rather than wait on a queue that
     // nobody drains yet.
@@ -85,8 +79,7 @@ void EventDispatcher::dispatchEvent(Event* event)
     event->handled.wait(0);
 }
 
-void EventDispatcher::deliver(Event* event)
-{
+void EventDispatcher::deliver(Event* event) {
     auto typeIt = listeners.find(event->type);
     if (typeIt == listeners.end()) {
         return;

@@ -31,8 +31,8 @@ public:
     // registrations and every delivery in progress.
     void addEventListener(const std::string& type, EventListener* listener, EventHandler handler,
                           int32_t priority);
-    void removeEventListener(const std::string& type, EventListener* listener,
-                             EventHandler handler, int32_t priority);
+    void removeEventListener(const std::string& type, EventListener* listener, EventHandler handler,
+                             int32_t priority);
     void removeAllForListener(EventListener* listener);
     void removeAllListeners();
 

@@ -16,8 +16,7 @@ public:
 using EventHandler = void (EventListener::*)(Event*);
 
 template <class T>
-EventHandler eventHandler(void (T::*handler)(Event*))
-{
+EventHandler eventHandler(void (T::*handler)(Event*)) {
     static_assert(std::is_base_of<EventListener, T>::value, "handlers belong to listeners");
     return static_cast<EventHandler>(handler);
 }

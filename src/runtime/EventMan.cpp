@@ -3,14 +3,12 @@
 
 #include "runtime/Event.h"
 
-EventMan* EventMan::getInstance()
-{
+EventMan* EventMan::getInstance() {
     static EventMan* instance = new EventMan();
     return instance;
 }
 
-void EventMan::dispatchEventWithType(const char* type)
-{
+void EventMan::dispatchEventWithType(const char* type) {
     Event event(type);
     dispatchEvent(&event);
 }

@@ -1,22 +1,18 @@
 // Thin wrapper over pthread_mutex_t with default attributes.
 #include "runtime/Mutex.h"
 
-Mutex::Mutex()
-{
+Mutex::Mutex() {
     pthread_mutex_init(&handle, nullptr);
 }
 
-Mutex::~Mutex()
-{
+Mutex::~Mutex() {
     pthread_mutex_destroy(&handle);
 }
 
-void Mutex::lock()
-{
+void Mutex::lock() {
     pthread_mutex_lock(&handle);
 }
 
-void Mutex::unlock()
-{
+void Mutex::unlock() {
     pthread_mutex_unlock(&handle);
 }

@@ -3,8 +3,7 @@
 
 #include <utility>
 
-void rc4_init(Rc4State* state, const uint8_t* key, size_t keyLength)
-{
+void rc4_init(Rc4State* state, const uint8_t* key, size_t keyLength) {
     for (int i = 0; i < 256; ++i) {
         state->perm[i] = static_cast<uint8_t>(i);
     }
@@ -20,8 +19,7 @@ void rc4_init(Rc4State* state, const uint8_t* key, size_t keyLength)
     }
 }
 
-void rc4_crypt(Rc4State* state, const uint8_t* in, uint8_t* out, size_t length)
-{
+void rc4_crypt(Rc4State* state, const uint8_t* in, uint8_t* out, size_t length) {
     uint8_t i = state->index1;
     uint8_t j = state->index2;
     for (size_t n = 0; n < length; ++n) {

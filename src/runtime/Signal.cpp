@@ -5,8 +5,7 @@
 
 Signal::Signal(bool autoReset) : autoReset(autoReset) {}
 
-bool Signal::wait(int ms)
-{
+bool Signal::wait(int ms) {
     ScopedMutex guard(mutex);
     if (ms < 1) {
         while (!signalled) {
@@ -27,22 +26,19 @@ bool Signal::wait(int ms)
     return wasSet;
 }
 
-void Signal::signal()
-{
+void Signal::signal() {
     ScopedMutex guard(mutex);
     cond.signal();
     signalled = true;
 }
 
-void Signal::broadcast()
-{
+void Signal::broadcast() {
     ScopedMutex guard(mutex);
     cond.broadcast();
     signalled = true;
 }
 
-void Signal::reset()
-{
+void Signal::reset() {
     ScopedMutex guard(mutex);
     signalled = false;
 }

@@ -4,29 +4,24 @@
 std::atomic<bool> Thread::s_mainRecorded{false};
 pthread_t Thread::_mainThreadId{};
 
-pthread_t Thread::getCurrentThreadId()
-{
+pthread_t Thread::getCurrentThreadId() {
     return pthread_self();
 }
 
-void Thread::recordMainThreadId()
-{
+void Thread::recordMainThreadId() {
     _mainThreadId = pthread_self();
     s_mainRecorded.store(true, std::memory_order_release);
 }
 
-bool Thread::hasMainThreadId()
-{
+bool Thread::hasMainThreadId() {
     return s_mainRecorded.load(std::memory_order_acquire);
 }
 
-bool Thread::isInMainThread()
-{
+bool Thread::isInMainThread() {
     return hasMainThreadId() && pthread_equal(_mainThreadId, pthread_self()) != 0;
 }
 
-bool Thread::start()
-{
+bool Thread::start() {
     {
         ScopedMutex guard(mutex);
         state = kStarted;
@@ -45,44 +40,38 @@ bool Thread::start()
     return created;
 }
 
-void Thread::stop()
-{
+void Thread::stop() {
     ScopedMutex guard(mutex);
     if (state != kFinished) {
         state = kStopRequested;
     }
 }
 
-bool Thread::shouldStop()
-{
+bool Thread::shouldStop() {
     ScopedMutex guard(mutex);
     return state == kStopRequested;
 }
 
-void Thread::waitStop()
-{
+void Thread::waitStop() {
     ScopedMutex guard(mutex);
     while (launched && state != kFinished) {
         finished.wait(mutex, 0);
     }
 }
 
-int32_t Thread::getState()
-{
+int32_t Thread::getState() {
     ScopedMutex guard(mutex);
     return state;
 }
 
-void* Thread::threadProc(void* thread)
-{
+void* Thread::threadProc(void* thread) {
     Thread* self = static_cast<Thread*>(thread);
     self->run();
     self->doStop();  // the owner may destroy *self once this returns
     return nullptr;
 }
 
-void Thread::doStop()
-{
+void Thread::doStop() {
     ScopedMutex guard(mutex);
     state = kFinished;
     finished.broadcast();  // every waitStop() caller, not just one

@@ -9,8 +9,7 @@
 
 namespace {
 
-size_t formatUtc(int64_t ms, const char* format, char* buffer, size_t size)
-{
+size_t formatUtc(int64_t ms, const char* format, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) {
         return 0;
     }
@@ -25,68 +24,56 @@ size_t formatUtc(int64_t ms, const char* format, char* buffer, size_t size)
 }
 
 template <size_t N>
-std::string formatUtc(int64_t ms, const char* format)
-{
+std::string formatUtc(int64_t ms, const char* format) {
     char buffer[N];
     return std::string(buffer, formatUtc(ms, format, buffer, sizeof buffer));
 }
 
 }  // namespace
 
-uint64_t Time::getTimeInMilliSeconds()
-{
+uint64_t Time::getTimeInMilliSeconds() {
     return static_cast<uint64_t>(Clock::wallMilliseconds());
 }
 
-uint64_t Time::getTimeInMicroSeconds()
-{
+uint64_t Time::getTimeInMicroSeconds() {
     return static_cast<uint64_t>(Clock::wallMicroseconds());
 }
 
-int Time::getTimeZoneOffInSeconds()
-{
+int Time::getTimeZoneOffInSeconds() {
     const time_t now = static_cast<time_t>(Clock::wallMilliseconds() / 1000);
     tm local{};
     localtime_r(&now, &local);
     return static_cast<int>(local.tm_gmtoff);
 }
 
-int64_t Time::getSystemUpTime()
-{
+int64_t Time::getSystemUpTime() {
     return HostBridge::getSysUpTime();
 }
 
-TimeStamp Time::getCurTimeStamp()
-{
+TimeStamp Time::getCurTimeStamp() {
     return TimeStamp(static_cast<long long>(getTimeInMilliSeconds()), getSystemUpTime());
 }
 
-std::string Time::formatTime(int64_t ms)
-{
+std::string Time::formatTime(int64_t ms) {
     return formatUtc<16>(ms, "%T");
 }
 
-std::string Time::formatDay(int64_t ms)
-{
+std::string Time::formatDay(int64_t ms) {
     return formatUtc<16>(ms, "%F");
 }
 
-std::string Time::formatDayTime(int64_t ms)
-{
+std::string Time::formatDayTime(int64_t ms) {
     return formatUtc<24>(ms, "%F %T");
 }
 
-size_t Time::formatTime(int64_t ms, char* buffer, size_t size)
-{
+size_t Time::formatTime(int64_t ms, char* buffer, size_t size) {
     return formatUtc(ms, "%T", buffer, size);
 }
 
-size_t Time::formatDay(int64_t ms, char* buffer, size_t size)
-{
+size_t Time::formatDay(int64_t ms, char* buffer, size_t size) {
     return formatUtc(ms, "%F", buffer, size);
 }
 
-size_t Time::formatDayTime(int64_t ms, char* buffer, size_t size)
-{
+size_t Time::formatDayTime(int64_t ms, char* buffer, size_t size) {
     return formatUtc(ms, "%F %T", buffer, size);
 }

@@ -19,8 +19,7 @@ public:
     // Adds `ms` to both the wall time and the up-time.
     TimeStamp& operator+=(long long ms);
 
-    bool operator==(const TimeStamp& other) const
-    {
+    bool operator==(const TimeStamp& other) const {
         return myTime == other.myTime && sysUpTime == other.sysUpTime;
     }
 

@@ -40,7 +40,12 @@ const char* const PROTOCOL_NAMES[kProtocolNameCount] = {
     "",  // 17: reserved
     "/get_core_update.php",
     "/activity/get_daily_login.php",
-    "", "", "", "", "", "",  // 20-25
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",  // 20-25
     "/get_ad_controll.php",
     "/get_exp_setting.php",
     "/get_multi_exp_products.php",
@@ -60,18 +65,15 @@ float Utils::s_openGLScale = 0.0f;
 
 // ---- Directories ------------------------------------------------------------------
 
-std::string Utils::getCacheDiretory()
-{
+std::string Utils::getCacheDiretory() {
     return engine::FileUtils::getInstance()->getWritablePath();
 }
 
-std::string Utils::getOldCacheDiretory()
-{
+std::string Utils::getOldCacheDiretory() {
     return "/data/data/" + DeploymentSettings::current().packageName + "/";
 }
 
-std::string Utils::getTempDirectory()
-{
+std::string Utils::getTempDirectory() {
     std::string dir = getCacheDiretory();
     if (dir.empty() || (dir.back() != '/' && dir.back() != '\\')) {
         dir += "/";
@@ -79,32 +81,27 @@ std::string Utils::getTempDirectory()
     return dir + "tmp/";
 }
 
-std::string Utils::getResBundlePath()
-{
+std::string Utils::getResBundlePath() {
     return s_resBundlePath;
 }
 
-std::string Utils::bundlePathForFileName(const std::string& name)
-{
+std::string Utils::bundlePathForFileName(const std::string& name) {
     return s_resBundlePath + name;
 }
 
 // ---- Files ------------------------------------------------------------------------
 
-bool Utils::isFileExist(const std::string& path)
-{
+bool Utils::isFileExist(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool Utils::isDirExist(const std::string& path)
-{
+bool Utils::isDirExist(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool Utils::mkdir(const std::string& path)
-{
+bool Utils::mkdir(const std::string& path) {
     for (size_t p = path.find('/'); p != std::string::npos; p = path.find('/', p + 1)) {
         if (p == 0) {
             continue;  // the root of an absolute path
@@ -117,8 +114,7 @@ bool Utils::mkdir(const std::string& path)
     return true;
 }
 
-bool Utils::rmdir(const std::string& path)
-{
+bool Utils::rmdir(const std::string& path) {
     DIR* dir = opendir(path.c_str());
     if (dir == nullptr) {
         return false;
@@ -148,8 +144,7 @@ bool Utils::rmdir(const std::string& path)
     return closed && removed && result;
 }
 
-std::vector<std::string> Utils::getFilesOfDir(const std::string& dir, const std::string& pattern)
-{
+std::vector<std::string> Utils::getFilesOfDir(const std::string& dir, const std::string& pattern) {
     std::vector<std::string> files;
     DIR* handle = opendir(dir.c_str());
     if (handle == nullptr) {
@@ -172,8 +167,7 @@ std::vector<std::string> Utils::getFilesOfDir(const std::string& dir, const std:
     return files;
 }
 
-bool Utils::copyFile(const std::string& src, const std::string& dst)
-{
+bool Utils::copyFile(const std::string& src, const std::string& dst) {
     if (src == dst) {
         return true;
     }
@@ -183,8 +177,7 @@ bool Utils::copyFile(const std::string& src, const std::string& dst)
 
 namespace {
 
-bool writeAll(int fd, const std::string& data)
-{
+bool writeAll(int fd, const std::string& data) {
     size_t written = 0;
     while (written < data.size()) {
         const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
@@ -201,8 +194,7 @@ bool writeAll(int fd, const std::string& data)
 
 }  // namespace
 
-bool Utils::writeToFile(const std::string& path, const std::string& data)
-{
+bool Utils::writeToFile(const std::string& path, const std::string& data) {
     if (!mkdir(path)) {
         return false;
     }
@@ -224,8 +216,7 @@ bool Utils::writeToFile(const std::string& path, const std::string& data)
 
 namespace {
 
-bool readAbsolute(const std::string& path, std::string& out)
-{
+bool readAbsolute(const std::string& path, std::string& out) {
     FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return false;
@@ -253,8 +244,7 @@ bool readAbsolute(const std::string& path, std::string& out)
 }
 
 // The whole file through the engine's file search; false when it has no data.
-bool readThroughEngine(const std::string& name, std::string& out)
-{
+bool readThroughEngine(const std::string& name, std::string& out) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     size_t size = 0;
     unsigned char* data = files->getFileData(name, "rb", &size);
@@ -268,26 +258,22 @@ bool readThroughEngine(const std::string& name, std::string& out)
 
 }  // namespace
 
-bool Utils::readFromFile(const std::string& path, std::string& out)
-{
+bool Utils::readFromFile(const std::string& path, std::string& out) {
     if (!path.empty() && path[0] == '/') {
         return readAbsolute(path, out);
     }
     return readThroughEngine(path, out);
 }
 
-bool Utils::rmFile(const std::string& path)
-{
+bool Utils::rmFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0;
 }
 
-void Utils::setSkipBackup(const std::string&)
-{
+void Utils::setSkipBackup(const std::string&) {
     // Device backups on this platform do not take the cache directory.
 }
 
-bool Utils::isSafeRelativePath(const std::string& path)
-{
+bool Utils::isSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos ||
         path.find('\0') != std::string::npos) {
         return false;
@@ -310,14 +296,12 @@ bool Utils::isSafeRelativePath(const std::string& path)
 // ---- Strings ----------------------------------------------------------------------
 
 namespace {
-bool isSpace(char c)
-{
+bool isSpace(char c) {
     return std::isspace(static_cast<unsigned char>(c)) != 0;
 }
 }  // namespace
 
-std::string& Utils::ltrim(std::string& s)
-{
+std::string& Utils::ltrim(std::string& s) {
     size_t first = 0;
     while (first < s.size() && isSpace(s[first])) {
         ++first;
@@ -326,8 +310,7 @@ std::string& Utils::ltrim(std::string& s)
     return s;
 }
 
-std::string& Utils::rtrim(std::string& s)
-{
+std::string& Utils::rtrim(std::string& s) {
     size_t end = s.size();
     while (end > 0 && isSpace(s[end - 1])) {
         --end;
@@ -336,25 +319,24 @@ std::string& Utils::rtrim(std::string& s)
     return s;
 }
 
-std::string& Utils::trim(std::string& s)
-{
+std::string& Utils::trim(std::string& s) {
     return ltrim(rtrim(s));
 }
 
-std::string Utils::replaceAll(const std::string& s, const std::string& from, const std::string& to)
-{
+std::string Utils::replaceAll(const std::string& s, const std::string& from,
+                              const std::string& to) {
     std::string result = s;
     if (from.empty()) {
         return result;  // nothing to find; searching for "" would never advance
     }
-    for (size_t p = result.find(from); p != std::string::npos; p = result.find(from, p + to.size())) {
+    for (size_t p = result.find(from); p != std::string::npos;
+         p = result.find(from, p + to.size())) {
         result.replace(p, from.size(), to);
     }
     return result;
 }
 
-std::vector<std::string> Utils::splitString(const std::string& s, const std::string& separator)
-{
+std::vector<std::string> Utils::splitString(const std::string& s, const std::string& separator) {
     std::vector<std::string> pieces;
     if (separator.empty()) {
         if (!s.empty()) {
@@ -373,8 +355,7 @@ std::vector<std::string> Utils::splitString(const std::string& s, const std::str
     return pieces;
 }
 
-std::string Utils::ucharToHex(const unsigned char* bytes, size_t length)
-{
+std::string Utils::ucharToHex(const unsigned char* bytes, size_t length) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     hex.reserve(length * 2);
@@ -386,8 +367,7 @@ std::string Utils::ucharToHex(const unsigned char* bytes, size_t length)
 }
 
 namespace {
-char* copyOrNull(const std::string& s)
-{
+char* copyOrNull(const std::string& s) {
     if (s.empty()) {
         return nullptr;
     }
@@ -397,13 +377,11 @@ char* copyOrNull(const std::string& s)
 }
 }  // namespace
 
-void Utils::setStringValue(char*& target, const std::string& s)
-{
+void Utils::setStringValue(char*& target, const std::string& s) {
     target = copyOrNull(s);
 }
 
-void Utils::setStringValue(const char*& target, const std::string& s)
-{
+void Utils::setStringValue(const char*& target, const std::string& s) {
     target = copyOrNull(s);
 }
 
@@ -413,24 +391,21 @@ namespace {
 
 // Up-time elapsed since the stamp when it can be trusted (the stamp has an up-time and
 // the device has not restarted since), else -1.
-int64_t upTimeSince(const TimeStamp& now, const TimeStamp& stamp)
-{
+int64_t upTimeSince(const TimeStamp& now, const TimeStamp& stamp) {
     const int64_t difference = now.sysUpTime - stamp.sysUpTime;
     return (difference > 0 && stamp.sysUpTime > 0) ? difference : -1;
 }
 
 }  // namespace
 
-bool Utils::isTimeout(uint64_t limitMs, const TimeStamp& stamp)
-{
+bool Utils::isTimeout(uint64_t limitMs, const TimeStamp& stamp) {
     const TimeStamp now = Time::getCurTimeStamp();
     const int64_t upTime = upTimeSince(now, stamp);
     const int64_t elapsed = upTime >= 0 ? upTime : now.myTime - stamp.myTime;
     return limitMs < static_cast<uint64_t>(elapsed);
 }
 
-int Utils::timeInUnitInterval(uint64_t unitMs, const TimeStamp& stamp)
-{
+int Utils::timeInUnitInterval(uint64_t unitMs, const TimeStamp& stamp) {
     if (unitMs == 0) {
         return 0;
     }
@@ -443,28 +418,25 @@ int Utils::timeInUnitInterval(uint64_t unitMs, const TimeStamp& stamp)
     return static_cast<int>(nowUnits - stampUnits);
 }
 
-int Utils::getMaskBitCount(int32_t mask)
-{
+int Utils::getMaskBitCount(int32_t mask) {
     return __builtin_popcount(static_cast<uint32_t>(mask));
 }
 
 // ---- Data files -------------------------------------------------------------------
 
-std::string Utils::getOutKeyFile()
-{
+std::string Utils::getOutKeyFile() {
     return DeploymentSettings::current().requestKey;
 }
 
-char* Utils::readRC4LuaFile(const std::string& path)
-{
+char* Utils::readRC4LuaFile(const std::string& path) {
     std::string data;
     readThroughEngine(path, data);
     char* plain = new char[data.size() + 1]();
     const std::string key = getOutKeyFile();
     Rc4State state;
     rc4_init(&state, reinterpret_cast<const uint8_t*>(key.data()), key.size());
-    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(data.data()), reinterpret_cast<uint8_t*>(plain),
-              data.size());
+    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(data.data()),
+              reinterpret_cast<uint8_t*>(plain), data.size());
     return plain;
 }
 
@@ -477,14 +449,12 @@ struct ServerTable {
     uint64_t generation = UINT64_MAX;
 };
 
-std::string baseUrl(const std::string& host, const char* portAndPath)
-{
+std::string baseUrl(const std::string& host, const char* portAndPath) {
     return host.empty() ? std::string() : "http://" + host + portAndPath;
 }
 
 // Rebuilt when the deployment settings change; the strings keep their addresses.
-const ServerTable& serverTable()
-{
+const ServerTable& serverTable() {
     static std::mutex lock;
     static ServerTable* table = new ServerTable();
     std::lock_guard<std::mutex> guard(lock);
@@ -505,21 +475,33 @@ const ServerTable& serverTable()
 
 }  // namespace
 
-const std::string& Utils::getResServer() { return serverTable().res; }
-const std::string& Utils::getPhpServer() { return serverTable().php; }
-const std::string& Utils::getSocialServer() { return serverTable().social; }
-const std::string& Utils::getTournamentServer() { return serverTable().tournament; }
-const std::string& Utils::getBlackjackHttpServer() { return serverTable().blackjack; }
-const std::string& Utils::getHoldemHttpServer() { return serverTable().holdem; }
-const std::string& Utils::getBingoHttpServer() { return serverTable().bingo; }
+const std::string& Utils::getResServer() {
+    return serverTable().res;
+}
+const std::string& Utils::getPhpServer() {
+    return serverTable().php;
+}
+const std::string& Utils::getSocialServer() {
+    return serverTable().social;
+}
+const std::string& Utils::getTournamentServer() {
+    return serverTable().tournament;
+}
+const std::string& Utils::getBlackjackHttpServer() {
+    return serverTable().blackjack;
+}
+const std::string& Utils::getHoldemHttpServer() {
+    return serverTable().holdem;
+}
+const std::string& Utils::getBingoHttpServer() {
+    return serverTable().bingo;
+}
 
-std::string Utils::getIconURL()
-{
+std::string Utils::getIconURL() {
     return DeploymentSettings::current().iconUrl;
 }
 
-const UpdateDirEntry* Utils::getUpdateDirEntry(int index)
-{
+const UpdateDirEntry* Utils::getUpdateDirEntry(int index) {
     if (index < 0 || index >= kUpdateDirEntryCount) {
         return nullptr;
     }

@@ -48,7 +48,8 @@ public:
     // Removes a directory tree; symbolic links inside it are unlinked, never followed.
     static bool rmdir(const std::string& path);
     // Full paths of the regular files directly inside `dir` whose path contains `pattern`.
-    static std::vector<std::string> getFilesOfDir(const std::string& dir, const std::string& pattern);
+    static std::vector<std::string> getFilesOfDir(const std::string& dir,
+                                                  const std::string& pattern);
     static bool copyFile(const std::string& src, const std::string& dst);
     // Writes `data` to `path`, creating parent directories. The file is replaced only
     // once every byte is on disk, so a failed write leaves the previous file intact.
@@ -68,7 +69,8 @@ public:
     static std::string& ltrim(std::string& s);
     static std::string& rtrim(std::string& s);
     static std::string& trim(std::string& s);
-    static std::string replaceAll(const std::string& s, const std::string& from, const std::string& to);
+    static std::string replaceAll(const std::string& s, const std::string& from,
+                                  const std::string& to);
     static std::vector<std::string> splitString(const std::string& s, const std::string& separator);
     static std::string ucharToHex(const unsigned char* bytes, size_t length);
     // An empty `s` sets target to null; otherwise target gets a new[] copy the caller

@@ -6,18 +6,15 @@
 #include "engine/platform/GLView.h"
 #include "platform/HostBridge.h"
 
-std::string Utils::getUDID()
-{
+std::string Utils::getUDID() {
     return HostBridge::getDeviceId();
 }
 
-std::string Utils::getDeviceId()
-{
+std::string Utils::getDeviceId() {
     return HostBridge::getDeviceId();
 }
 
-std::string Utils::getPlatform()
-{
+std::string Utils::getPlatform() {
     if (s_platform.empty()) {
         const std::string name = HostBridge::getPlatformName();
         if (name == "google" || name == "amazon") {
@@ -27,30 +24,25 @@ std::string Utils::getPlatform()
     return s_platform;
 }
 
-int Utils::getDPI()
-{
+int Utils::getDPI() {
     return HostBridge::getDPI();
 }
 
-float Utils::getRealSizeInMM(float size)
-{
+float Utils::getRealSizeInMM(float size) {
     const int dpi = getDPI();
     return dpi > 0 ? size / static_cast<float>(dpi) * 25.4f : 0.0f;
 }
 
-float Utils::getAspectRatio()
-{
+float Utils::getAspectRatio() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     return win.height > 0 ? win.width / win.height : 0.0f;
 }
 
-bool Utils::isPad()
-{
+bool Utils::isPad() {
     return getAspectRatio() < 1.4f;
 }
 
-float Utils::getOpenGLScale()
-{
+float Utils::getOpenGLScale() {
     if (s_openGLScale <= 0.0f) {
         engine::Director* director = engine::Director::getInstance();
         const engine::GLView* view = director->getOpenGLView();
@@ -62,33 +54,27 @@ float Utils::getOpenGLScale()
     return s_openGLScale;
 }
 
-uint64_t Utils::getDiskAvailSize()
-{
+uint64_t Utils::getDiskAvailSize() {
     return static_cast<uint64_t>(HostBridge::getCacheAvailableSize());
 }
 
-int64_t Utils::getSysUpTime()
-{
+int64_t Utils::getSysUpTime() {
     return HostBridge::getSysUpTime();
 }
 
-void Utils::openURL(const std::string& url)
-{
+void Utils::openURL(const std::string& url) {
     HostBridge::openURL(url);
 }
 
-void Utils::openAppLink(const std::string&)
-{
+void Utils::openAppLink(const std::string&) {
     // The host opens the application's own store page; the argument is not passed on.
     HostBridge::openAppLink();
 }
 
-std::string Utils::getAppHttplink()
-{
+std::string Utils::getAppHttplink() {
     return HostBridge::getAppHttplink();
 }
 
-std::string Utils::getAppDisplayName()
-{
+std::string Utils::getAppDisplayName() {
     return HostBridge::getAppDisplayName();
 }

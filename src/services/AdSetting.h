@@ -19,9 +19,7 @@ public:
 
     AdSetting() = default;
     AdSetting(int32_t place, int32_t interval, int32_t show, int32_t firstInterval)
-        : placeId(place), showInterval(interval), showAds(show), showFirstInterval(firstInterval)
-    {
-    }
+        : placeId(place), showInterval(interval), showAds(show), showFirstInterval(firstInterval) {}
 
     void encode(JsonStream& stream) const override;
     void decode(JsonStream const& stream) override;
@@ -35,10 +33,10 @@ class S2CAdControll : public JsonObj {
 public:
     static constexpr int32_t kType = 27;
 
-    int32_t type = kType;                // "type"
-    std::vector<AdSetting> adSettings;   // "adSettings": one entry per place to change
-    int32_t showAds = 0;                 // "showAds": global, kept and not consulted
-    int32_t showLevel = 0;               // "showLevel": global, kept and not consulted
+    int32_t type = kType;               // "type"
+    std::vector<AdSetting> adSettings;  // "adSettings": one entry per place to change
+    int32_t showAds = 0;                // "showAds": global, kept and not consulted
+    int32_t showLevel = 0;              // "showLevel": global, kept and not consulted
 
     void encode(JsonStream& stream) const override;
     void decode(JsonStream const& stream) override;

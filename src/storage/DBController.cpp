@@ -13,12 +13,12 @@
 namespace {
 
 const char* const kCreateRecordsTable =
-    "create table if not exists user_info(   user_id         text primary key,   game_data       text)";
+    "create table if not exists user_info(   user_id         text primary key,   game_data       "
+    "text)";
 
 // Table and column names are formatted into the statement text, so only plain
 // identifiers are accepted.
-bool isIdentifier(const std::string& name)
-{
+bool isIdentifier(const std::string& name) {
     if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) {
         return false;
     }
@@ -30,8 +30,8 @@ bool isIdentifier(const std::string& name)
     return true;
 }
 
-bool allIdentifiers(const std::string& table, const std::string& column, const DBController::Conditions& conditions)
-{
+bool allIdentifiers(const std::string& table, const std::string& column,
+                    const DBController::Conditions& conditions) {
     if (!isIdentifier(table) || !isIdentifier(column)) {
         return false;
     }
@@ -44,8 +44,7 @@ bool allIdentifiers(const std::string& table, const std::string& column, const D
 }
 
 // " where a=? and b=?" for the conditions' columns; empty for none.
-std::string conditionText(const DBController::Conditions& conditions)
-{
+std::string conditionText(const DBController::Conditions& conditions) {
     std::string text;
     for (const auto& condition : conditions) {
         text += text.empty() ? " where " : " and ";
@@ -54,8 +53,7 @@ std::string conditionText(const DBController::Conditions& conditions)
     return text;
 }
 
-std::vector<const std::string*> conditionValues(const DBController::Conditions& conditions)
-{
+std::vector<const std::string*> conditionValues(const DBController::Conditions& conditions) {
     std::vector<const std::string*> values;
     for (const auto& condition : conditions) {
         values.push_back(&condition.second);
@@ -75,23 +73,20 @@ private:
     sqlite3_stmt* statement;
 };
 
-} // namespace
+}  // namespace
 
-DBController* DBController::getInstance()
-{
-    static DBController* instance =
-        new DBController(engine::FileUtils::getInstance()->getWritablePath() + kFileName, Utils::getUDID());
+DBController* DBController::getInstance() {
+    static DBController* instance = new DBController(
+        engine::FileUtils::getInstance()->getWritablePath() + kFileName, Utils::getUDID());
     return instance;
 }
 
-bool DBController::isDBExists()
-{
+bool DBController::isDBExists() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     return files->isFileExist(files->getWritablePath() + kFileName);
 }
 
-DBController::DBController(const std::string& path, const std::string& id) : userId(id)
-{
+DBController::DBController(const std::string& path, const std::string& id) : userId(id) {
     PageCipherVfs::install();
     int rc = sqlite3_open(path.c_str(), &database);
     if (rc != SQLITE_OK) {
@@ -103,28 +98,25 @@ DBController::DBController(const std::string& path, const std::string& id) : use
     }
     sqlite3_key(database, userId.data(), static_cast<int>(userId.size()));
     sqlite3_exec(database, kCreateRecordsTable, nullptr, nullptr, nullptr);
-    std::string settingsTable = std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
-                                kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING +
-                                " text)";
+    std::string settingsTable =
+        std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
+        kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
     rc = sqlite3_exec(database, settingsTable.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         handleError(rc);
     }
 }
 
-DBController::~DBController()
-{
+DBController::~DBController() {
     sqlite3_close(database);
 }
 
-void DBController::handleError(int /*resultCode*/)
-{
+void DBController::handleError(int /*resultCode*/) {
     // Failures reach the caller as a false result or an unchanged out string; the game
     // goes on with its defaults.
 }
 
-bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement)
-{
+bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement) {
     *statement = nullptr;
     if (!database) {
         handleError(SQLITE_MISUSE);
@@ -138,11 +130,11 @@ bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement)
     return true;
 }
 
-bool DBController::bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values)
-{
+bool DBController::bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values) {
     for (size_t i = 0; i < values.size(); ++i) {
         // The caller's strings outlive the statement, so SQLite need not copy them.
-        int rc = sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i]->c_str(), -1, SQLITE_STATIC);
+        int rc = sqlite3_bind_text(statement, static_cast<int>(i + 1), values[i]->c_str(), -1,
+                                   SQLITE_STATIC);
         if (rc != SQLITE_OK) {
             handleError(rc);
             return false;
@@ -151,8 +143,7 @@ bool DBController::bindAll(sqlite3_stmt* statement, const std::vector<const std:
     return true;
 }
 
-bool DBController::stepToDone(sqlite3_stmt* statement)
-{
+bool DBController::stepToDone(sqlite3_stmt* statement) {
     int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
         handleError(rc);
@@ -161,8 +152,8 @@ bool DBController::stepToDone(sqlite3_stmt* statement)
     return true;
 }
 
-bool DBController::selectOne(const std::string& sql, const std::vector<const std::string*>& values, std::string& out)
-{
+bool DBController::selectOne(const std::string& sql, const std::vector<const std::string*>& values,
+                             std::string& out) {
     sqlite3_stmt* statement = nullptr;
     if (!prepare(sql, &statement)) {
         return false;
@@ -175,7 +166,8 @@ bool DBController::selectOne(const std::string& sql, const std::vector<const std
     if (rc == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(statement, 0);
         if (text) {
-            out.assign(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+            out.assign(reinterpret_cast<const char*>(text),
+                       static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
         }
         return true;
     }
@@ -186,8 +178,8 @@ bool DBController::selectOne(const std::string& sql, const std::vector<const std
     return true;
 }
 
-bool DBController::updateRows(const std::string& sql, const std::vector<const std::string*>& values, bool& changed)
-{
+bool DBController::updateRows(const std::string& sql, const std::vector<const std::string*>& values,
+                              bool& changed) {
     sqlite3_stmt* statement = nullptr;
     if (!prepare(sql, &statement)) {
         return false;
@@ -200,8 +192,8 @@ bool DBController::updateRows(const std::string& sql, const std::vector<const st
     return true;
 }
 
-bool DBController::insertRow(const std::string& sql, const std::vector<const std::string*>& values)
-{
+bool DBController::insertRow(const std::string& sql,
+                             const std::vector<const std::string*>& values) {
     sqlite3_stmt* statement = nullptr;
     if (!prepare(sql, &statement)) {
         return false;
@@ -210,9 +202,8 @@ bool DBController::insertRow(const std::string& sql, const std::vector<const std
     return bindAll(statement, values) && stepToDone(statement);
 }
 
-bool DBController::get(const std::string& table, const std::string& rowUserId, const std::string& column,
-                       std::string& out)
-{
+bool DBController::get(const std::string& table, const std::string& rowUserId,
+                       const std::string& column, std::string& out) {
     if (!allIdentifiers(table, column, {})) {
         handleError(SQLITE_MISUSE);
         return false;
@@ -220,45 +211,43 @@ bool DBController::get(const std::string& table, const std::string& rowUserId, c
     return selectOne("select " + column + " from " + table + " where user_id=?", {&rowUserId}, out);
 }
 
-bool DBController::update(const std::string& table, const std::string& rowUserId, const std::string& column,
-                          const std::string& value)
-{
+bool DBController::update(const std::string& table, const std::string& rowUserId,
+                          const std::string& column, const std::string& value) {
     if (!allIdentifiers(table, column, {})) {
         handleError(SQLITE_MISUSE);
         return false;
     }
     bool changed = false;
-    if (!updateRows("update " + table + " set " + column + "=? where user_id=?", {&value, &rowUserId}, changed)) {
+    if (!updateRows("update " + table + " set " + column + "=? where user_id=?",
+                    {&value, &rowUserId}, changed)) {
         return false;
     }
     // No row yet: this is the first write. A failed insert is a failed write.
     return changed || insert(table, rowUserId, column, value);
 }
 
-bool DBController::insert(const std::string& table, const std::string& rowUserId, const std::string& column,
-                          const std::string& value)
-{
+bool DBController::insert(const std::string& table, const std::string& rowUserId,
+                          const std::string& column, const std::string& value) {
     if (!allIdentifiers(table, column, {})) {
         handleError(SQLITE_MISUSE);
         return false;
     }
-    return insertRow("insert into " + table + "(user_id, " + column + ") values(?, ?)", {&rowUserId, &value});
+    return insertRow("insert into " + table + "(user_id, " + column + ") values(?, ?)",
+                     {&rowUserId, &value});
 }
 
-bool DBController::get(const std::string& table, const Conditions& conditions, const std::string& column,
-                       std::string& out)
-{
+bool DBController::get(const std::string& table, const Conditions& conditions,
+                       const std::string& column, std::string& out) {
     if (!allIdentifiers(table, column, conditions)) {
         handleError(SQLITE_MISUSE);
         return false;
     }
-    return selectOne("select " + column + " from " + table + conditionText(conditions), conditionValues(conditions),
-                     out);
+    return selectOne("select " + column + " from " + table + conditionText(conditions),
+                     conditionValues(conditions), out);
 }
 
-bool DBController::update(const std::string& table, const Conditions& conditions, const std::string& column,
-                          const std::string& value)
-{
+bool DBController::update(const std::string& table, const Conditions& conditions,
+                          const std::string& column, const std::string& value) {
     if (!allIdentifiers(table, column, conditions)) {
         handleError(SQLITE_MISUSE);
         return false;
@@ -268,15 +257,15 @@ bool DBController::update(const std::string& table, const Conditions& conditions
         values.push_back(conditionValue);
     }
     bool changed = false;
-    if (!updateRows("update " + table + " set " + column + "=?" + conditionText(conditions), values, changed)) {
+    if (!updateRows("update " + table + " set " + column + "=?" + conditionText(conditions), values,
+                    changed)) {
         return false;
     }
     return changed || insert(table, conditions, column, value);
 }
 
-bool DBController::insert(const std::string& table, const Conditions& conditions, const std::string& column,
-                          const std::string& value)
-{
+bool DBController::insert(const std::string& table, const Conditions& conditions,
+                          const std::string& column, const std::string& value) {
     if (!allIdentifiers(table, column, conditions)) {
         handleError(SQLITE_MISUSE);
         return false;
@@ -291,29 +280,26 @@ bool DBController::insert(const std::string& table, const Conditions& conditions
     placeholders += "?";
     std::vector<const std::string*> values = conditionValues(conditions);
     values.push_back(&value);
-    return insertRow("insert into " + table + "(" + columns + ") values(" + placeholders + ")", values);
+    return insertRow("insert into " + table + "(" + columns + ") values(" + placeholders + ")",
+                     values);
 }
 
-std::string DBController::getGameData()
-{
+std::string DBController::getGameData() {
     std::string data;
     get(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, data);
     return data;
 }
 
-bool DBController::updateGameData(const std::string& data)
-{
+bool DBController::updateGameData(const std::string& data) {
     return update(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, data);
 }
 
-std::string DBController::getGameSetting()
-{
+std::string DBController::getGameSetting() {
     std::string data;
     get(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, data);
     return data;
 }
 
-bool DBController::updateGameSetting(const std::string& data)
-{
+bool DBController::updateGameSetting(const std::string& data) {
     return update(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, data);
 }

@@ -40,7 +40,8 @@ public:
 
     // One value of the row of userId. get leaves out unchanged when there is no row
     // (or the value is NULL); false when the statement could not run.
-    bool get(const std::string& table, const std::string& rowUserId, const std::string& column, std::string& out);
+    bool get(const std::string& table, const std::string& rowUserId, const std::string& column,
+             std::string& out);
     // Update-or-insert: updates the row, or inserts it when there was none.
     bool update(const std::string& table, const std::string& rowUserId, const std::string& column,
                 const std::string& value);
@@ -48,7 +49,8 @@ public:
                 const std::string& value);
 
     // The same with the row chosen by column/value conditions (all must hold).
-    bool get(const std::string& table, const Conditions& conditions, const std::string& column, std::string& out);
+    bool get(const std::string& table, const Conditions& conditions, const std::string& column,
+             std::string& out);
     bool update(const std::string& table, const Conditions& conditions, const std::string& column,
                 const std::string& value);
     bool insert(const std::string& table, const Conditions& conditions, const std::string& column,
@@ -70,9 +72,11 @@ private:
     // Runs a write statement to its end; true when it finished with done.
     bool stepToDone(sqlite3_stmt* statement);
     // A select of one value; see get.
-    bool selectOne(const std::string& sql, const std::vector<const std::string*>& values, std::string& out);
+    bool selectOne(const std::string& sql, const std::vector<const std::string*>& values,
+                   std::string& out);
     // An update; true with changed = whether a row was changed.
-    bool updateRows(const std::string& sql, const std::vector<const std::string*>& values, bool& changed);
+    bool updateRows(const std::string& sql, const std::vector<const std::string*>& values,
+                    bool& changed);
     bool insertRow(const std::string& sql, const std::vector<const std::string*>& values);
 
     sqlite3* database = nullptr;

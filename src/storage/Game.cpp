@@ -16,8 +16,7 @@
 
 namespace {
 
-bool parseJson(const std::string& text, Json::Value& root)
-{
+bool parseJson(const std::string& text, Json::Value& root) {
     if (text.empty()) {
         return false;
     }
@@ -25,8 +24,7 @@ bool parseJson(const std::string& text, Json::Value& root)
 }
 
 // One category's results from its element of the records document.
-std::vector<GameData> decodeResults(const Json::Value& element)
-{
+std::vector<GameData> decodeResults(const Json::Value& element) {
     std::vector<GameData> results;
     const Json::Value absent(Json::objectValue);
     for (Json::ArrayIndex j = 0; j < element.size(); ++j) {
@@ -39,29 +37,25 @@ std::vector<GameData> decodeResults(const Json::Value& element)
     return results;
 }
 
-} // namespace
+}  // namespace
 
-Game* Game::getInstance()
-{
+Game* Game::getInstance() {
     static Game* instance = new Game(DBController::getInstance());
     return instance;
 }
 
 Game::Game(DBController* database) : db(database) {}
 
-DBController& Game::database()
-{
+DBController& Game::database() {
     return *db;
 }
 
-void Game::getGameDataFromDB()
-{
+void Game::getGameDataFromDB() {
     loadRecords(database().getGameData());
     getGameSettingFromDB();
 }
 
-void Game::loadRecords(const std::string& text)
-{
+void Game::loadRecords(const std::string& text) {
     Json::Value root;
     if (!parseJson(text, root) || !root.isArray()) {
         return;
@@ -83,8 +77,7 @@ void Game::loadRecords(const std::string& text)
     }
 }
 
-GameData Game::getGameData(int32_t subjectId, int slot) const
-{
+GameData Game::getGameData(int32_t subjectId, int slot) const {
     auto found = records.find(subjectId);
     if (found == records.end() || slot < 0 || static_cast<size_t>(slot) >= found->second.size()) {
         return GameData();
@@ -92,8 +85,7 @@ GameData Game::getGameData(int32_t subjectId, int slot) const
     return found->second[static_cast<size_t>(slot)];
 }
 
-void Game::updateGameData(float time, float star, int32_t subjectId, int slot)
-{
+void Game::updateGameData(float time, float star, int32_t subjectId, int slot) {
     // The document is indexed by category id and slot, so neither can be negative.
     if (subjectId < 0 || slot < 0) {
         return;
@@ -107,8 +99,7 @@ void Game::updateGameData(float time, float star, int32_t subjectId, int slot)
     gameDataPersistence();
 }
 
-void Game::gameDataPersistence()
-{
+void Game::gameDataPersistence() {
     Json::Value root;
     for (const auto& category : records) {
         Json::Value results;
@@ -118,8 +109,7 @@ void Game::gameDataPersistence()
     database().updateGameData(root.toStyledString());
 }
 
-void Game::getGameSettingFromDB()
-{
+void Game::getGameSettingFromDB() {
     Json::Value root;
     if (!parseJson(database().getGameSetting(), root) || !root.isArray() || root.size() != 1 ||
         !root[0].isObject()) {
@@ -135,8 +125,7 @@ void Game::getGameSettingFromDB()
     setting = loaded;
 }
 
-void Game::updateGameSetting()
-{
+void Game::updateGameSetting() {
     Json::Value element;
     JsonStream stream(element);
     setting.encode(stream);
@@ -145,63 +134,54 @@ void Game::updateGameSetting()
     database().updateGameSetting(root.toStyledString());
 }
 
-void Game::setNoShowTournamentWelcome()
-{
+void Game::setNoShowTournamentWelcome() {
     setting.isNoShowTournamentWelcome = 1;
 }
 
-void Game::setNoShowChallengeWelcom()
-{
+void Game::setNoShowChallengeWelcom() {
     setting.isNoShowChallengeWelcome = 1;
 }
 
-void Game::setConnectFB()
-{
+void Game::setConnectFB() {
     if (setting.isFirstConnectFB != 1) {
         setting.isFirstConnectFB = 1;
         updateGameSetting();
     }
 }
 
-void Game::setClientVersion(uint32_t version)
-{
+void Game::setClientVersion(uint32_t version) {
     if (setting.clientVersion != version) {
         setting.clientVersion = version;
         updateGameSetting();
     }
 }
 
-void Game::setUpdateForOldVersion()
-{
+void Game::setUpdateForOldVersion() {
     if (setting.isUpdateForOldVersion != 1) {
         setting.isUpdateForOldVersion = 1;
         updateGameSetting();
     }
 }
 
-void Game::setAdSetting(const S2CAdControll& adControl)
-{
+void Game::setAdSetting(const S2CAdControll& adControl) {
     setting.adSettings = adControl;
     setting.isUpdateAdSettings = 1;
     updateGameSetting();
 }
 
-void Game::setOutOfMoney(int32_t star, int32_t count)
-{
+void Game::setOutOfMoney(int32_t star, int32_t count) {
     setting.firstOutofMoneyStar = star;
     setting.outOfMoneyTimes = count;
 }
 
-void Game::setAssociateFBId()
-{
+void Game::setAssociateFBId() {
     if (setting.isBindFBId != 2) {
         setting.isBindFBId = 2;
         updateGameSetting();
     }
 }
 
-void Game::initGameSettingForUser(bool save)
-{
+void Game::initGameSettingForUser(bool save) {
     if (save) {
         updateGameSetting();
     }

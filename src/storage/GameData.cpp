@@ -3,18 +3,15 @@
 
 #include "storage/JsonStream.h"
 
-void GameData::encode(JsonStream& stream) const
-{
+void GameData::encode(JsonStream& stream) const {
     stream.push("star", star).push("time", time);
 }
 
-void GameData::decode(JsonStream const& stream)
-{
+void GameData::decode(JsonStream const& stream) {
     stream.pop("star", star).pop("time", time);
 }
 
-void GameSetting::encode(JsonStream& stream) const
-{
+void GameSetting::encode(JsonStream& stream) const {
     stream.push("isFirstConnectFB", isFirstConnectFB)
         .push("clientVersion", clientVersion)
         .push("adSettings", adSettings)
@@ -24,8 +21,7 @@ void GameSetting::encode(JsonStream& stream) const
         .push("isBindFBId", isBindFBId);
 }
 
-void GameSetting::decode(JsonStream const& stream)
-{
+void GameSetting::decode(JsonStream const& stream) {
     stream.pop("isFirstConnectFB", isFirstConnectFB)
         .pop("clientVersion", clientVersion)
         .pop("adSettings", adSettings)

@@ -23,7 +23,9 @@ public:
     void encode(JsonStream& stream) const override;
     void decode(JsonStream const& stream) override;
 
-    bool operator==(const GameData& other) const { return star == other.star && time == other.time; }
+    bool operator==(const GameData& other) const {
+        return star == other.star && time == other.time;
+    }
     bool operator!=(const GameData& other) const { return !(*this == other); }
 };
 

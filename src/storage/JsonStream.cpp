@@ -6,135 +6,115 @@
 
 JsonStream::JsonStream(Json::Value const& value)
     // The stream is a writable view: pushes write into the caller's value.
-    : wrapped(const_cast<Json::Value*>(&value))
-{
-}
+    : wrapped(const_cast<Json::Value*>(&value)) {}
 
-const Json::Value& JsonStream::member(const std::string& key) const
-{
+const Json::Value& JsonStream::member(const std::string& key) const {
     const Json::Value& view = *wrapped;
     return view[key];
 }
 
-JsonStream& JsonStream::push(const std::string& key, int32_t field)
-{
+JsonStream& JsonStream::push(const std::string& key, int32_t field) {
     (*wrapped)[key] = Json::Value(static_cast<Json::Int>(field));
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, uint32_t field)
-{
+JsonStream& JsonStream::push(const std::string& key, uint32_t field) {
     (*wrapped)[key] = Json::Value(static_cast<Json::UInt>(field));
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, int64_t field)
-{
+JsonStream& JsonStream::push(const std::string& key, int64_t field) {
     (*wrapped)[key] = Json::Value(static_cast<Json::Int64>(field));
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, float field)
-{
+JsonStream& JsonStream::push(const std::string& key, float field) {
     (*wrapped)[key] = Json::Value(static_cast<double>(field));
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, char field)
-{
+JsonStream& JsonStream::push(const std::string& key, char field) {
     return push(key, static_cast<unsigned char>(field));
 }
 
-JsonStream& JsonStream::push(const std::string& key, unsigned char field)
-{
+JsonStream& JsonStream::push(const std::string& key, unsigned char field) {
     (*wrapped)[key] = Json::Value(static_cast<Json::Int>(field));
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, const std::string& field)
-{
+JsonStream& JsonStream::push(const std::string& key, const std::string& field) {
     (*wrapped)[key] = Json::Value(field);
     return *this;
 }
 
-JsonStream& JsonStream::push(const std::string& key, const JsonObj& record)
-{
+JsonStream& JsonStream::push(const std::string& key, const JsonObj& record) {
     JsonStream sub((*wrapped)[key]);
     record.encode(sub);
     return *this;
 }
 
-JsonStream& JsonStream::push(Json::ArrayIndex index, const JsonObj& record)
-{
+JsonStream& JsonStream::push(Json::ArrayIndex index, const JsonObj& record) {
     JsonStream sub((*wrapped)[index]);
     record.encode(sub);
     return *this;
 }
 
-JsonStream& JsonStream::push(Json::ArrayIndex index, const Json::Value& ready)
-{
+JsonStream& JsonStream::push(Json::ArrayIndex index, const Json::Value& ready) {
     (*wrapped)[index] = ready;
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, int32_t& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, int32_t& field) const {
     field = member(key).asInt();
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, uint32_t& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, uint32_t& field) const {
     // Servers send these in signed range, so negative values wrap as before; values
     // above the signed range, which push writes for fields of 2^31 and more, read as
     // they are so a stored record reads back.
     const Json::Value& value = member(key);
-    field = value.isUInt() ? static_cast<uint32_t>(value.asUInt()) : static_cast<uint32_t>(value.asInt());
+    field = value.isUInt() ? static_cast<uint32_t>(value.asUInt())
+                           : static_cast<uint32_t>(value.asInt());
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, int64_t& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, int64_t& field) const {
     field = member(key).asInt64();
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, float& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, float& field) const {
     // A number beyond float range saturates: as an infinity it would be written as text
     // that no JSON reader takes back, and the whole stored document would be lost.
     const double value = member(key).asDouble();
-    field = static_cast<float>(std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX))));
+    field = static_cast<float>(
+        std::max(-static_cast<double>(FLT_MAX), std::min(value, static_cast<double>(FLT_MAX))));
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, char& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, char& field) const {
     field = static_cast<char>(static_cast<unsigned char>(member(key).asInt()));
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, unsigned char& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, unsigned char& field) const {
     field = static_cast<unsigned char>(member(key).asInt());
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, std::string& field) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, std::string& field) const {
     field = member(key).asString();
     return *this;
 }
 
-const JsonStream& JsonStream::pop(const std::string& key, JsonObj& record) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, JsonObj& record) const {
     JsonStream sub(member(key));
     record.decode(sub);
     return *this;
 }
 
-const JsonStream& JsonStream::pop(Json::ArrayIndex index, JsonObj& record) const
-{
+const JsonStream& JsonStream::pop(Json::ArrayIndex index, JsonObj& record) const {
     const Json::Value& view = *wrapped;
     JsonStream sub(view[index]);
     record.decode(sub);

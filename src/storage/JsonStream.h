@@ -34,7 +34,9 @@ public:
     JsonStream& push(const std::string& key, char field);
     JsonStream& push(const std::string& key, unsigned char field);
     JsonStream& push(const std::string& key, const std::string& field);
-    JsonStream& push(const std::string& key, const char* field) { return push(key, std::string(field)); }
+    JsonStream& push(const std::string& key, const char* field) {
+        return push(key, std::string(field));
+    }
     JsonStream& push(const std::string& key, const JsonObj& record);
 
     // Writing array elements; the wrapped value becomes an array if it was null.
@@ -75,16 +77,14 @@ private:
 };
 
 template <class Record>
-JsonStream& JsonStream::push(const std::string& key, const std::vector<Record>& list)
-{
+JsonStream& JsonStream::push(const std::string& key, const std::vector<Record>& list) {
     JsonStream sub((*wrapped)[key]);
     sub.push(list);
     return *this;
 }
 
 template <class Record>
-JsonStream& JsonStream::push(const std::vector<Record>& list)
-{
+JsonStream& JsonStream::push(const std::vector<Record>& list) {
     static_assert(std::is_base_of<JsonObj, Record>::value, "lists hold JSON records");
     for (Json::ArrayIndex i = 0; i < list.size(); ++i) {
         push(i, static_cast<const JsonObj&>(list[i]));
@@ -93,16 +93,14 @@ JsonStream& JsonStream::push(const std::vector<Record>& list)
 }
 
 template <class Record>
-const JsonStream& JsonStream::pop(const std::string& key, std::vector<Record>& list) const
-{
+const JsonStream& JsonStream::pop(const std::string& key, std::vector<Record>& list) const {
     JsonStream sub(member(key));
     sub.pop(list);
     return *this;
 }
 
 template <class Record>
-const JsonStream& JsonStream::pop(std::vector<Record>& list) const
-{
+const JsonStream& JsonStream::pop(std::vector<Record>& list) const {
     static_assert(std::is_base_of<JsonObj, Record>::value, "lists hold JSON records");
     if (!wrapped->isArray()) {
         return *this;

@@ -36,14 +36,10 @@ constexpr size_t kRememberedPages = 16;
 // under the connection's own mutex.
 class PageCipher {
 public:
-    explicit PageCipher(const uint8_t keyBlock[16])
-    {
-        std::memcpy(key, keyBlock, sizeof key);
-    }
+    explicit PageCipher(const uint8_t keyBlock[16]) { std::memcpy(key, keyBlock, sizeof key); }
 
     // The enciphered form of a page's clear bytes. pageNumber 0 means unknown.
-    const uint8_t* encipher(uint32_t pageNumber, const void* clear)
-    {
+    const uint8_t* encipher(uint32_t pageNumber, const void* clear) {
         if (pageNumber == 0) {
             std::memcpy(scratch.data(), clear, kPageSize);
             Xxtea::encipher(scratch.data(), kPageWords, key);
@@ -61,14 +57,14 @@ public:
     }
 
     // Deciphers one page in place. pageNumber 0 means unknown.
-    void decipher(uint32_t pageNumber, uint8_t* page)
-    {
+    void decipher(uint32_t pageNumber, uint8_t* page) {
         if (pageNumber == 0) {
             Xxtea::decipher(page, kPageWords, key);
             return;
         }
         Remembered& slot = slotFor(pageNumber);
-        if (slot.pageNumber == pageNumber && std::memcmp(slot.ciphered.get(), page, kPageSize) == 0) {
+        if (slot.pageNumber == pageNumber &&
+            std::memcmp(slot.ciphered.get(), page, kPageSize) == 0) {
             std::memcpy(page, slot.clear.get(), kPageSize);
             return;
         }
@@ -87,8 +83,7 @@ private:
         std::unique_ptr<uint8_t[]> clear;
         std::unique_ptr<uint8_t[]> ciphered;
 
-        void prepare(uint32_t number)
-        {
+        void prepare(uint32_t number) {
             if (!clear) {
                 clear.reset(new uint8_t[kPageSize]);
                 ciphered.reset(new uint8_t[kPageSize]);
@@ -130,16 +125,23 @@ sqlite3_vfs cipherVfs;
 std::mutex openDatabasesMutex;
 std::vector<FileState*> openDatabases;
 
-CipherFile* asCipher(sqlite3_file* file) { return reinterpret_cast<CipherFile*>(file); }
-sqlite3_file* realOf(sqlite3_file* file) { return asCipher(file)->real; }
-FileState& stateOf(sqlite3_file* file) { return *asCipher(file)->state; }
+CipherFile* asCipher(sqlite3_file* file) {
+    return reinterpret_cast<CipherFile*>(file);
+}
+sqlite3_file* realOf(sqlite3_file* file) {
+    return asCipher(file)->real;
+}
+FileState& stateOf(sqlite3_file* file) {
+    return *asCipher(file)->state;
+}
 
-size_t realFileOffset() { return (sizeof(CipherFile) + 7) & ~size_t(7); }
+size_t realFileOffset() {
+    return (sizeof(CipherFile) + 7) & ~size_t(7);
+}
 
 // ---- Methods forwarded unchanged -------------------------------------------------------
 
-int forwardClose(sqlite3_file* file)
-{
+int forwardClose(sqlite3_file* file) {
     FileState* state = asCipher(file)->state;
     if (state->kind == FileKind::MainDatabase) {
         std::lock_guard<std::mutex> lock(openDatabasesMutex);
@@ -157,60 +159,66 @@ int forwardClose(sqlite3_file* file)
     return rc;
 }
 
-int forwardRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
-{
+int forwardRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     return realOf(f)->pMethods->xRead(realOf(f), buf, amount, offset);
 }
 
-int forwardWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
-{
+int forwardWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     return realOf(f)->pMethods->xWrite(realOf(f), buf, amount, offset);
 }
 
-int forwardTruncate(sqlite3_file* f, sqlite3_int64 size) { return realOf(f)->pMethods->xTruncate(realOf(f), size); }
-int forwardSync(sqlite3_file* f, int flags) { return realOf(f)->pMethods->xSync(realOf(f), flags); }
-int forwardFileSize(sqlite3_file* f, sqlite3_int64* size) { return realOf(f)->pMethods->xFileSize(realOf(f), size); }
-int forwardLock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xLock(realOf(f), level); }
-int forwardUnlock(sqlite3_file* f, int level) { return realOf(f)->pMethods->xUnlock(realOf(f), level); }
-int forwardCheckReservedLock(sqlite3_file* f, int* out)
-{
+int forwardTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int forwardSync(sqlite3_file* f, int flags) {
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int forwardFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int forwardLock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xLock(realOf(f), level);
+}
+int forwardUnlock(sqlite3_file* f, int level) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), level);
+}
+int forwardCheckReservedLock(sqlite3_file* f, int* out) {
     return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
 }
-int forwardFileControl(sqlite3_file* f, int op, void* arg) { return realOf(f)->pMethods->xFileControl(realOf(f), op, arg); }
-int forwardSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realOf(f)); }
-int forwardDeviceCharacteristics(sqlite3_file* f)
-{
+int forwardFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int forwardSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int forwardDeviceCharacteristics(sqlite3_file* f) {
     return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
 }
 
 // Version 2 and 3 methods exist only on files in clear; the real file may lack them.
-int forwardShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out)
-{
+int forwardShmMap(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
     if (m->iVersion < 2 || !m->xShmMap) {
         return SQLITE_IOERR_SHMMAP;
     }
     return m->xShmMap(realOf(f), page, size, extend, out);
 }
-int forwardShmLock(sqlite3_file* f, int offset, int n, int flags)
-{
+int forwardShmLock(sqlite3_file* f, int offset, int n, int flags) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
-    return (m->iVersion < 2 || !m->xShmLock) ? SQLITE_IOERR_SHMLOCK : m->xShmLock(realOf(f), offset, n, flags);
+    return (m->iVersion < 2 || !m->xShmLock) ? SQLITE_IOERR_SHMLOCK
+                                             : m->xShmLock(realOf(f), offset, n, flags);
 }
-void forwardShmBarrier(sqlite3_file* f)
-{
+void forwardShmBarrier(sqlite3_file* f) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
     if (m->iVersion >= 2 && m->xShmBarrier) {
         m->xShmBarrier(realOf(f));
     }
 }
-int forwardShmUnmap(sqlite3_file* f, int deleteFlag)
-{
+int forwardShmUnmap(sqlite3_file* f, int deleteFlag) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
     return (m->iVersion < 2 || !m->xShmUnmap) ? SQLITE_OK : m->xShmUnmap(realOf(f), deleteFlag);
 }
-int forwardFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
-{
+int forwardFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
     if (m->iVersion < 3 || !m->xFetch) {
         *out = nullptr;
@@ -218,18 +226,18 @@ int forwardFetch(sqlite3_file* f, sqlite3_int64 offset, int amount, void** out)
     }
     return m->xFetch(realOf(f), offset, amount, out);
 }
-int forwardUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page)
-{
+int forwardUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
     const sqlite3_io_methods* m = realOf(f)->pMethods;
     return (m->iVersion < 3 || !m->xUnfetch) ? SQLITE_OK : m->xUnfetch(realOf(f), offset, page);
 }
 
 // ---- Keyed database file ---------------------------------------------------------------
 
-uint32_t pageNumberAt(sqlite3_int64 offset) { return static_cast<uint32_t>(offset / kPageSize) + 1; }
+uint32_t pageNumberAt(sqlite3_int64 offset) {
+    return static_cast<uint32_t>(offset / kPageSize) + 1;
+}
 
-int readWholePage(sqlite3_file* f, uint8_t* page, sqlite3_int64 pageOffset)
-{
+int readWholePage(sqlite3_file* f, uint8_t* page, sqlite3_int64 pageOffset) {
     int rc = forwardRead(f, page, kPageSize, pageOffset);
     if (rc == SQLITE_IOERR_SHORT_READ) {
         // A page missing (or cut short) at the end of the file reads as zeros; a partial
@@ -243,8 +251,7 @@ int readWholePage(sqlite3_file* f, uint8_t* page, sqlite3_int64 pageOffset)
     return rc;
 }
 
-int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
-{
+int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     if (amount == kPageSize && offset % kPageSize == 0) {
         return readWholePage(f, static_cast<uint8_t*>(buf), offset);
     }
@@ -272,8 +279,7 @@ int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offs
     return result;
 }
 
-int keyedDatabaseWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
-{
+int keyedDatabaseWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     if (amount != kPageSize || offset % kPageSize != 0) {
         // Anything but a whole page (another page size, say) would reach the disk in clear
         // or be undecipherable; refuse it.
@@ -283,8 +289,7 @@ int keyedDatabaseWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int
     return forwardWrite(f, ciphered, kPageSize, offset);
 }
 
-int keyedFileControl(sqlite3_file* f, int op, void* arg)
-{
+int keyedFileControl(sqlite3_file* f, int op, void* arg) {
     if (op == SQLITE_FCNTL_MMAP_SIZE) {
         // Memory-mapped reads would bypass the cipher: the limit stays at zero.
         *static_cast<sqlite3_int64*>(arg) = 0;
@@ -295,19 +300,16 @@ int keyedFileControl(sqlite3_file* f, int op, void* arg)
 
 // ---- Keyed journal ---------------------------------------------------------------------
 
-bool isJournalPageImage(int amount, sqlite3_int64 offset)
-{
+bool isJournalPageImage(int amount, sqlite3_int64 offset) {
     return amount == kPageSize && offset % 8 == 4;
 }
 
-uint32_t bigEndian32(const void* bytes)
-{
+uint32_t bigEndian32(const void* bytes) {
     const auto* b = static_cast<const uint8_t*>(bytes);
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
 }
 
-int keyedJournalWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset)
-{
+int keyedJournalWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     FileState& state = stateOf(f);
     if (amount == 4) {
         state.pageNumberOffset = offset;
@@ -322,8 +324,7 @@ int keyedJournalWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int6
     return forwardWrite(f, ciphered, kPageSize, offset);
 }
 
-int keyedJournalRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset)
-{
+int keyedJournalRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     int rc = forwardRead(f, buf, amount, offset);
     if (rc == SQLITE_OK && isJournalPageImage(amount, offset)) {
         stateOf(f).cipher->decipher(0, static_cast<uint8_t*>(buf));
@@ -335,12 +336,12 @@ int keyedJournalRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offse
 // fail their checksums, SQLite would take the journal as empty and delete it, and the
 // half-written transaction would stay in the file for good. A journal that is not hot
 // (no header magic) or has no complete page record passes.
-bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher)
-{
+bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher) {
     static const uint8_t kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     sqlite3_int64 size = 0;
     uint8_t header[28];
-    if (journal->pMethods->xFileSize(journal, &size) != SQLITE_OK || size < sqlite3_int64(sizeof header) ||
+    if (journal->pMethods->xFileSize(journal, &size) != SQLITE_OK ||
+        size < sqlite3_int64(sizeof header) ||
         journal->pMethods->xRead(journal, header, sizeof header, 0) != SQLITE_OK ||
         std::memcmp(header, kMagic, sizeof kMagic) != 0) {
         return true;
@@ -378,34 +379,74 @@ bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher)
 
 const sqlite3_io_methods clearMethods = {
     3,
-    forwardClose, forwardRead, forwardWrite, forwardTruncate, forwardSync, forwardFileSize,
-    forwardLock, forwardUnlock, forwardCheckReservedLock, forwardFileControl,
-    forwardSectorSize, forwardDeviceCharacteristics,
-    forwardShmMap, forwardShmLock, forwardShmBarrier, forwardShmUnmap,
-    forwardFetch, forwardUnfetch,
+    forwardClose,
+    forwardRead,
+    forwardWrite,
+    forwardTruncate,
+    forwardSync,
+    forwardFileSize,
+    forwardLock,
+    forwardUnlock,
+    forwardCheckReservedLock,
+    forwardFileControl,
+    forwardSectorSize,
+    forwardDeviceCharacteristics,
+    forwardShmMap,
+    forwardShmLock,
+    forwardShmBarrier,
+    forwardShmUnmap,
+    forwardFetch,
+    forwardUnfetch,
 };
 
 const sqlite3_io_methods keyedDatabaseMethods = {
     1,
-    forwardClose, keyedDatabaseRead, keyedDatabaseWrite, forwardTruncate, forwardSync, forwardFileSize,
-    forwardLock, forwardUnlock, forwardCheckReservedLock, keyedFileControl,
-    forwardSectorSize, forwardDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    forwardClose,
+    keyedDatabaseRead,
+    keyedDatabaseWrite,
+    forwardTruncate,
+    forwardSync,
+    forwardFileSize,
+    forwardLock,
+    forwardUnlock,
+    forwardCheckReservedLock,
+    keyedFileControl,
+    forwardSectorSize,
+    forwardDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 const sqlite3_io_methods keyedJournalMethods = {
     1,
-    forwardClose, keyedJournalRead, keyedJournalWrite, forwardTruncate, forwardSync, forwardFileSize,
-    forwardLock, forwardUnlock, forwardCheckReservedLock, forwardFileControl,
-    forwardSectorSize, forwardDeviceCharacteristics,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    forwardClose,
+    keyedJournalRead,
+    keyedJournalWrite,
+    forwardTruncate,
+    forwardSync,
+    forwardFileSize,
+    forwardLock,
+    forwardUnlock,
+    forwardCheckReservedLock,
+    forwardFileControl,
+    forwardSectorSize,
+    forwardDeviceCharacteristics,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 // ---- The VFS ---------------------------------------------------------------------------
 
 // The key of the open database a journal or write-ahead log belongs to, if keyed.
-std::shared_ptr<PageCipher> cipherOfDatabase(const char* fileName)
-{
+std::shared_ptr<PageCipher> cipherOfDatabase(const char* fileName) {
     if (!fileName) {
         return nullptr;
     }
@@ -425,8 +466,7 @@ std::shared_ptr<PageCipher> cipherOfDatabase(const char* fileName)
     return nullptr;
 }
 
-int cipherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags)
-{
+int cipherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
     auto* cf = asCipher(file);
     cf->base.pMethods = nullptr;
     cf->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
@@ -464,36 +504,53 @@ int cipherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flag
     return SQLITE_OK;
 }
 
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) { return realVfs->xDelete(realVfs, name, syncDir); }
-int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) { return realVfs->xAccess(realVfs, name, flags, out); }
-int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
-{
+int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    return realVfs->xDelete(realVfs, name, syncDir);
+}
+int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
+    return realVfs->xAccess(realVfs, name, flags, out);
+}
+int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
     return realVfs->xFullPathname(realVfs, name, size, out);
 }
-void* vfsDlOpen(sqlite3_vfs*, const char* name) { return realVfs->xDlOpen(realVfs, name); }
-void vfsDlError(sqlite3_vfs*, int size, char* out) { realVfs->xDlError(realVfs, size, out); }
-void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void)
-{
+void* vfsDlOpen(sqlite3_vfs*, const char* name) {
+    return realVfs->xDlOpen(realVfs, name);
+}
+void vfsDlError(sqlite3_vfs*, int size, char* out) {
+    realVfs->xDlError(realVfs, size, out);
+}
+void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
     return realVfs->xDlSym(realVfs, handle, symbol);
 }
-void vfsDlClose(sqlite3_vfs*, void* handle) { realVfs->xDlClose(realVfs, handle); }
-int vfsRandomness(sqlite3_vfs*, int size, char* out) { return realVfs->xRandomness(realVfs, size, out); }
-int vfsSleep(sqlite3_vfs*, int micros) { return realVfs->xSleep(realVfs, micros); }
-int vfsCurrentTime(sqlite3_vfs*, double* out) { return realVfs->xCurrentTime(realVfs, out); }
-int vfsGetLastError(sqlite3_vfs*, int size, char* out)
-{
+void vfsDlClose(sqlite3_vfs*, void* handle) {
+    realVfs->xDlClose(realVfs, handle);
+}
+int vfsRandomness(sqlite3_vfs*, int size, char* out) {
+    return realVfs->xRandomness(realVfs, size, out);
+}
+int vfsSleep(sqlite3_vfs*, int micros) {
+    return realVfs->xSleep(realVfs, micros);
+}
+int vfsCurrentTime(sqlite3_vfs*, double* out) {
+    return realVfs->xCurrentTime(realVfs, out);
+}
+int vfsGetLastError(sqlite3_vfs*, int size, char* out) {
     return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, size, out) : 0;
 }
-int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) { return realVfs->xCurrentTimeInt64(realVfs, out); }
-int vfsSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call)
-{
+int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
+    return realVfs->xCurrentTimeInt64(realVfs, out);
+}
+int vfsSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
     return realVfs->xSetSystemCall(realVfs, name, call);
 }
-sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs*, const char* name) { return realVfs->xGetSystemCall(realVfs, name); }
-const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) { return realVfs->xNextSystemCall(realVfs, name); }
+sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs*, const char* name) {
+    return realVfs->xGetSystemCall(realVfs, name);
+}
+const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) {
+    return realVfs->xNextSystemCall(realVfs, name);
+}
 
-bool registerShim()
-{
+bool registerShim() {
     sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
     if (!base || base->iVersion < 2) {
         return false;
@@ -526,10 +583,10 @@ bool registerShim()
 }
 
 // The main database file of a connection, if the shim opened it.
-CipherFile* mainDatabaseFile(sqlite3* db)
-{
+CipherFile* mainDatabaseFile(sqlite3* db) {
     sqlite3_file* file = nullptr;
-    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file) {
+    if (!db || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+        !file) {
         return nullptr;
     }
     if (file->pMethods != &clearMethods && file->pMethods != &keyedDatabaseMethods) {
@@ -542,10 +599,9 @@ CipherFile* mainDatabaseFile(sqlite3* db)
 // Registered while the library loads, so even the first sqlite3_open goes through it.
 const bool registeredAtLoad = PageCipherVfs::install();
 
-} // namespace
+}  // namespace
 
-bool PageCipherVfs::install()
-{
+bool PageCipherVfs::install() {
     static std::once_flag once;
     static bool registered = false;
     std::call_once(once, [] { registered = registerShim(); });
@@ -553,8 +609,7 @@ bool PageCipherVfs::install()
     return registered;
 }
 
-bool PageCipherVfs::attachKey(sqlite3* db, const uint8_t keyBlock[16])
-{
+bool PageCipherVfs::attachKey(sqlite3* db, const uint8_t keyBlock[16]) {
     CipherFile* cf = mainDatabaseFile(db);
     if (!cf) {
         return false;
@@ -566,8 +621,7 @@ bool PageCipherVfs::attachKey(sqlite3* db, const uint8_t keyBlock[16])
     return true;
 }
 
-bool PageCipherVfs::isKeyed(sqlite3* db)
-{
+bool PageCipherVfs::isKeyed(sqlite3* db) {
     CipherFile* cf = mainDatabaseFile(db);
     return cf && cf->state->cipher != nullptr;
 }

@@ -30,4 +30,4 @@ bool attachKey(sqlite3* db, const uint8_t keyBlock[16]);
 // Whether the connection's main database has a key attached.
 bool isKeyed(sqlite3* db);
 
-} // namespace PageCipherVfs
+}  // namespace PageCipherVfs

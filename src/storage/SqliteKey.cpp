@@ -7,17 +7,16 @@
 
 static_assert(PageCipherVfs::kPageSize == 4096, "the page size pragma below must match the shim");
 
-bool SqliteKey::deriveKeyBlock(const void* key, int keyLength, uint8_t block[16])
-{
+bool SqliteKey::deriveKeyBlock(const void* key, int keyLength, uint8_t block[16]) {
     if (!key || keyLength <= 0) {
         return false;
     }
     unsigned int size = 0;
-    return EVP_Digest(key, static_cast<size_t>(keyLength), block, &size, EVP_md5(), nullptr) == 1 && size == 16;
+    return EVP_Digest(key, static_cast<size_t>(keyLength), block, &size, EVP_md5(), nullptr) == 1 &&
+           size == 16;
 }
 
-extern "C" int sqlite3_key(sqlite3* db, const void* key, int keyLength)
-{
+extern "C" int sqlite3_key(sqlite3* db, const void* key, int keyLength) {
     if (!key || keyLength == 0) {
         return SQLITE_OK;
     }

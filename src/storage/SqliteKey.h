@@ -23,4 +23,4 @@ namespace SqliteKey {
 // key is null or keyLength is not greater than 0.
 bool deriveKeyBlock(const void* key, int keyLength, uint8_t block[16]);
 
-} // namespace SqliteKey
+}  // namespace SqliteKey

@@ -8,25 +8,22 @@ namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
 
-inline uint32_t load(const unsigned char* bytes, uint32_t index)
-{
+inline uint32_t load(const unsigned char* bytes, uint32_t index) {
     uint32_t word;
     std::memcpy(&word, bytes + 4 * static_cast<size_t>(index), sizeof word);
     return word;
 }
 
-inline void store(unsigned char* bytes, uint32_t index, uint32_t word)
-{
+inline void store(unsigned char* bytes, uint32_t index, uint32_t word) {
     std::memcpy(bytes + 4 * static_cast<size_t>(index), &word, sizeof word);
 }
 
-inline uint32_t mix(uint32_t y, uint32_t z, uint32_t sum, uint32_t p, uint32_t e, const uint32_t key[4])
-{
+inline uint32_t mix(uint32_t y, uint32_t z, uint32_t sum, uint32_t p, uint32_t e,
+                    const uint32_t key[4]) {
     return (((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^ ((sum ^ y) + (key[(p & 3) ^ e] ^ z));
 }
 
-void encipherWords(unsigned char* v, uint32_t n, const uint32_t key[4])
-{
+void encipherWords(unsigned char* v, uint32_t n, const uint32_t key[4]) {
     uint32_t rounds = 6 + 52 / n;
     uint32_t sum = 0;
     uint32_t z = load(v, n - 1);
@@ -45,8 +42,7 @@ void encipherWords(unsigned char* v, uint32_t n, const uint32_t key[4])
     } while (--rounds);
 }
 
-void decipherWords(unsigned char* v, uint32_t n, const uint32_t key[4])
-{
+void decipherWords(unsigned char* v, uint32_t n, const uint32_t key[4]) {
     uint32_t rounds = 6 + 52 / n;
     uint32_t sum = rounds * kDelta;
     uint32_t y = load(v, 0);
@@ -65,10 +61,9 @@ void decipherWords(unsigned char* v, uint32_t n, const uint32_t key[4])
     } while (--rounds);
 }
 
-} // namespace
+}  // namespace
 
-void Xxtea::transform(void* block, int32_t wordCount, const uint32_t key[4])
-{
+void Xxtea::transform(void* block, int32_t wordCount, const uint32_t key[4]) {
     auto* bytes = static_cast<unsigned char*>(block);
     if (wordCount > 1) {
         encipherWords(bytes, static_cast<uint32_t>(wordCount), key);

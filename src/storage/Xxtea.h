@@ -11,14 +11,12 @@ namespace Xxtea {
 // words are left unchanged. The block needs no particular alignment.
 void transform(void* block, int32_t wordCount, const uint32_t key[4]);
 
-inline void encipher(void* block, int32_t wordCount, const uint32_t key[4])
-{
+inline void encipher(void* block, int32_t wordCount, const uint32_t key[4]) {
     transform(block, wordCount, key);
 }
 
-inline void decipher(void* block, int32_t wordCount, const uint32_t key[4])
-{
+inline void decipher(void* block, int32_t wordCount, const uint32_t key[4]) {
     transform(block, -wordCount, key);
 }
 
-} // namespace Xxtea
+}  // namespace Xxtea

@@ -65,8 +65,7 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     // A recreated context: no second application, no second launch, the notification.
     int comeToForeground = 0;
     engine::NotificationCenter::getInstance()->addObserver(
-        &comeToForeground, kComeToForegroundEvent,
-        [&](engine::Ref*) { ++comeToForeground; });
+        &comeToForeground, kComeToForegroundEvent, [&](engine::Ref*) { ++comeToForeground; });
     const size_t subjectsBefore = GameConfigs::getInstance()->getSubjects().size();
     GameConfigs::getInstance()->setCurrentSubjectId(7);
     nativeInit(576, 1024);

@@ -75,9 +75,12 @@ TEST_F(AudioEngineTest, EffectsStartAtTheVolumeSetBeforeThem) {
 }
 
 TEST_F(AudioEngineTest, VolumesAreClampedToTheUnitRange) {
-    struct Case { float asked; float kept; };
-    for (Case c : {Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{0.25f, 0.25f},
-                   Case{std::nanf(""), 0.0f}}) {
+    struct Case {
+        float asked;
+        float kept;
+    };
+    for (Case c :
+         {Case{-0.5f, 0.0f}, Case{1.5f, 1.0f}, Case{0.25f, 0.25f}, Case{std::nanf(""), 0.0f}}) {
         audio->setEffectsVolume(c.asked);
         audio->setBackgroundMusicVolume(c.asked);
         EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.kept) << c.asked;

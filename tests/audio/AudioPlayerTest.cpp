@@ -59,9 +59,9 @@ TEST_F(AudioPlayerTest, LoadingTheSameTableTwiceKeepsOneEntryPerName) {
                R"({"btn-click": "audio_ogg/click.ogg", "fx-win": "audio_ogg/win.ogg"})");
     EXPECT_TRUE(player->loadConfig());
     EXPECT_TRUE(player->loadConfig());
-    EXPECT_EQ(player->table(), (std::map<std::string, std::string>{
-                                   {"btn-click", "audio_ogg/click.ogg"},
-                                   {"fx-win", "audio_ogg/win.ogg"}}));
+    EXPECT_EQ(player->table(),
+              (std::map<std::string, std::string>{{"btn-click", "audio_ogg/click.ogg"},
+                                                  {"fx-win", "audio_ogg/win.ogg"}}));
 }
 
 TEST_F(AudioPlayerTest, ANameInBothTablesTakesThePathOfTheTableLoadedLast) {

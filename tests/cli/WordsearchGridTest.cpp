@@ -49,7 +49,8 @@ TEST(WordsearchGridTool, TimingRunReportsEveryWordAskedAndPlaced) {
     };
     for (const Case c : {Case{"easy", 6}, Case{"medium", 9}, Case{"hard", 12}}) {
         SCOPED_TRACE(c.difficulty);
-        const RunResult result = run(std::string("--difficulty ") + c.difficulty + " --count 40 --json");
+        const RunResult result =
+            run(std::string("--difficulty ") + c.difficulty + " --count 40 --json");
         ASSERT_EQ(result.exitCode, 0) << result.output;
         const Json::Value report = parseJson(result.output);
         EXPECT_EQ(report["puzzles"].asInt(), 40);
@@ -76,8 +77,8 @@ TEST(WordsearchGridTool, OnePuzzlePrintsTheGridAndEachWordsPlace) {
 }
 
 TEST(WordsearchGridTool, BadArgumentsExitWithUsage) {
-    for (const char* arguments : {"--difficulty impossible", "--count -3 --json", "--category",
-                                  "--no-such-flag"}) {
+    for (const char* arguments :
+         {"--difficulty impossible", "--count -3 --json", "--category", "--no-such-flag"}) {
         SCOPED_TRACE(arguments);
         const RunResult result = run(arguments);
         EXPECT_EQ(result.exitCode, 2);

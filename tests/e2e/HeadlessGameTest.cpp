@@ -21,8 +21,8 @@ class HeadlessGameTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.empty());
-        ASSERT_TRUE(host_.start(WORDSEARCH_HEADLESS_HOST,
-                                {"--stdin", "--data-dir", dir_ + "/data"}));
+        ASSERT_TRUE(
+            host_.start(WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", dir_ + "/data"}));
     }
 
     static Json::Value parse(const std::string& line) {

@@ -130,10 +130,10 @@ TEST_F(HeadlessHostTest, AnswersEveryCommandWithOneLine) {
     const auto answers = send(
         "frames 2\n# a comment\n\nwait 0.5\nmove 1 2\nfly\ntap 1\ndrag 0 0 10 10 3\n"
         "background\nforeground\nsounds\n");
-    EXPECT_EQ(answers, (std::vector<std::string>{"ok", "ok", "error: move: the finger is not down",
-                                                 "error: unknown command 'fly'",
-                                                 "error: usage: tap x y", "ok", "ok", "ok",
-                                                 "{\"effects\":[]}"}));
+    EXPECT_EQ(answers,
+              (std::vector<std::string>{"ok", "ok", "error: move: the finger is not down",
+                                        "error: unknown command 'fly'", "error: usage: tap x y",
+                                        "ok", "ok", "ok", "{\"effects\":[]}"}));
     EXPECT_EQ(game_->pauses, 1);
     EXPECT_EQ(game_->resumes, 1);
 }
@@ -176,8 +176,9 @@ TEST_F(HeadlessHostTest, TapInPointsPressesTheButtonAndShotShowsIt) {
     const auto answers = send("tap 235 225\nsounds\nshot " + path + "\n");
     ASSERT_EQ(answers.size(), 3u);
     EXPECT_EQ(answers[0], "ok");
-    EXPECT_EQ(answers[1],
-              "{\"effects\":[{\"loop\":false,\"path\":\"audio_ogg/btn-click.ogg\",\"volume\":1.0}]}");
+    EXPECT_EQ(
+        answers[1],
+        "{\"effects\":[{\"loop\":false,\"path\":\"audio_ogg/btn-click.ogg\",\"volume\":1.0}]}");
     Image after;
     ASSERT_TRUE(after.loadPngFile(path));
     const uint8_t* blue = after.pixel(5, 5);

@@ -21,23 +21,23 @@ struct GoodLine {
 
 TEST(HeadlessCommandLine, ParsesEveryCommand) {
     const GoodLine cases[] = {
-            {"down 10 20", CommandKind::Down, 10, 20, 0, 0, 0, ""},
-            {"  move 1.5 -2  ", CommandKind::Move, 1.5f, -2, 0, 0, 0, ""},
-            {"up 0 0", CommandKind::Up, 0, 0, 0, 0, 0, ""},
-            {"tap 360 640", CommandKind::Tap, 360, 640, 0, 0, 0, ""},
-            {"drag 1 2 3 4", CommandKind::Drag, 1, 2, 3, 4, headless::kDefaultDragSteps, ""},
-            {"drag 1 2 3 4 7", CommandKind::Drag, 1, 2, 3, 4, 7, ""},
-            {"wait 1", CommandKind::Wait, 0, 0, 0, 0, 60, ""},
-            {"wait 0.5", CommandKind::Wait, 0, 0, 0, 0, 30, ""},
-            {"wait 0.001", CommandKind::Wait, 0, 0, 0, 0, 1, ""},
-            {"wait 0", CommandKind::Wait, 0, 0, 0, 0, 0, ""},
-            {"frames 12", CommandKind::Frames, 0, 0, 0, 0, 12, ""},
-            {"background", CommandKind::Background, 0, 0, 0, 0, 0, ""},
-            {"foreground", CommandKind::Foreground, 0, 0, 0, 0, 0, ""},
-            {"shot out/my shot.png", CommandKind::Shot, 0, 0, 0, 0, 0, "out/my shot.png"},
-            {"dump", CommandKind::Dump, 0, 0, 0, 0, 0, ""},
-            {"sounds", CommandKind::Sounds, 0, 0, 0, 0, 0, ""},
-            {"quit\r", CommandKind::Quit, 0, 0, 0, 0, 0, ""},
+        {"down 10 20", CommandKind::Down, 10, 20, 0, 0, 0, ""},
+        {"  move 1.5 -2  ", CommandKind::Move, 1.5f, -2, 0, 0, 0, ""},
+        {"up 0 0", CommandKind::Up, 0, 0, 0, 0, 0, ""},
+        {"tap 360 640", CommandKind::Tap, 360, 640, 0, 0, 0, ""},
+        {"drag 1 2 3 4", CommandKind::Drag, 1, 2, 3, 4, headless::kDefaultDragSteps, ""},
+        {"drag 1 2 3 4 7", CommandKind::Drag, 1, 2, 3, 4, 7, ""},
+        {"wait 1", CommandKind::Wait, 0, 0, 0, 0, 60, ""},
+        {"wait 0.5", CommandKind::Wait, 0, 0, 0, 0, 30, ""},
+        {"wait 0.001", CommandKind::Wait, 0, 0, 0, 0, 1, ""},
+        {"wait 0", CommandKind::Wait, 0, 0, 0, 0, 0, ""},
+        {"frames 12", CommandKind::Frames, 0, 0, 0, 0, 12, ""},
+        {"background", CommandKind::Background, 0, 0, 0, 0, 0, ""},
+        {"foreground", CommandKind::Foreground, 0, 0, 0, 0, 0, ""},
+        {"shot out/my shot.png", CommandKind::Shot, 0, 0, 0, 0, 0, "out/my shot.png"},
+        {"dump", CommandKind::Dump, 0, 0, 0, 0, 0, ""},
+        {"sounds", CommandKind::Sounds, 0, 0, 0, 0, 0, ""},
+        {"quit\r", CommandKind::Quit, 0, 0, 0, 0, 0, ""},
     };
     for (const GoodLine& c : cases) {
         SCOPED_TRACE(c.line);
@@ -64,12 +64,11 @@ TEST(HeadlessCommandLine, BlankAndCommentLinesNeedNoAnswer) {
 
 TEST(HeadlessCommandLine, RejectsMalformedLines) {
     const char* cases[] = {
-            "jump 1 2",        "tap 1",          "tap 1 2 3",     "tap x 2",
-            "tap 1e999 2",     "tap nan 2",      "down 1 2px",    "drag 1 2 3",
-            "drag 1 2 3 4 0",  "drag 1 2 3 4 2.5", "drag 1 2 3 4 5 6", "wait",
-            "wait -1",         "wait soon",      "wait 1e9",      "frames -3",
-            "frames 1.5",      "frames 99999999", "shot",         "dump now",
-            "quit please",     "TAP 1 2",
+        "jump 1 2",         "tap 1",      "tap 1 2 3",       "tap x 2",        "tap 1e999 2",
+        "tap nan 2",        "down 1 2px", "drag 1 2 3",      "drag 1 2 3 4 0", "drag 1 2 3 4 2.5",
+        "drag 1 2 3 4 5 6", "wait",       "wait -1",         "wait soon",      "wait 1e9",
+        "frames -3",        "frames 1.5", "frames 99999999", "shot",           "dump now",
+        "quit please",      "TAP 1 2",
     };
     for (const char* line : cases) {
         Command command;
@@ -80,7 +79,7 @@ TEST(HeadlessCommandLine, RejectsMalformedLines) {
 }
 
 hostcommon::HostOptions parseOk(std::vector<std::string> args,
-                                                                hostcommon::OptionSet set = {true, true}) {
+                                hostcommon::OptionSet set = {true, true}) {
     hostcommon::HostOptions options;
     std::string error;
     EXPECT_TRUE(hostcommon::parseHostOptions(args, set, options, error)) << error;
@@ -88,8 +87,8 @@ hostcommon::HostOptions parseOk(std::vector<std::string> args,
 }
 
 TEST(HostOptions, ReadsValuesInBothSpellings) {
-    auto options = parseOk({"--size", "576x1024", "--data-dir=/tmp/d", "--assets", "/a",
-                                                    "--frames", "300", "--script=/s.txt"});
+    auto options = parseOk({"--size", "576x1024", "--data-dir=/tmp/d", "--assets", "/a", "--frames",
+                            "300", "--script=/s.txt"});
     EXPECT_EQ(options.width, 576);
     EXPECT_EQ(options.height, 1024);
     EXPECT_EQ(options.dataDir, "/tmp/d");
@@ -106,16 +105,16 @@ TEST(HostOptions, ReadsValuesInBothSpellings) {
 
 TEST(HostOptions, RejectsBadArguments) {
     const std::vector<std::vector<std::string>> cases = {
-            {"--size", "576"},        {"--size", "0x100"},      {"--size", "576x-4"},
-            {"--size", "10x99999"},   {"--size"},               {"--data-dir="},
-            {"--frames", "many"},     {"--frames", "-1"},       {"--bogus"},
-            {"--script", "a", "--stdin"},
+        {"--size", "576"},    {"--size", "0x100"},
+        {"--size", "576x-4"}, {"--size", "10x99999"},
+        {"--size"},           {"--data-dir="},
+        {"--frames", "many"}, {"--frames", "-1"},
+        {"--bogus"},          {"--script", "a", "--stdin"},
     };
     for (const auto& args : cases) {
         hostcommon::HostOptions options;
         std::string error;
-        EXPECT_FALSE(hostcommon::parseHostOptions(args, {true, true}, options, error))
-                << args[0];
+        EXPECT_FALSE(hostcommon::parseHostOptions(args, {true, true}, options, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
     // Options a host does not offer are unknown to it.

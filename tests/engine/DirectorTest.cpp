@@ -35,8 +35,8 @@ TEST_F(DirectorTest, SceneChangesTakeEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(director()->getRunningScene(), lobby);
     frame();
     EXPECT_EQ(director()->getRunningScene(), game);
-    EXPECT_EQ(takeLog(),
-              (HookLog{"lobby exit", "lobby cleanup", "game enter", "game finish", "lobby deleted"}));
+    EXPECT_EQ(takeLog(), (HookLog{"lobby exit", "lobby cleanup", "game enter", "game finish",
+                                  "lobby deleted"}));
 }
 
 TEST_F(DirectorTest, PushedSceneCoversWithoutCleanupAndPopUncovers) {
@@ -89,7 +89,8 @@ TEST_F(DirectorTest, ChangesWithinOneFrameCollapseToTheLastOne) {
     director()->pushScene(scene("pause"));
     director()->replaceScene(scene("settings"));
     frame();
-    EXPECT_EQ(takeLog(), (HookLog{"game exit", "settings enter", "settings finish", "pause deleted"}));
+    EXPECT_EQ(takeLog(),
+              (HookLog{"game exit", "settings enter", "settings finish", "pause deleted"}));
 }
 
 TEST_F(DirectorTest, PoppingTheLastSceneLeavesNothingRunning) {

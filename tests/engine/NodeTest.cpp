@@ -149,7 +149,9 @@ TEST_F(NodeTest, VisitDrawsNegativeZFirstThenSelfThenTheRestAndSkipsInvisible) {
     add(root, 0, 4)->addChild(TagDrawer::create(&drawn), -1, 5);
     hidden->setVisible(false);
     root->visit(renderer, AffineTransform::identity());
-    EXPECT_EQ(drawn, "1054" "3");
+    EXPECT_EQ(drawn,
+              "1054"
+              "3");
 }
 
 TEST_F(NodeTest, CascadingParentsTintAndFadeTheirChildren) {

@@ -34,11 +34,13 @@ struct IntervalCase {
     float interval;
     unsigned repeat;
     float delay;
-    int frames;  // of 0.1 s each
+    int frames;                       // of 0.1 s each
     std::vector<int> expectedFrames;  // frames (1-based) in which the callback ran
 };
 
-void PrintTo(const IntervalCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const IntervalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class IntervalCallbacks : public ::testing::TestWithParam<IntervalCase> {};
 
@@ -56,13 +58,12 @@ TEST_P(IntervalCallbacks, RunAtTheirTimes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scheduler, IntervalCallbacks,
-    ::testing::Values(
-        IntervalCase{"every frame", 0.0f, kRepeatForever, 0.0f, 3, {1, 2, 3}},
-        IntervalCase{"every 0.3 s", 0.3f, kRepeatForever, 0.0f, 7, {3, 6}},
-        IntervalCase{"repeat 2 runs three times", 0.1f, 2, 0.0f, 6, {1, 2, 3}},
-        IntervalCase{"repeat 0 runs once", 0.2f, 0, 0.0f, 6, {2}},
-        IntervalCase{"delay before the first run", 0.2f, 1, 0.5f, 10, {5, 7}},
-        IntervalCase{"once after a delay", 0.0f, 0, 0.3f, 6, {3}}),
+    ::testing::Values(IntervalCase{"every frame", 0.0f, kRepeatForever, 0.0f, 3, {1, 2, 3}},
+                      IntervalCase{"every 0.3 s", 0.3f, kRepeatForever, 0.0f, 7, {3, 6}},
+                      IntervalCase{"repeat 2 runs three times", 0.1f, 2, 0.0f, 6, {1, 2, 3}},
+                      IntervalCase{"repeat 0 runs once", 0.2f, 0, 0.0f, 6, {2}},
+                      IntervalCase{"delay before the first run", 0.2f, 1, 0.5f, 10, {5, 7}},
+                      IntervalCase{"once after a delay", 0.0f, 0, 0.3f, 6, {3}}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& ch : name) {

@@ -195,30 +195,47 @@ TEST_F(HostBridgeJvmTest, BridgeCallsReachJavaWithTheirArgumentsAndBringBackItsV
         {"getCacheAvailableSize",
          [] { return std::to_string(HostBridge::getCacheAvailableSize()); },
          std::to_string((int64_t{5} << 32) + 17), "reelhavenBridge.getCacheAvailableSize()"},
-        {"getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); },
-         "9876543210", "reelhavenBridge.getSysUpTime()"},
+        {"getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); }, "9876543210",
+         "reelhavenBridge.getSysUpTime()"},
         {"getDPI", [] { return std::to_string(HostBridge::getDPI()); }, "420",
          "reelhavenBridge.getDPI()"},
         {"getPlatformName", [] { return HostBridge::getPlatformName(); }, "amazon",
          "reelhavenBridge.getPlatformName()"},
-        {"getAppHttplink", [] { return HostBridge::getAppHttplink(); },
-         "https://apps.example/ws", "reelhavenBridge.getAppHttplink()"},
+        {"getAppHttplink", [] { return HostBridge::getAppHttplink(); }, "https://apps.example/ws",
+         "reelhavenBridge.getAppHttplink()"},
         {"getAppDisplayName", [] { return HostBridge::getAppDisplayName(); },
          "W\xC3\xB6rter \xE2\x9C\x93 \xF0\x9F\x8E\x89", "reelhavenBridge.getAppDisplayName()"},
-        {"launchRate", [] { HostBridge::launchRate(); return std::string(); }, "",
-         "reelhavenBridge.launchRate()"},
-        {"openAppLink", [] { HostBridge::openAppLink(); return std::string(); }, "",
-         "reelhavenBridge.openAppLink()"},
-        {"openURL", [] { HostBridge::openURL("https://x.example/?q=1&w=\xC3\xBC"); return std::string(); },
+        {"launchRate",
+         [] {
+             HostBridge::launchRate();
+             return std::string();
+         },
+         "", "reelhavenBridge.launchRate()"},
+        {"openAppLink",
+         [] {
+             HostBridge::openAppLink();
+             return std::string();
+         },
+         "", "reelhavenBridge.openAppLink()"},
+        {"openURL",
+         [] {
+             HostBridge::openURL("https://x.example/?q=1&w=\xC3\xBC");
+             return std::string();
+         },
          "", "reelhavenBridge.openURL(https://x.example/?q=1&w=\xC3\xBC)"},
         {"IsFileExist yes", [] { return std::to_string(HostBridge::IsFileExist("common/bg.png")); },
          "1", "reelhavenBridge.IsFileExist(common/bg.png)"},
-        {"IsFileExist no", [] { return std::to_string(HostBridge::IsFileExist("notes.txt")); },
-         "0", "reelhavenBridge.IsFileExist(notes.txt)"},
+        {"IsFileExist no", [] { return std::to_string(HostBridge::IsFileExist("notes.txt")); }, "0",
+         "reelhavenBridge.IsFileExist(notes.txt)"},
         {"scheduleNotification",
-         [] { HostBridge::scheduleNotification(3, "Daily puzzle", "Come back \xF0\x9F\x8E\x89", 3600);
-              return std::string(); },
-         "", "LocalNotification.scheduleNotification(3, Daily puzzle, Come back \xF0\x9F\x8E\x89, 3600)"},
+         [] {
+             HostBridge::scheduleNotification(3, "Daily puzzle", "Come back \xF0\x9F\x8E\x89",
+                                              3600);
+             return std::string();
+         },
+         "",
+         "LocalNotification.scheduleNotification(3, Daily puzzle, Come back \xF0\x9F\x8E\x89, "
+         "3600)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), c.answer) << c.name;
@@ -227,16 +244,19 @@ TEST_F(HostBridgeJvmTest, BridgeCallsReachJavaWithTheirArgumentsAndBringBackItsV
 }
 
 TEST_F(HostBridgeJvmTest, AdAndAnalyticsCallsPassTheirArgumentsInOrder) {
-    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController", "cacheInterstitial"));
-    EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/AdsController", "IsReady", "Android"), 1);
+    EXPECT_TRUE(
+        JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController", "cacheInterstitial"));
+    EXPECT_EQ(
+        JniHelpers::callStaticIntMethod("com/tarnwick/ads/AdsController", "IsReady", "Android"), 1);
     EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/AdsController", "IsReady", ""), 0);
     EXPECT_EQ(JniHelpers::callStaticStringMethod("com/tarnwick/ads/RewardAdsJavaInterface",
                                                  "getRewardType"),
               "coins");
     EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
                                                  std::string("Enter Game")));
-    EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
-                                                 "Level", std::vector<std::string>{"easy", "\xE2\x9C\x93", ""}));
+    EXPECT_TRUE(
+        JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent", "Level",
+                                         std::vector<std::string>{"easy", "\xE2\x9C\x93", ""}));
     EXPECT_TRUE(JniHelpers::callStaticVoidMethod("com/tarnwick/flurry/FlurryHelper", "logEvent",
                                                  "Empty", std::vector<std::string>{}));
     EXPECT_EQ(takeJavaCalls(),
@@ -267,14 +287,28 @@ TEST_F(HostBridgeJvmTest, AMissingClassOrMethodIsNotCalledAndAnswersNotFound) {
 }
 
 TEST_F(HostBridgeJvmTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallWorks) {
-    struct Case { const char* javaMethod; std::string (*call)(); std::string answerAfterThrow; };
+    struct Case {
+        const char* javaMethod;
+        std::string (*call)();
+        std::string answerAfterThrow;
+    };
     const Case cases[] = {
         {"reelhavenBridge.getDPI", [] { return std::to_string(HostBridge::getDPI()); }, "0"},
         {"reelhavenBridge.getDeviceId", [] { return HostBridge::getDeviceId(); }, ""},
-        {"reelhavenBridge.getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); }, "0"},
-        {"reelhavenBridge.openURL", [] { HostBridge::openURL("u"); return std::string(); }, ""},
+        {"reelhavenBridge.getSysUpTime", [] { return std::to_string(HostBridge::getSysUpTime()); },
+         "0"},
+        {"reelhavenBridge.openURL",
+         [] {
+             HostBridge::openURL("u");
+             return std::string();
+         },
+         ""},
         {"LocalNotification.scheduleNotification",
-         [] { HostBridge::scheduleNotification(1, "t", "m", 2); return std::string(); }, ""},
+         [] {
+             HostBridge::scheduleNotification(1, "t", "m", 2);
+             return std::string();
+         },
+         ""},
     };
     for (const Case& c : cases) {
         throwOnNextCallOf(c.javaMethod);
@@ -298,7 +332,8 @@ TEST_F(HostBridgeJvmTest, IsNewPlayerAnswersFromTheDatabaseFile) {
     EXPECT_TRUE(callStaticBoolean("com.tarnwick.util.CPPInterface", "isNewPlayer"));
     std::ofstream(fs::path(pattern) / "data.db") << "x";
     EXPECT_FALSE(callStaticBoolean("com.tarnwick.util.CPPInterface", "isNewPlayer"));
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{"ReelHaven Bridge JNI|", "ReelHaven Bridge JNI|"}));
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"ReelHaven Bridge JNI|", "ReelHaven Bridge JNI|"}));
 
     files->setWritablePath(previous);
     fs::remove_all(pattern);
@@ -308,9 +343,9 @@ TEST_F(HostBridgeJvmTest, TheOtherNativesOnlyLogTheirLine) {
     callStaticVoid("com.tarnwick.irate.RateInterface", "getRateGift");
     callStaticVoid("com.tarnwick.localnotification.LocalNotification",
                    "scheduleNotificationToLogicMan");
-    EXPECT_EQ(takeLog(), (std::vector<std::string>{
-                             "ReelHaven Bridge JNI|",
-                             "LocalNotification_scheduleNotificationToLogicMan JNI|"}));
+    EXPECT_EQ(takeLog(),
+              (std::vector<std::string>{"ReelHaven Bridge JNI|",
+                                        "LocalNotification_scheduleNotificationToLogicMan JNI|"}));
 }
 
 TEST_F(HostBridgeJvmTest, ANativeThreadIsAttachedAndFindsHostClassesThroughTheCachedLoader) {

@@ -70,14 +70,13 @@ TEST_F(HostBridgeMachineTest, EveryOtherCallTakesTheNotFoundResultAndTheFirstSay
     HostBridge::openAppLink();
     HostBridge::openURL("https://example.test");
     HostBridge::scheduleNotification(1, "title", "message", 60);
-    EXPECT_FALSE(JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController",
-                                                  "showInterstitial"));
-    EXPECT_EQ(JniHelpers::callStaticIntMethod("com/tarnwick/ads/RewardAdsJavaInterface",
-                                              "getStates"),
-              0);
-    EXPECT_EQ(JniHelpers::callStaticLongMethod("com/tarnwick/reverse/reelhavenBridge",
-                                               "getSysUpTime"),
-              0);
+    EXPECT_FALSE(
+        JniHelpers::callStaticVoidMethod("com/tarnwick/ads/AdsController", "showInterstitial"));
+    EXPECT_EQ(
+        JniHelpers::callStaticIntMethod("com/tarnwick/ads/RewardAdsJavaInterface", "getStates"), 0);
+    EXPECT_EQ(
+        JniHelpers::callStaticLongMethod("com/tarnwick/reverse/reelhavenBridge", "getSysUpTime"),
+        0);
 
     // The device facts above never ask Java, so this is the program's first host call.
     ASSERT_EQ(g_lines.size(), 1u);

@@ -25,7 +25,9 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::string idFile() const { return (fs::path(dir) / MachineHostFacts::kDeviceIdFile).string(); }
+    std::string idFile() const {
+        return (fs::path(dir) / MachineHostFacts::kDeviceIdFile).string();
+    }
     std::string fileText() const {
         std::ifstream in(idFile());
         return std::string(std::istreambuf_iterator<char>(in), {});

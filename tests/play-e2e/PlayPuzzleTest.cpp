@@ -107,15 +107,16 @@ struct Point {
 struct PlayScreen {
     bool found = false;
     int side = 0;
-    std::map<std::pair<int, int>, char> letters;    // (col, row) -> letter
-    std::map<std::pair<int, int>, Point> centres;   // (col, row) -> world centre in points
+    std::map<std::pair<int, int>, char> letters;   // (col, row) -> letter
+    std::map<std::pair<int, int>, Point> centres;  // (col, row) -> world centre in points
     std::vector<std::string> questions;
     std::string foundCountText;
     std::string timeText;
 };
 
 Point centreOf(const Json::Value& rect) {
-    return {rect[0].asDouble() + rect[2].asDouble() / 2, rect[1].asDouble() + rect[3].asDouble() / 2};
+    return {rect[0].asDouble() + rect[2].asDouble() / 2,
+            rect[1].asDouble() + rect[3].asDouble() / 2};
 }
 
 const Json::Value* findClass(const Json::Value& node, const std::string& name) {
@@ -132,7 +133,8 @@ void readTitleTexts(const Json::Value& node, PlayScreen& screen) {
     int a = 0, b = 0;
     char tail = 0;
     if (std::sscanf(text.c_str(), "%d / %d%c", &a, &b, &tail) == 2) screen.foundCountText = text;
-    if (std::sscanf(text.c_str(), "%d:%d%c", &a, &b, &tail) == 2 && text.size() == 5) screen.timeText = text;
+    if (std::sscanf(text.c_str(), "%d:%d%c", &a, &b, &tail) == 2 && text.size() == 5)
+        screen.timeText = text;
     for (const Json::Value& child : node["children"]) readTitleTexts(child, screen);
 }
 
@@ -151,8 +153,10 @@ PlayScreen readPlayScreen(const std::string& dumpLine) {
             continue;
         }
         const int tag = child["tag"].asInt();
-        if (tag >= 1000) questionsByIndex[tag - 1000] = child["text"].asString();
-        else if (tag >= 0 && child["text"].asString().size() == 1) letterNodes.emplace_back(tag, &child);
+        if (tag >= 1000)
+            questionsByIndex[tag - 1000] = child["text"].asString();
+        else if (tag >= 0 && child["text"].asString().size() == 1)
+            letterNodes.emplace_back(tag, &child);
     }
     for (const auto& entry : questionsByIndex) screen.questions.push_back(entry.second);
     screen.side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(letterNodes.size()))));
@@ -174,7 +178,8 @@ bool findWord(const PlayScreen& screen, const std::string& word, std::pair<int, 
         for (const auto& step : steps) {
             int i = 0;
             for (; i < n; ++i) {
-                auto it = screen.letters.find({cell.first + i * step[0], cell.second + i * step[1]});
+                auto it =
+                    screen.letters.find({cell.first + i * step[0], cell.second + i * step[1]});
                 if (it == screen.letters.end() || it->second != word[i]) break;
             }
             if (i == n) {

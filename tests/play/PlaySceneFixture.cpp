@@ -21,7 +21,8 @@ namespace {
 constexpr intptr_t kFinger = 7;
 
 bool endsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 }  // namespace
 
@@ -100,9 +101,15 @@ void PlaySceneFixture::touchMove(const engine::Vec2& point) {
 void PlaySceneFixture::touchUp(const engine::Vec2& point) {
     view.handleTouchEnd(kFinger, point.x, kFrameHeight - point.y);
 }
-void PlaySceneFixture::touchDown(const Grid& cell) { touchDown(scene->getPos(cell)); }
-void PlaySceneFixture::touchMove(const Grid& cell) { touchMove(scene->getPos(cell)); }
-void PlaySceneFixture::touchUp(const Grid& cell) { touchUp(scene->getPos(cell)); }
+void PlaySceneFixture::touchDown(const Grid& cell) {
+    touchDown(scene->getPos(cell));
+}
+void PlaySceneFixture::touchMove(const Grid& cell) {
+    touchMove(scene->getPos(cell));
+}
+void PlaySceneFixture::touchUp(const Grid& cell) {
+    touchUp(scene->getPos(cell));
+}
 
 void PlaySceneFixture::drag(const std::vector<Grid>& cells) {
     touchDown(cells.front());
@@ -123,8 +130,9 @@ std::vector<std::string> PlaySceneFixture::takeSounds() {
     const auto& table = AudioPlayer::getInstance()->table();
     std::vector<std::string> names;
     for (const auto& effect : recorder->takeRecord().effects) {
-        auto entry = std::find_if(table.begin(), table.end(),
-                                  [&](const auto& item) { return endsWith(effect.path, item.second); });
+        auto entry = std::find_if(table.begin(), table.end(), [&](const auto& item) {
+            return endsWith(effect.path, item.second);
+        });
         names.push_back(entry == table.end() ? "?" + effect.path : entry->first);
     }
     return names;

@@ -13,9 +13,9 @@
 #include "engine/base/Geometry.h"
 #include "engine/platform/GLView.h"
 #include "puzzle/Grid.h"
-#include "support/TempDir.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
+#include "support/TempDir.h"
 
 class WordGameScene;
 

@@ -30,19 +30,22 @@ struct Rgb {
 
 // Straight colour over an opaque background.
 Rgb over(const engine::Color4F& top, Rgb under) {
-    auto mix = [&](float c, int u) { return static_cast<int>(c * 255 * top.a + u * (1 - top.a) + 0.5f); };
+    auto mix = [&](float c, int u) {
+        return static_cast<int>(c * 255 * top.a + u * (1 - top.a) + 0.5f);
+    };
     return {mix(top.r, under.r), mix(top.g, under.g), mix(top.b, under.b)};
 }
 
 ::testing::AssertionResult near(Rgb actual, Rgb expected) {
     const int tolerance = 4;
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+    if (std::abs(actual.r - expected.r) <= tolerance &&
+        std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << ") expected (" << expected.r << "," << expected.g << ","
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << actual.r << "," << actual.g << "," << actual.b << ") expected ("
+           << expected.r << "," << expected.g << "," << expected.b << ")";
 }
 
 const std::vector<std::string> kLetters = {
@@ -127,7 +130,8 @@ TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlight
     // The found word's label is covered by the highlight; the others are not.
     auto* cat = static_cast<engine::LabelTTF*>(scene->getChildByTag(1000));
     auto* dog = static_cast<engine::LabelTTF*>(scene->getChildByTag(1001));
-    const engine::Vec2 inset(cat->getContentSize().width / 2 - 2, cat->getContentSize().height / 2 - 2);
+    const engine::Vec2 inset(cat->getContentSize().width / 2 - 2,
+                             cat->getContentSize().height / 2 - 2);
     const engine::Color4F highlight(engine::Color4F(WordGameScene::getTitleColor(3)).r,
                                     engine::Color4F(WordGameScene::getTitleColor(3)).g,
                                     engine::Color4F(WordGameScene::getTitleColor(3)).b, 0.5f);

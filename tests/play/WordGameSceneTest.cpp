@@ -98,11 +98,10 @@ TEST_F(WordGameSceneTest, PointsMapToCellsOnlyInsideTheGrid) {
         Grid cell;
     };
     const Case cases[] = {
-        {{0, 396}, Grid(0, 0)},          // bottom-left corner
-        {{640, 1036}, Grid(8, 8)},       // top-right corner, edge included
-        {{639, 397}, Grid(0, 8)},
-        {{320, 395.5f}, Grid()},         // word list just below
-        {{320, 1036.5f}, Grid()},        // selection band just above
+        {{0, 396}, Grid(0, 0)},                              // bottom-left corner
+        {{640, 1036}, Grid(8, 8)},                           // top-right corner, edge included
+        {{639, 397}, Grid(0, 8)},  {{320, 395.5f}, Grid()},  // word list just below
+        {{320, 1036.5f}, Grid()},                            // selection band just above
         {{-0.5f, 700}, Grid()},
     };
     for (const Case& c : cases) {
@@ -378,7 +377,9 @@ bool findInGrid(const WordGameScene& layer, const std::string& word, Grid& from,
         for (int col = 0; col < layer.getColumns(); ++col) {
             for (const auto& step : steps) {
                 int i = 0;
-                while (i < n && layer.letterAt(Grid(row + i * step[0], col + i * step[1])) == word[i]) ++i;
+                while (i < n &&
+                       layer.letterAt(Grid(row + i * step[0], col + i * step[1])) == word[i])
+                    ++i;
                 if (i == n) {
                     from = Grid(row, col);
                     to = Grid(row + (n - 1) * step[0], col + (n - 1) * step[1]);

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "puzzle/ScriptedRandom.h"
-#include "support/TempDir.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -29,7 +29,8 @@ protected:
         std::string list;
         for (const std::string& word : words) list += (list.empty() ? "\"" : ", \"") + word + "\"";
         catalogueText += (catalogueText.empty() ? "" : ",\n") + std::string("\"") + name +
-                         "\": {\"subjectid\": " + std::to_string(id) + ", \"wordlist\": [" + list + "]}";
+                         "\": {\"subjectid\": " + std::to_string(id) + ", \"wordlist\": [" + list +
+                         "]}";
         ASSERT_TRUE(configs->loadSubjectsFromText("{" + catalogueText + "}"));
     }
 
@@ -77,7 +78,8 @@ TEST_F(GameConfigsTest, DifficultyRows) {
         int rows, columns, wordCount, questionCount;
         const char* name;
     };
-    const Row expected[] = {{9, 9, 6, 6, "EASY"}, {11, 11, 9, 9, "MEDIUM"}, {13, 13, 12, 12, "HARD"}};
+    const Row expected[] = {
+        {9, 9, 6, 6, "EASY"}, {11, 11, 9, 9, "MEDIUM"}, {13, 13, 12, 12, "HARD"}};
     for (const Row& row : expected) {
         const GameModeItem mode = configs->getCurrentGameMode();
         EXPECT_EQ(mode.rows, row.rows);
@@ -117,22 +119,26 @@ TEST_F(GameConfigsTest, BlitzClockCountsDownFromSixty) {
 
 TEST_F(GameConfigsTest, TimeFormats) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "00:00"},    {59.9f, "00:59"},   {60.0f, "01:00"},  {75.2f, "01:15"},
-        {3599.9f, "59:59"}, {3600.0f, "1h:00"}, {3725.0f, "1h:02"}, {36000.0f, "10h:00"},
-        {-1.5f, "00:00"},
+        {0.0f, "00:00"},    {59.9f, "00:59"},     {60.0f, "01:00"},
+        {75.2f, "01:15"},   {3599.9f, "59:59"},   {3600.0f, "1h:00"},
+        {3725.0f, "1h:02"}, {36000.0f, "10h:00"}, {-1.5f, "00:00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(GameConfigs::formatGameTime(c.first), c.second) << c.first;
+    for (const auto& c : cases)
+        EXPECT_EQ(GameConfigs::formatGameTime(c.first), c.second) << c.first;
 }
 
 TEST_F(GameConfigsTest, StarsAreFiveAtTheTargetAndFewerAboveIt) {
     const struct {
         float target, used, stars;
-    } cases[] = {{15, 15, 5.0f}, {15, 7, 5.0f}, {15, 30, 2.5f}, {15, 60, 1.25f}, {12, 24, 2.5f}, {18, 0, 5.0f}};
+    } cases[] = {{15, 15, 5.0f},  {15, 7, 5.0f},  {15, 30, 2.5f},
+                 {15, 60, 1.25f}, {12, 24, 2.5f}, {18, 0, 5.0f}};
     for (const auto& c : cases) {
-        EXPECT_FLOAT_EQ(GameConfigs::calculateStar(c.target, c.used), c.stars) << c.target << "/" << c.used;
+        EXPECT_FLOAT_EQ(GameConfigs::calculateStar(c.target, c.used), c.stars)
+            << c.target << "/" << c.used;
     }
     const float targets[] = {15, 18, 12, 15, 18, 12};
-    for (int slot = 0; slot < 6; ++slot) EXPECT_EQ(GameConfigs::starTargetTime(slot), targets[slot]);
+    for (int slot = 0; slot < 6; ++slot)
+        EXPECT_EQ(GameConfigs::starTargetTime(slot), targets[slot]);
 }
 
 TEST_F(GameConfigsTest, StarsFollowTheCurrentSlot) {
@@ -169,7 +175,8 @@ TEST_F(GameConfigsTest, OnlyAStrictlyFasterTimeReplacesTheRecord) {
         {29.0f, 30.0f, false},  // slower now
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GameConfigs::recordShouldBeReplaced(c.stored, c.used), c.replaced) << c.stored << " vs " << c.used;
+        EXPECT_EQ(GameConfigs::recordShouldBeReplaced(c.stored, c.used), c.replaced)
+            << c.stored << " vs " << c.used;
     }
 }
 
@@ -301,7 +308,8 @@ TEST_F(GameConfigsTest, UnknownCategoryReadsAsEmpty) {
 
 TEST_F(GameConfigsTest, WordsAreDrawnWithoutRepeatsAmongThoseThatFit) {
     // Easy: 6 words of at most 9 letters. The two long words are never candidates.
-    addSubject(1, "Animals", {"CAT", "RHINOCEROS", "DOG", "OWL", "CHIMPANZEE", "EMU", "FOX", "YAK", "ELK"});
+    addSubject(1, "Animals",
+               {"CAT", "RHINOCEROS", "DOG", "OWL", "CHIMPANZEE", "EMU", "FOX", "YAK", "ELK"});
     configs->setCurrentSubjectId(1);
     // Candidates CAT DOG OWL EMU FOX YAK ELK; each draw is taken modulo what is left.
     ScriptedRandom random({1, 0, 4, 7, 5, 4});

@@ -64,8 +64,10 @@ TEST_F(SubjectsCatalogueTest, EveryCategoryFillsAPuzzleOfEveryDifficulty) {
         const GameModeItem mode = GameConfigs::gameModeAt(modeIndex);
         for (const auto& [id, subject] : configs->getSubjects()) {
             std::size_t fitting = 0;
-            for (const std::string& word : subject.wordlist) fitting += word.size() <= static_cast<std::size_t>(mode.rows);
-            EXPECT_GE(fitting, static_cast<std::size_t>(mode.wordCount)) << subject.name << " " << mode.name;
+            for (const std::string& word : subject.wordlist)
+                fitting += word.size() <= static_cast<std::size_t>(mode.rows);
+            EXPECT_GE(fitting, static_cast<std::size_t>(mode.wordCount))
+                << subject.name << " " << mode.name;
         }
     }
 }

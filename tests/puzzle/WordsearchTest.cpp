@@ -72,9 +72,9 @@ TEST(WordsearchTest, EmptyWordListGivesAGridOfRandomCapitals) {
 }
 
 TEST(WordsearchTest, FullPuzzlesHoldEveryWordAndOnlyCapitals) {
-    const std::vector<std::string> texts = {"ELEPHANT", "GIRAFFE", "KANGAROO", "ZEBRA",  "LION",
-                                            "MONKEY",   "PANDA",   "HEDGEHOG", "OTTER",  "BADGER",
-                                            "CHEETAH",  "RACCOON"};
+    const std::vector<std::string> texts = {"ELEPHANT", "GIRAFFE", "KANGAROO", "ZEBRA",
+                                            "LION",     "MONKEY",  "PANDA",    "HEDGEHOG",
+                                            "OTTER",    "BADGER",  "CHEETAH",  "RACCOON"};
     for (int run = 0; run < 50; ++run) {
         wordsearch generator = makeGenerator(13, 13, texts);
         generator.create();
@@ -176,11 +176,7 @@ TEST(WordsearchTest, BorderStopsWordsAtTheEdge) {
         std::vector<int> fittingDirections;
     };
     const Case cases[] = {
-        {1, 1, {2, 3, 4}},
-        {3, 3, {0, 6, 7}},
-        {3, 1, {4, 5, 6}},
-        {1, 3, {0, 1, 2}},
-        {2, 2, {}},
+        {1, 1, {2, 3, 4}}, {3, 3, {0, 6, 7}}, {3, 1, {4, 5, 6}}, {1, 3, {0, 1, 2}}, {2, 2, {}},
     };
     wordsearch generator = makeGenerator(3, 3, {});
     for (const Case& c : cases) {
@@ -199,7 +195,8 @@ TEST(WordsearchTest, BorderStopsWordsAtTheEdge) {
 
 TEST(WordsearchTest, DirectionsStepAsTheTableSays) {
     // direction -> (dx, dy); y grows upward on screen, 0 points down, counter-clockwise.
-    const int expected[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
+    const int expected[8][2] = {{0, -1}, {1, -1}, {1, 0},  {1, 1},
+                                {0, 1},  {-1, 1}, {-1, 0}, {-1, -1}};
     for (int d = 0; d < 8; ++d) {
         wordsearch generator = makeGenerator(3, 3, {});
         Word word("AB");

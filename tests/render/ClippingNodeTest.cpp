@@ -53,9 +53,9 @@ TEST_F(ClippingNodeTest, NestedClipsIntersect) {
     afterInner->setPosition(Vec2(0, 12));
     outer->addChild(afterInner);
     const engine::Image frame = renderFrame(outer);
-    EXPECT_TRUE(isLit(frame, 50, 50));    // inside both
-    EXPECT_FALSE(isLit(frame, 70, 50));   // inside the inner clip only
-    EXPECT_FALSE(isLit(frame, 20, 50));   // inside the outer clip only
+    EXPECT_TRUE(isLit(frame, 50, 50));   // inside both
+    EXPECT_FALSE(isLit(frame, 70, 50));  // inside the inner clip only
+    EXPECT_FALSE(isLit(frame, 20, 50));  // inside the outer clip only
     // Once the inner clip ends, the outer one still holds.
     EXPECT_TRUE(colorNear(pixelAt(frame, 20, 14), {255, 0, 0, 255}));
     EXPECT_FALSE(isLit(frame, 5, 14));

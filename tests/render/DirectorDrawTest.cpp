@@ -16,9 +16,9 @@ namespace rendertest {
 namespace {
 
 using engine::Color4B;
-using engine::LayerColor;
 using engine::Director;
 using engine::GLView;
+using engine::LayerColor;
 using engine::Rect;
 using engine::Vec2;
 
@@ -84,11 +84,11 @@ TEST_F(DirectorDrawTest, PrimitivesDrawInWorldPoints) {
     primitives->autorelease();
     scene->addChild(primitives);
     const engine::Image frame = drawOneFrame(scene);
-    EXPECT_TRUE(colorNear(pixelAt(frame, 14, 4), {255, 0, 0, 255}));     // solid rect
+    EXPECT_TRUE(colorNear(pixelAt(frame, 14, 4), {255, 0, 0, 255}));  // solid rect
     EXPECT_FALSE(isLit(frame, 30, 20));
-    EXPECT_TRUE(colorNear(pixelAt(frame, 52, 42), {0, 255, 0, 255}));    // outline edge
-    EXPECT_FALSE(isLit(frame, 70, 60));                                  // outline's inside
-    EXPECT_TRUE(colorNear(pixelAt(frame, 20, 32), {0, 0, 255, 255}));    // line
+    EXPECT_TRUE(colorNear(pixelAt(frame, 52, 42), {0, 255, 0, 255}));  // outline edge
+    EXPECT_FALSE(isLit(frame, 70, 60));                                // outline's inside
+    EXPECT_TRUE(colorNear(pixelAt(frame, 20, 32), {0, 0, 255, 255}));  // line
     EXPECT_FALSE(isLit(frame, 20, 36));
 }
 

@@ -18,11 +18,11 @@ TEST_F(DrawNodeTest, ThickSegmentCoversItsCentreLineAndRoundEndsOnly) {
     node->drawSegment(Vec2(30, 40), Vec2(70, 40), 10, Color4F(0, 0, 1, 1));
     const engine::Image frame = renderFrame(node);
     for (int x = 22; x <= 78; x += 4) EXPECT_TRUE(isLit(frame, x, 40)) << "centre line at x=" << x;
-    EXPECT_TRUE(isLit(frame, 50, 48));    // inside the band
-    EXPECT_FALSE(isLit(frame, 50, 52));   // beyond the half-width
-    EXPECT_TRUE(isLit(frame, 21, 40));    // the round cap reaches a radius past the end
-    EXPECT_FALSE(isLit(frame, 22, 48));   // but a cap is round, not square
-    EXPECT_FALSE(isLit(frame, 82, 40));   // the far side stays clear
+    EXPECT_TRUE(isLit(frame, 50, 48));   // inside the band
+    EXPECT_FALSE(isLit(frame, 50, 52));  // beyond the half-width
+    EXPECT_TRUE(isLit(frame, 21, 40));   // the round cap reaches a radius past the end
+    EXPECT_FALSE(isLit(frame, 22, 48));  // but a cap is round, not square
+    EXPECT_FALSE(isLit(frame, 82, 40));  // the far side stays clear
     EXPECT_EQ(litBox(frame), (PixelBox{20, 30, 80, 50}));
 }
 

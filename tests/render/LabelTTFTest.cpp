@@ -33,8 +33,8 @@ TEST_F(LabelTTFTest, ContentSizeIsTheMeasuredTextOrTheBox) {
     LabelTTF* one = LabelTTF::create("Best Time", "Helvetica", 24);
     LabelTTF* two = LabelTTF::create("Best Time\nBest Time", "Helvetica", 24);
     LabelTTF* bold = LabelTTF::create("Best Time", "Helvetica-Bold", 24);
-    LabelTTF* boxed = LabelTTF::create("Best Time", "Helvetica", 24, Size(200, 50),
-                                       TextHAlignment::Left);
+    LabelTTF* boxed =
+        LabelTTF::create("Best Time", "Helvetica", 24, Size(200, 50), TextHAlignment::Left);
     ASSERT_TRUE(one && two && bold && boxed);
     EXPECT_GT(one->getContentSize().width, 80);
     EXPECT_LT(one->getContentSize().width, 130);
@@ -174,8 +174,8 @@ TEST_F(LabelTTFTest, RendersGlyphsAtTheViewDensity) {
 
 TEST_F(LabelTTFTest, WordsWrapInsideANarrowBox) {
     LabelTTF* wide = LabelTTF::create("one two three", "Helvetica", 16);
-    LabelTTF* narrow = LabelTTF::create("one two three", "Helvetica", 16, Size(50, 0),
-                                        TextHAlignment::Left);
+    LabelTTF* narrow =
+        LabelTTF::create("one two three", "Helvetica", 16, Size(50, 0), TextHAlignment::Left);
     ASSERT_TRUE(wide && narrow);
     EXPECT_FLOAT_EQ(narrow->getContentSize().width, 50);
     EXPECT_GE(narrow->getContentSize().height, 2 * wide->getContentSize().height);

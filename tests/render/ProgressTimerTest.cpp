@@ -34,14 +34,13 @@ TEST_F(ProgressTimerTest, BarShowsTheSelectedPart) {
         PixelBox expected;
     } cases[] = {
         {Vec2(0, 0.5f), Vec2(1, 0), 40, {25, 30, 45, 50}},  // left 40 %, as the stars fill
-        {Vec2(0, 0.5f), Vec2(1, 0), 100, {25, 30, 75, 50}},
-        {Vec2(0, 0.5f), Vec2(1, 0), 0, {}},
+        {Vec2(0, 0.5f), Vec2(1, 0), 100, {25, 30, 75, 50}}, {Vec2(0, 0.5f), Vec2(1, 0), 0, {}},
         {Vec2(1, 0.5f), Vec2(1, 0), 40, {55, 30, 75, 50}},  // from the right edge
         {Vec2(0.5f, 0), Vec2(0, 1), 50, {25, 30, 75, 40}},  // vertical, from the bottom
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.percentage << "% mid " << c.midpoint.x << ","
-                                        << c.midpoint.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.percentage << "% mid " << c.midpoint.x << "," << c.midpoint.y);
         EXPECT_EQ(litBox(renderFrame(barOverWhite(c.midpoint, c.rate, c.percentage))), c.expected);
     }
 }

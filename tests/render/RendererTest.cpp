@@ -52,9 +52,12 @@ TEST_F(RendererTest, OwnGLCallsThroughTheStateCacheKeepThePaintersOrder) {
             engine::GLStateCache::enableVertexAttribs(engine::kVertexAttribFlagPosition |
                                                       engine::kVertexAttribFlagColor);
             const float positions[] = {0, 0, 100, 0, 0, 80, 100, 80};
-            const uint8_t colors[] = {0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
-            glVertexAttribPointer(engine::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
-            glVertexAttribPointer(engine::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colors);
+            const uint8_t colors[] = {0, 255, 0, 255, 0, 255, 0, 255,
+                                      0, 255, 0, 255, 0, 255, 0, 255};
+            glVertexAttribPointer(engine::kVertexAttribPosition, 2, GL_FLOAT, GL_FALSE, 0,
+                                  positions);
+            glVertexAttribPointer(engine::kVertexAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0,
+                                  colors);
             glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
             renderer.addDrawCalls(1);
         }
@@ -71,7 +74,8 @@ TEST_F(RendererTest, OwnGLCallsThroughTheStateCacheKeepThePaintersOrder) {
 }
 
 TEST_F(RendererTest, FrameCaptureWritesTheFrameTopRowFirst) {
-    engine::LayerColor* bottom = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 100, 10);
+    engine::LayerColor* bottom =
+        engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 100, 10);
     renderFrame(bottom);
     const std::string path = fixtureDir_ / "shot.png";
     std::string error;

@@ -75,7 +75,7 @@ TEST_F(SpriteFrameCacheTest, SheetFramesShareTheSheetTexture) {
 
 TEST_F(SpriteFrameCacheTest, BrokenSheetsAreRefused) {
     const char* sheets[] = {
-        "<plist><dict><key>frames</key><dict>",            // unterminated
+        "<plist><dict><key>frames</key><dict>",                 // unterminated
         "<plist><dict><key>other</key><dict/></dict></plist>",  // no frames
         "<html></html>",
     };
@@ -85,7 +85,8 @@ TEST_F(SpriteFrameCacheTest, BrokenSheetsAreRefused) {
         EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
             writeText("bad" + std::to_string(i++) + ".plist", text)));
     }
-    EXPECT_FALSE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixtureDir_ / "none.plist"));
+    EXPECT_FALSE(
+        SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixtureDir_ / "none.plist"));
 }
 
 TEST(PropertyListTest, ReadsEveryValueKind) {

@@ -53,8 +53,10 @@ TEST_F(SpriteTest, LandsWhereAnchorAndPositionSay) {
         sprite->setPosition(c.position);
         const engine::Image frame = renderFrame(sprite);
         EXPECT_EQ(litBox(frame), c.expected);
-        EXPECT_TRUE(colorNear(pixelAt(frame, c.expected.x0 + 1, c.expected.y0 + 1), {255, 0, 0, 255}));
-        EXPECT_TRUE(colorNear(pixelAt(frame, c.expected.x1 - 2, c.expected.y0 + 1), {0, 0, 255, 255}));
+        EXPECT_TRUE(
+            colorNear(pixelAt(frame, c.expected.x0 + 1, c.expected.y0 + 1), {255, 0, 0, 255}));
+        EXPECT_TRUE(
+            colorNear(pixelAt(frame, c.expected.x1 - 2, c.expected.y0 + 1), {0, 0, 255, 255}));
     }
 }
 
@@ -92,7 +94,8 @@ TEST_F(SpriteTest, TintAndOpacityScaleTheTexture) {
 TEST_F(SpriteTest, TranslucentPicturesBlendAsStraightAlpha) {
     // A half-transparent white picture over black must give mid grey, not white (which is
     // what premultiplying twice, or not at all, would show).
-    Sprite* sprite = Sprite::create(writeSolidPicture("halfwhite.png", 10, 10, {255, 255, 255, 128}));
+    Sprite* sprite =
+        Sprite::create(writeSolidPicture("halfwhite.png", 10, 10, {255, 255, 255, 128}));
     ASSERT_NE(sprite, nullptr);
     sprite->setAnchorPoint(Vec2(0, 0));
     EXPECT_TRUE(colorNear(pixelAt(renderFrame(sprite), 5, 5), {128, 128, 128, 255}));

@@ -41,11 +41,7 @@ TEST_F(TextRendererTest, LinesBreakAtNewlinesAndEmptyLinesCount) {
         float lines;
         size_t glyphs;
     } cases[] = {
-        {"", 0, 0},
-        {"ab", 1, 2},
-        {"a\nb", 2, 2},
-        {"a\n\nb", 3, 2},
-        {"a\n", 2, 1},
+        {"", 0, 0}, {"ab", 1, 2}, {"a\nb", 2, 2}, {"a\n\nb", 3, 2}, {"a\n", 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

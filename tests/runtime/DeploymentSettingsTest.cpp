@@ -14,34 +14,32 @@
 
 namespace {
 
-const std::string kTemplatePath = std::string(WORDSEARCH_SOURCE_DIR) + "/config/deployment.template.json";
+const std::string kTemplatePath =
+    std::string(WORDSEARCH_SOURCE_DIR) + "/config/deployment.template.json";
 
-Json::Value templateJson()
-{
+Json::Value templateJson() {
     std::ifstream in(kTemplatePath);
     Json::Value root;
     in >> root;
     return root;
 }
 
-std::string text(const Json::Value& value)
-{
+std::string text(const Json::Value& value) {
     return Json::writeString(Json::StreamWriterBuilder(), value);
 }
 
-void writeRaw(const std::string& path, const std::string& data)
-{
+void writeRaw(const std::string& path, const std::string& data) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << data;
 }
 
-TEST(DeploymentSettingsTest, TemplateAndPackagedCopyParseToTheSameValues)
-{
+TEST(DeploymentSettingsTest, TemplateAndPackagedCopyParseToTheSameValues) {
     DeploymentSettings fromTemplate, packaged;
     std::string error;
     ASSERT_TRUE(DeploymentSettings::loadFile(kTemplatePath, fromTemplate, error)) << error;
-    ASSERT_TRUE(DeploymentSettings::loadFile(std::string(WORDSEARCH_ASSETS_DIR) + "/config/deployment.json",
-                                             packaged, error)) << error;
+    ASSERT_TRUE(DeploymentSettings::loadFile(
+        std::string(WORDSEARCH_ASSETS_DIR) + "/config/deployment.json", packaged, error))
+        << error;
     EXPECT_EQ(fromTemplate.requestKey.size(), 28u);
     EXPECT_EQ(fromTemplate.responseKey.size(), 29u);
     EXPECT_FALSE(fromTemplate.resourceHost.empty());
@@ -52,8 +50,7 @@ TEST(DeploymentSettingsTest, TemplateAndPackagedCopyParseToTheSameValues)
     EXPECT_EQ(packaged.iconUrl, fromTemplate.iconUrl);
 }
 
-TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault)
-{
+TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault) {
     struct Case {
         const char* what;
         std::function<void(Json::Value&)> change;
@@ -61,15 +58,25 @@ TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault)
     };
     const Case cases[] = {
         {"missing host", [](Json::Value& v) { v["servers"].removeMember("php"); }, "servers.php"},
-        {"host with scheme", [](Json::Value& v) { v["servers"]["resource"] = "http://res.example"; }, "servers.resource"},
-        {"host with path", [](Json::Value& v) { v["servers"]["bingo"] = "bingo.example/x"; }, "servers.bingo"},
-        {"host with port", [](Json::Value& v) { v["servers"]["holdem"] = "holdem.example:81"; }, "servers.holdem"},
+        {"host with scheme",
+         [](Json::Value& v) { v["servers"]["resource"] = "http://res.example"; },
+         "servers.resource"},
+        {"host with path", [](Json::Value& v) { v["servers"]["bingo"] = "bingo.example/x"; },
+         "servers.bingo"},
+        {"host with port", [](Json::Value& v) { v["servers"]["holdem"] = "holdem.example:81"; },
+         "servers.holdem"},
         {"host not a string", [](Json::Value& v) { v["servers"]["social"] = 7; }, "servers.social"},
-        {"key with control byte", [](Json::Value& v) { v["keys"]["request"] = "abc\ndef"; }, "keys.request"},
+        {"key with control byte", [](Json::Value& v) { v["keys"]["request"] = "abc\ndef"; },
+         "keys.request"},
         {"empty key", [](Json::Value& v) { v["keys"]["response"] = ""; }, "keys.response"},
-        {"package escaping its directory", [](Json::Value& v) { v["application"]["packageName"] = "../../etc"; }, "application.packageName"},
-        {"package with slash", [](Json::Value& v) { v["application"]["packageName"] = "com/example"; }, "application.packageName"},
-        {"icon not http", [](Json::Value& v) { v["application"]["iconUrl"] = "file:///icon.png"; }, "application.iconUrl"},
+        {"package escaping its directory",
+         [](Json::Value& v) { v["application"]["packageName"] = "../../etc"; },
+         "application.packageName"},
+        {"package with slash",
+         [](Json::Value& v) { v["application"]["packageName"] = "com/example"; },
+         "application.packageName"},
+        {"icon not http", [](Json::Value& v) { v["application"]["iconUrl"] = "file:///icon.png"; },
+         "application.iconUrl"},
         {"missing section", [](Json::Value& v) { v.removeMember("keys"); }, "keys.request"},
     };
     for (const Case& c : cases) {
@@ -93,22 +100,19 @@ TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault)
 // packaged one.
 class DeploymentLookupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         files = engine::FileUtils::getInstance();
         oldWritable = files->getWritablePath();
         files->setWritablePath(tmp.path() + "/");
         files->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
         unsetenv(DeploymentSettings::kEnvironmentVariable);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         unsetenv(DeploymentSettings::kEnvironmentVariable);
         files->setWritablePath(oldWritable);
         DeploymentSettings::reload();
     }
-    std::string variantWithPhpHost(const char* host)
-    {
+    std::string variantWithPhpHost(const char* host) {
         Json::Value value = templateJson();
         value["servers"]["php"] = host;
         return text(value);
@@ -119,22 +123,19 @@ protected:
     std::string oldWritable;
 };
 
-TEST_F(DeploymentLookupTest, PackagedCopyIsUsedWhenNothingOverridesIt)
-{
+TEST_F(DeploymentLookupTest, PackagedCopyIsUsedWhenNothingOverridesIt) {
     ASSERT_TRUE(DeploymentSettings::reload());
     EXPECT_TRUE(DeploymentSettings::isLoaded());
     EXPECT_EQ(DeploymentSettings::current().phpHost, templateJson()["servers"]["php"].asString());
 }
 
-TEST_F(DeploymentLookupTest, WritableDirectoryCopyOverridesThePackagedOne)
-{
+TEST_F(DeploymentLookupTest, WritableDirectoryCopyOverridesThePackagedOne) {
     writeRaw(tmp / "config/deployment.json", variantWithPhpHost("override.example"));
     ASSERT_TRUE(DeploymentSettings::reload());
     EXPECT_EQ(DeploymentSettings::current().phpHost, "override.example");
 }
 
-TEST_F(DeploymentLookupTest, EnvironmentPathWinsAndABadOneLeavesEverythingEmpty)
-{
+TEST_F(DeploymentLookupTest, EnvironmentPathWinsAndABadOneLeavesEverythingEmpty) {
     writeRaw(tmp / "config/deployment.json", variantWithPhpHost("override.example"));
     writeRaw(tmp / "elsewhere.json", variantWithPhpHost("env.example"));
     setenv(DeploymentSettings::kEnvironmentVariable, (tmp / "elsewhere.json").c_str(), 1);

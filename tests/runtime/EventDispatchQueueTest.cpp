@@ -34,8 +34,7 @@ public:
     std::vector<bool> senderStillBlocked;
     const std::atomic<bool>* senderReturned[3] = {nullptr, nullptr, nullptr};
 
-    void onNumbered(Event* event)
-    {
+    void onNumbered(Event* event) {
         auto* numbered = static_cast<NumberedEvent*>(event);
         numbers.push_back(numbered->number);
         onMainThread.push_back(Thread::isInMainThread());
@@ -47,15 +46,13 @@ public:
 
 class EventDispatchQueueTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         Thread::recordMainThreadId();
         director()->reset();
         director()->startAnimation();
         EventDispatchQueue::getInstance()->scheduleUpdate(*director()->getScheduler());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         EventDispatchQueue::getInstance()->unscheduleUpdate(*director()->getScheduler());
         director()->reset();
     }
@@ -64,16 +61,14 @@ protected:
     // One frame of the main loop, whose scheduler tick drains the queue.
     static void runFrame() { director()->mainLoop(); }
 
-    static void waitForPending(size_t count)
-    {
+    static void waitForPending(size_t count) {
         while (EventDispatchQueue::getInstance()->pendingCount() < count) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 };
 
-TEST_F(EventDispatchQueueTest, EventsFromTwoWorkersArriveOnMainThreadInQueueOrder)
-{
+TEST_F(EventDispatchQueueTest, EventsFromTwoWorkersArriveOnMainThreadInQueueOrder) {
     EventDispatcher dispatcher;
     Recorder recorder;
     dispatcher.addEventListener("kEventTypeNumbered", &recorder,
@@ -113,8 +108,7 @@ TEST_F(EventDispatchQueueTest, EventsFromTwoWorkersArriveOnMainThreadInQueueOrde
     EXPECT_EQ(EventDispatchQueue::getInstance()->pendingCount(), 0u);
 }
 
-TEST_F(EventDispatchQueueTest, OneEventObjectDispatchedTwiceWaitsForBothDeliveries)
-{
+TEST_F(EventDispatchQueueTest, OneEventObjectDispatchedTwiceWaitsForBothDeliveries) {
     EventDispatcher dispatcher;
     Recorder recorder;
     dispatcher.addEventListener("kEventTypeNumbered", &recorder,
@@ -141,8 +135,7 @@ TEST_F(EventDispatchQueueTest, OneEventObjectDispatchedTwiceWaitsForBothDeliveri
     EXPECT_EQ(deliveredAfterSecond, 2u);
 }
 
-TEST_F(EventDispatchQueueTest, MainThreadDispatchDeliversAtOnceWithoutTheQueue)
-{
+TEST_F(EventDispatchQueueTest, MainThreadDispatchDeliversAtOnceWithoutTheQueue) {
     EventDispatcher dispatcher;
     Recorder recorder;
     dispatcher.addEventListener("kEventTypeNumbered", &recorder,

@@ -18,7 +18,8 @@ const char* const kType = "kEventTypeTest";
 // Listeners append their name to one shared log, so the call order is visible.
 class NamedListener : public EventListener {
 public:
-    NamedListener(std::string name, std::vector<std::string>& log) : name(std::move(name)), log(log) {}
+    NamedListener(std::string name, std::vector<std::string>& log)
+        : name(std::move(name)), log(log) {}
     void onEvent(Event*) { log.push_back(name); }
     void onOther(Event*) { log.push_back(name + "/other"); }
 
@@ -30,12 +31,11 @@ class EventDispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override { Thread::recordMainThreadId(); }
 
-    void add(NamedListener& listener, int priority, EventHandler handler = eventHandler(&NamedListener::onEvent))
-    {
+    void add(NamedListener& listener, int priority,
+             EventHandler handler = eventHandler(&NamedListener::onEvent)) {
         dispatcher.addEventListener(kType, &listener, handler, priority);
     }
-    void dispatch()
-    {
+    void dispatch() {
         Event event(kType);
         dispatcher.dispatchEvent(&event);
     }
@@ -44,8 +44,7 @@ protected:
     std::vector<std::string> log;
 };
 
-TEST_F(EventDispatcherTest, HigherPriorityFirstThenAscendingListenerAddress)
-{
+TEST_F(EventDispatcherTest, HigherPriorityFirstThenAscendingListenerAddress) {
     NamedListener pair[2] = {{"low-address", log}, {"high-address", log}};
     NamedListener top("p10", log), bottom("p-5", log);
     add(bottom, -5);
@@ -56,8 +55,7 @@ TEST_F(EventDispatcherTest, HigherPriorityFirstThenAscendingListenerAddress)
     EXPECT_EQ(log, (std::vector<std::string>{"p10", "low-address", "high-address", "p-5"}));
 }
 
-TEST_F(EventDispatcherTest, OneListenersHandlersRunInTheOrderTheyWereAdded)
-{
+TEST_F(EventDispatcherTest, OneListenersHandlersRunInTheOrderTheyWereAdded) {
     NamedListener listener("a", log);
     add(listener, 0, eventHandler(&NamedListener::onOther));
     add(listener, 0, eventHandler(&NamedListener::onEvent));
@@ -65,8 +63,7 @@ TEST_F(EventDispatcherTest, OneListenersHandlersRunInTheOrderTheyWereAdded)
     EXPECT_EQ(log, (std::vector<std::string>{"a/other", "a"}));
 }
 
-TEST_F(EventDispatcherTest, SamePairTwiceAtOnePriorityIsOneRegistrationAtTwoPrioritiesTwo)
-{
+TEST_F(EventDispatcherTest, SamePairTwiceAtOnePriorityIsOneRegistrationAtTwoPrioritiesTwo) {
     NamedListener listener("a", log);
     add(listener, 3);
     add(listener, 3);
@@ -79,14 +76,12 @@ TEST_F(EventDispatcherTest, SamePairTwiceAtOnePriorityIsOneRegistrationAtTwoPrio
     EXPECT_EQ(log.size(), 2u);
 }
 
-TEST_F(EventDispatcherTest, ListenerAddedDuringDeliverySeesOnlyTheNextEvent)
-{
+TEST_F(EventDispatcherTest, ListenerAddedDuringDeliverySeesOnlyTheNextEvent) {
     NamedListener late("late", log);
     struct Adder : EventListener {
         EventDispatcher* dispatcher = nullptr;
         NamedListener* late = nullptr;
-        void onEvent(Event*)
-        {
+        void onEvent(Event*) {
             dispatcher->addEventListener(kType, late, eventHandler(&NamedListener::onEvent), -1);
         }
     } adder;
@@ -100,15 +95,14 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringDeliverySeesOnlyTheNextEvent)
     EXPECT_EQ(log, (std::vector<std::string>{"late"}));
 }
 
-TEST_F(EventDispatcherTest, ListenerRemovedDuringDeliveryIsStillCalledForThatEvent)
-{
+TEST_F(EventDispatcherTest, ListenerRemovedDuringDeliveryIsStillCalledForThatEvent) {
     NamedListener later("later", log);
     struct Remover : EventListener {
         EventDispatcher* dispatcher = nullptr;
         NamedListener* later = nullptr;
-        void onEvent(Event*)
-        {
-            dispatcher->removeEventListener(kType, later, eventHandler(&NamedListener::onEvent), -1);
+        void onEvent(Event*) {
+            dispatcher->removeEventListener(kType, later, eventHandler(&NamedListener::onEvent),
+                                            -1);
         }
     } remover;
     remover.dispatcher = &dispatcher;
@@ -122,8 +116,7 @@ TEST_F(EventDispatcherTest, ListenerRemovedDuringDeliveryIsStillCalledForThatEve
     EXPECT_EQ(log.size(), 1u);
 }
 
-TEST_F(EventDispatcherTest, RemovingTheLastListenerLeavesNoEntryForTheType)
-{
+TEST_F(EventDispatcherTest, RemovingTheLastListenerLeavesNoEntryForTheType) {
     NamedListener listener("a", log);
     add(listener, 0);
     add(listener, 7);
@@ -137,11 +130,11 @@ TEST_F(EventDispatcherTest, RemovingTheLastListenerLeavesNoEntryForTheType)
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(EventDispatcherTest, RemovingAnUnknownRegistrationChangesNothing)
-{
+TEST_F(EventDispatcherTest, RemovingAnUnknownRegistrationChangesNothing) {
     NamedListener listener("a", log), stranger("b", log);
     add(listener, 0);
-    dispatcher.removeEventListener("kEventTypeOther", &listener, eventHandler(&NamedListener::onEvent), 0);
+    dispatcher.removeEventListener("kEventTypeOther", &listener,
+                                   eventHandler(&NamedListener::onEvent), 0);
     dispatcher.removeEventListener(kType, &listener, eventHandler(&NamedListener::onEvent), 1);
     dispatcher.removeEventListener(kType, &stranger, eventHandler(&NamedListener::onEvent), 0);
     dispatcher.removeEventListener(kType, &listener, eventHandler(&NamedListener::onOther), 0);
@@ -149,8 +142,7 @@ TEST_F(EventDispatcherTest, RemovingAnUnknownRegistrationChangesNothing)
     EXPECT_EQ(log, (std::vector<std::string>{"a"}));
 }
 
-TEST_F(EventDispatcherTest, RemoveAllForListenerDropsEveryTypeAndPriorityOfThatListenerOnly)
-{
+TEST_F(EventDispatcherTest, RemoveAllForListenerDropsEveryTypeAndPriorityOfThatListenerOnly) {
     NamedListener gone("gone", log), kept("kept", log);
     add(gone, 0);
     add(gone, 5);
@@ -166,8 +158,7 @@ TEST_F(EventDispatcherTest, RemoveAllForListenerDropsEveryTypeAndPriorityOfThatL
     EXPECT_TRUE(dispatcher.getListenerTable().empty());
 }
 
-TEST_F(EventDispatcherTest, TargetIsTheDeliveringDispatcherAndStaysNullWithoutListeners)
-{
+TEST_F(EventDispatcherTest, TargetIsTheDeliveringDispatcherAndStaysNullWithoutListeners) {
     struct TargetProbe : EventListener {
         EventDispatcher* seen = nullptr;
         void onEvent(Event* event) { seen = event->target; }
@@ -182,13 +173,11 @@ TEST_F(EventDispatcherTest, TargetIsTheDeliveringDispatcherAndStaysNullWithoutLi
     EXPECT_EQ(probe.seen, &dispatcher);
 }
 
-TEST_F(EventDispatcherTest, EventManDispatchesAPlainEventOfTheGivenType)
-{
+TEST_F(EventDispatcherTest, EventManDispatchesAPlainEventOfTheGivenType) {
     struct TypeProbe : EventListener {
         std::string seenType;
         EventDispatcher* seenTarget = nullptr;
-        void onEvent(Event* event)
-        {
+        void onEvent(Event* event) {
             seenType = event->type;
             seenTarget = event->target;
         }
@@ -205,8 +194,7 @@ TEST_F(EventDispatcherTest, EventManDispatchesAPlainEventOfTheGivenType)
 // The game's own start-up never records a main thread; dispatching must then deliver
 // on the caller rather than queue and wait for a drain that nobody runs. Checked in a
 // fresh process, where no test has recorded the main thread yet.
-TEST(EventDispatcherStartupTest, DeliversDirectlyBeforeAnyMainThreadIsRecorded)
-{
+TEST(EventDispatcherStartupTest, DeliversDirectlyBeforeAnyMainThreadIsRecorded) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {

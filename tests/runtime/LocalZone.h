@@ -10,8 +10,7 @@
 
 class LocalZone {
 public:
-    explicit LocalZone(const char* zone)
-    {
+    explicit LocalZone(const char* zone) {
         if (const char* old = std::getenv("TZ")) {
             hadZone = true;
             previous = old;
@@ -19,8 +18,7 @@ public:
         setenv("TZ", zone, 1);
         tzset();
     }
-    ~LocalZone()
-    {
+    ~LocalZone() {
         if (hadZone) {
             setenv("TZ", previous.c_str(), 1);
         } else {
@@ -43,8 +41,7 @@ public:
     FixedClock(const FixedClock&) = delete;
     FixedClock& operator=(const FixedClock&) = delete;
 
-    void set(int64_t ms)
-    {
+    void set(int64_t ms) {
         Clock::setWallClockSource([ms] { return ms; });
     }
 };

@@ -9,20 +9,18 @@
 
 namespace {
 
-std::string crypt(const std::string& key, const std::string& input, size_t skip = 0)
-{
+std::string crypt(const std::string& key, const std::string& input, size_t skip = 0) {
     Rc4State state;
     rc4_init(&state, reinterpret_cast<const uint8_t*>(key.data()), key.size());
     std::vector<uint8_t> discard(skip);
     rc4_crypt(&state, discard.data(), discard.data(), skip);
     std::string out(input.size(), '\0');
-    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(input.data()), reinterpret_cast<uint8_t*>(&out[0]),
-              input.size());
+    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(input.data()),
+              reinterpret_cast<uint8_t*>(&out[0]), input.size());
     return out;
 }
 
-std::string hex(const std::string& bytes)
-{
+std::string hex(const std::string& bytes) {
     return Utils::ucharToHex(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
@@ -33,8 +31,7 @@ struct Vector {
     const char* cipherHex;
 };
 
-TEST(Rc4Test, MatchesPublishedVectors)
-{
+TEST(Rc4Test, MatchesPublishedVectors) {
     const std::string zeros(16, '\0');  // ciphertext of zeros is the key stream itself
     const Vector vectors[] = {
         // RFC 6229, 40-bit key 0x0102030405, key stream at offsets 0, 16 and 240.
@@ -47,12 +44,12 @@ TEST(Rc4Test, MatchesPublishedVectors)
         {"Secret", "Attack at dawn", 0, "45a01f645fc35b383552544b9bf5"},
     };
     for (const Vector& v : vectors) {
-        EXPECT_EQ(hex(crypt(v.key, v.plain, v.offset)), v.cipherHex) << "key " << hex(v.key) << " offset " << v.offset;
+        EXPECT_EQ(hex(crypt(v.key, v.plain, v.offset)), v.cipherHex)
+            << "key " << hex(v.key) << " offset " << v.offset;
     }
 }
 
-TEST(Rc4Test, DecryptingWithTheSameKeyRestoresTheTextAlsoInPlace)
-{
+TEST(Rc4Test, DecryptingWithTheSameKeyRestoresTheTextAlsoInPlace) {
     const std::string key = "REQUEST-KEY-28-CHARS-CHANGE!";
     const std::string text = "{\n   \"type\" : 14\n}\n";
     const std::string cipher = crypt(key, text);

@@ -18,26 +18,23 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-long long millisSince(SteadyClock::time_point start)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
+long long millisSince(SteadyClock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start)
+        .count();
 }
 
-void sleepMs(int ms)
-{
+void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-TEST(BlockingQueueTest, TimedPopOnEmptyQueueReturnsNullOnceItsTimeHasPassed)
-{
+TEST(BlockingQueueTest, TimedPopOnEmptyQueueReturnsNullOnceItsTimeHasPassed) {
     BlockingQueue<int*> queue;
     const auto start = SteadyClock::now();
     EXPECT_EQ(queue.pop(200), nullptr);
     EXPECT_GE(millisSince(start), 200);
 }
 
-TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop)
-{
+TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop) {
     BlockingQueue<int*> queue;
     int item = 7;
     std::atomic<bool> popping{false};
@@ -55,8 +52,7 @@ TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop)
     EXPECT_EQ(received, &item);
 }
 
-TEST(BlockingQueueTest, ItemsComeOutInPushOrder)
-{
+TEST(BlockingQueueTest, ItemsComeOutInPushOrder) {
     BlockingQueue<int*> queue;
     int first = 1, second = 2;
     queue.push(&first);
@@ -66,8 +62,7 @@ TEST(BlockingQueueTest, ItemsComeOutInPushOrder)
     EXPECT_EQ(queue.pop(10), nullptr);
 }
 
-TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers)
-{
+TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers) {
     BlockingQueue<int*> queue;
     constexpr int kItems = 400;
     std::vector<int> items(kItems);
@@ -95,8 +90,7 @@ TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers)
     }
 }
 
-TEST(SignalTest, ManualResetSignalReleasesEveryLaterWait)
-{
+TEST(SignalTest, ManualResetSignalReleasesEveryLaterWait) {
     Signal signal(false);
     signal.signal();
     for (int i = 0; i < 5; ++i) {
@@ -104,16 +98,14 @@ TEST(SignalTest, ManualResetSignalReleasesEveryLaterWait)
     }
 }
 
-TEST(SignalTest, AutoResetSignalReleasesOneWaitPerSignalAndRemembersAnEarlyOne)
-{
+TEST(SignalTest, AutoResetSignalReleasesOneWaitPerSignalAndRemembersAnEarlyOne) {
     Signal signal(true);
     signal.signal();  // nobody waits yet: remembered
     EXPECT_TRUE(signal.wait(0));
     EXPECT_FALSE(signal.wait(30));  // consumed by the wait above
 }
 
-TEST(SignalTest, SignalFromAnotherThreadReleasesAWaitWithoutLimit)
-{
+TEST(SignalTest, SignalFromAnotherThreadReleasesAWaitWithoutLimit) {
     for (bool autoReset : {false, true}) {
         Signal signal(autoReset);
         std::atomic<bool> released{false};
@@ -129,8 +121,7 @@ TEST(SignalTest, SignalFromAnotherThreadReleasesAWaitWithoutLimit)
     }
 }
 
-TEST(SignalTest, BroadcastReleasesEveryWaiter)
-{
+TEST(SignalTest, BroadcastReleasesEveryWaiter) {
     Signal signal(false);
     std::atomic<int> released{0};
     std::vector<std::thread> waiters;
@@ -148,16 +139,14 @@ TEST(SignalTest, BroadcastReleasesEveryWaiter)
     EXPECT_EQ(released, 4);
 }
 
-TEST(SignalTest, TimedWaitWithoutSignalReportsTimeOut)
-{
+TEST(SignalTest, TimedWaitWithoutSignalReportsTimeOut) {
     Signal signal(false);
     const auto start = SteadyClock::now();
     EXPECT_FALSE(signal.wait(50));
     EXPECT_GE(millisSince(start), 50);
 }
 
-TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled)
-{
+TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled) {
     for (int ms : {0, -1, -1000}) {
         Mutex mutex;
         Cond cond;
@@ -180,8 +169,7 @@ TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled)
     }
 }
 
-TEST(CondTest, TimedWaitWithoutSignalReturnsTimeOutCode)
-{
+TEST(CondTest, TimedWaitWithoutSignalReturnsTimeOutCode) {
     Mutex mutex;
     Cond cond;
     ScopedMutex guard(mutex);
@@ -193,8 +181,7 @@ TEST(CondTest, TimedWaitWithoutSignalReturnsTimeOutCode)
     EXPECT_EQ(result, ETIMEDOUT);
 }
 
-TEST(CondTest, LongLimitsGiveADeadlineThatFarAhead)
-{
+TEST(CondTest, LongLimitsGiveADeadlineThatFarAhead) {
     // 3 000 000 ms (50 minutes) overflows a 32-bit microsecond product.
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -206,8 +193,7 @@ TEST(CondTest, LongLimitsGiveADeadlineThatFarAhead)
     EXPECT_LT(deadline.tv_nsec, 1000000000);
 }
 
-TEST(CountDownLatchTest, WaitReturnsOnceEveryWorkerHasCountedDown)
-{
+TEST(CountDownLatchTest, WaitReturnsOnceEveryWorkerHasCountedDown) {
     CountDownLatch latch(3);
     std::atomic<int> done{0};
     std::vector<std::thread> workers;
@@ -224,8 +210,7 @@ TEST(CountDownLatchTest, WaitReturnsOnceEveryWorkerHasCountedDown)
     }
 }
 
-TEST(CountDownLatchTest, LatchAtZeroOrBelowDoesNotBlock)
-{
+TEST(CountDownLatchTest, LatchAtZeroOrBelowDoesNotBlock) {
     for (int count : {0, -2}) {
         CountDownLatch latch(count);
         latch.wait();

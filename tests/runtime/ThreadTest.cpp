@@ -16,8 +16,7 @@ public:
     std::atomic<bool> sawMainThread{true};
 
 protected:
-    void run() override
-    {
+    void run() override {
         sawMainThread = Thread::isInMainThread();
         while (!shouldStop()) {
             ++polls;
@@ -32,8 +31,7 @@ protected:
     void run() override {}
 };
 
-TEST(ThreadTest, StopRequestIsSeenByTheBodysPollAndWaitStopReturnsAfterIt)
-{
+TEST(ThreadTest, StopRequestIsSeenByTheBodysPollAndWaitStopReturnsAfterIt) {
     PollingWorker worker;
     ASSERT_TRUE(worker.start());
     while (worker.polls == 0) {
@@ -45,8 +43,7 @@ TEST(ThreadTest, StopRequestIsSeenByTheBodysPollAndWaitStopReturnsAfterIt)
     EXPECT_EQ(worker.getState(), Thread::kFinished);
 }
 
-TEST(ThreadTest, FinishedThreadStaysFinishedAndWaitStopReturnsAtOnce)
-{
+TEST(ThreadTest, FinishedThreadStaysFinishedAndWaitStopReturnsAtOnce) {
     ShortWorker worker;
     ASSERT_TRUE(worker.start());
     worker.waitStop();
@@ -57,16 +54,14 @@ TEST(ThreadTest, FinishedThreadStaysFinishedAndWaitStopReturnsAtOnce)
     worker.waitStop();  // already finished
 }
 
-TEST(ThreadTest, WaitStopOnAThreadNeverStartedDoesNotBlock)
-{
+TEST(ThreadTest, WaitStopOnAThreadNeverStartedDoesNotBlock) {
     ShortWorker worker;
     worker.stop();
     EXPECT_TRUE(worker.shouldStop());
     worker.waitStop();
 }
 
-TEST(ThreadTest, SeveralOwnersWaitingForOneThreadAreAllReleased)
-{
+TEST(ThreadTest, SeveralOwnersWaitingForOneThreadAreAllReleased) {
     PollingWorker worker;
     ASSERT_TRUE(worker.start());
     std::thread waiterA([&] { worker.waitStop(); });
@@ -78,8 +73,7 @@ TEST(ThreadTest, SeveralOwnersWaitingForOneThreadAreAllReleased)
     worker.waitStop();
 }
 
-TEST(ThreadTest, MainThreadIsTheOneThatRecordedIt)
-{
+TEST(ThreadTest, MainThreadIsTheOneThatRecordedIt) {
     Thread::recordMainThreadId();
     EXPECT_TRUE(Thread::hasMainThreadId());
     EXPECT_TRUE(Thread::isInMainThread());

@@ -1,10 +1,10 @@
 // UTC renderings, the time-zone offset under fixed TZ settings and a fixed clock, and
 // time stamp arithmetic and JSON form.
+#include "LocalZone.h"
 #include "runtime/Clock.h"
 #include "runtime/Time.h"
 #include "runtime/TimeStamp.h"
 #include "storage/JsonStream.h"
-#include "LocalZone.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,7 @@
 
 namespace {
 
-TEST(TimeFormatTest, RendersUtcTruncatedTowardZero)
-{
+TEST(TimeFormatTest, RendersUtcTruncatedTowardZero) {
     struct Case {
         int64_t ms;
         std::string (*format)(int64_t);
@@ -32,8 +31,7 @@ TEST(TimeFormatTest, RendersUtcTruncatedTowardZero)
     }
 }
 
-TEST(TimeFormatTest, BufferFormsReportLengthAndRefuseTooSmallBuffers)
-{
+TEST(TimeFormatTest, BufferFormsReportLengthAndRefuseTooSmallBuffers) {
     char buffer[20];
     EXPECT_EQ(Time::formatDayTime(0, buffer, sizeof buffer), 19u);
     EXPECT_STREQ(buffer, "1970-01-01 00:00:00");
@@ -43,8 +41,7 @@ TEST(TimeFormatTest, BufferFormsReportLengthAndRefuseTooSmallBuffers)
     EXPECT_EQ(Time::formatDay(0, buffer, 0), 0u);
 }
 
-TEST(TimeZoneTest, OffsetIsEastPositiveAndFollowsDaylightSavingAtTheCurrentMoment)
-{
+TEST(TimeZoneTest, OffsetIsEastPositiveAndFollowsDaylightSavingAtTheCurrentMoment) {
     const int64_t january = 1704110400000;  // 2024-01-01 12:00 UTC
     const int64_t july = 1719835200000;     // 2024-07-01 12:00 UTC
     struct Case {
@@ -66,8 +63,7 @@ TEST(TimeZoneTest, OffsetIsEastPositiveAndFollowsDaylightSavingAtTheCurrentMomen
     }
 }
 
-TEST(ClockTest, FixedSourceDrivesWallTimeAndClearingItRestoresTheSystemClock)
-{
+TEST(ClockTest, FixedSourceDrivesWallTimeAndClearingItRestoresTheSystemClock) {
     {
         FixedClock clock(1234567);
         EXPECT_EQ(Time::getTimeInMilliSeconds(), 1234567u);
@@ -81,16 +77,14 @@ TEST(ClockTest, FixedSourceDrivesWallTimeAndClearingItRestoresTheSystemClock)
     EXPECT_GE(us / 1000, ms);
 }
 
-TEST(TimeTest, UpTimeComesFromTheHostAndIsMonotonic)
-{
+TEST(TimeTest, UpTimeComesFromTheHostAndIsMonotonic) {
     const int64_t first = Time::getSystemUpTime();
     const int64_t second = Time::getCurTimeStamp().sysUpTime;
     EXPECT_GT(first, 0);
     EXPECT_GE(second, first);
 }
 
-TEST(TimeStampTest, AddingMillisecondsMovesBothFieldsInEitherOperandOrder)
-{
+TEST(TimeStampTest, AddingMillisecondsMovesBothFieldsInEitherOperandOrder) {
     const TimeStamp stamp(5, 7);
     EXPECT_EQ(stamp + 10, TimeStamp(15, 17));
     EXPECT_EQ(10 + stamp, TimeStamp(15, 17));
@@ -99,8 +93,7 @@ TEST(TimeStampTest, AddingMillisecondsMovesBothFieldsInEitherOperandOrder)
     EXPECT_EQ(moved, TimeStamp(2, 4));
 }
 
-TEST(TimeStampTest, JsonRoundTripKeepsValuesAbove32Bits)
-{
+TEST(TimeStampTest, JsonRoundTripKeepsValuesAbove32Bits) {
     const TimeStamp stamp(1700000000123LL, (1LL << 40) + 5);
     Json::Value value;
     JsonStream out(value);

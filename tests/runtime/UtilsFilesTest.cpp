@@ -17,20 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeRaw(const std::string& path, const std::string& data)
-{
+void writeRaw(const std::string& path, const std::string& data) {
     fs::create_directories(fs::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << data;
 }
 
-std::string readRaw(const std::string& path)
-{
+std::string readRaw(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-ino_t inodeOf(const std::string& path)
-{
+ino_t inodeOf(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
@@ -40,8 +37,7 @@ protected:
     TempDir tmp;
 };
 
-TEST_F(UtilsFilesTest, MkdirCreatesOnlyComponentsThatEndBeforeASlash)
-{
+TEST_F(UtilsFilesTest, MkdirCreatesOnlyComponentsThatEndBeforeASlash) {
     EXPECT_TRUE(Utils::mkdir(tmp / "a/b/c.txt"));
     EXPECT_TRUE(Utils::isDirExist(tmp / "a"));
     EXPECT_TRUE(Utils::isDirExist(tmp / "a/b"));
@@ -54,14 +50,12 @@ TEST_F(UtilsFilesTest, MkdirCreatesOnlyComponentsThatEndBeforeASlash)
     EXPECT_TRUE(Utils::mkdir("/"));           // the leading slash is not a component
 }
 
-TEST_F(UtilsFilesTest, MkdirFailsWhenAComponentIsAFile)
-{
+TEST_F(UtilsFilesTest, MkdirFailsWhenAComponentIsAFile) {
     writeRaw(tmp / "plain", "x");
     EXPECT_FALSE(Utils::mkdir(tmp / "plain/sub/file.txt"));
 }
 
-TEST_F(UtilsFilesTest, WriteToFileCreatesParentsAndReplacesContents)
-{
+TEST_F(UtilsFilesTest, WriteToFileCreatesParentsAndReplacesContents) {
     const std::string path = tmp / "x/y/data.bin";
     const std::string bytes("a\0b\xff", 4);
     EXPECT_TRUE(Utils::writeToFile(path, bytes));
@@ -74,8 +68,7 @@ TEST_F(UtilsFilesTest, WriteToFileCreatesParentsAndReplacesContents)
     EXPECT_EQ(fs::file_size(tmp / "empty.txt"), 0u);
 }
 
-TEST_F(UtilsFilesTest, FailedWriteLeavesNoPartialFileBehind)
-{
+TEST_F(UtilsFilesTest, FailedWriteLeavesNoPartialFileBehind) {
     fs::create_directories(tmp / "target");  // a directory cannot be replaced by a file
     writeRaw(tmp / "target/keep.txt", "kept");
     EXPECT_FALSE(Utils::writeToFile(tmp / "target", "data"));
@@ -90,8 +83,7 @@ TEST_F(UtilsFilesTest, FailedWriteLeavesNoPartialFileBehind)
     EXPECT_FALSE(Utils::writeToFile(tmp / "blocker/inside.txt", "data"));
 }
 
-TEST_F(UtilsFilesTest, ReadFromFileReadsExactBytesAndLeavesOutputAloneOnFailure)
-{
+TEST_F(UtilsFilesTest, ReadFromFileReadsExactBytesAndLeavesOutputAloneOnFailure) {
     const std::string bytes("\0\x01zero\0inside", 13);
     writeRaw(tmp / "bytes.bin", bytes);
     writeRaw(tmp / "empty", "");
@@ -108,8 +100,7 @@ TEST_F(UtilsFilesTest, ReadFromFileReadsExactBytesAndLeavesOutputAloneOnFailure)
     EXPECT_EQ(out, "unchanged");
 }
 
-TEST_F(UtilsFilesTest, RelativePathIsReadThroughTheEngineFileSearch)
-{
+TEST_F(UtilsFilesTest, RelativePathIsReadThroughTheEngineFileSearch) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string oldWritable = files->getWritablePath();
     files->setWritablePath(tmp.path() + "/");
@@ -129,8 +120,7 @@ TEST_F(UtilsFilesTest, RelativePathIsReadThroughTheEngineFileSearch)
     files->setWritablePath(oldWritable);
 }
 
-TEST_F(UtilsFilesTest, CopyFileToItselfDoesNotRewriteIt)
-{
+TEST_F(UtilsFilesTest, CopyFileToItselfDoesNotRewriteIt) {
     const std::string path = tmp / "same.txt";
     writeRaw(path, "content");
     const ino_t before = inodeOf(path);
@@ -139,8 +129,7 @@ TEST_F(UtilsFilesTest, CopyFileToItselfDoesNotRewriteIt)
     EXPECT_EQ(readRaw(path), "content");
 }
 
-TEST_F(UtilsFilesTest, CopyFileCopiesIntoNewDirectoriesAndFailsForMissingSource)
-{
+TEST_F(UtilsFilesTest, CopyFileCopiesIntoNewDirectoriesAndFailsForMissingSource) {
     writeRaw(tmp / "src.txt", "payload");
     EXPECT_TRUE(Utils::copyFile(tmp / "src.txt", tmp / "deep/dir/dst.txt"));
     EXPECT_EQ(readRaw(tmp / "deep/dir/dst.txt"), "payload");
@@ -148,8 +137,7 @@ TEST_F(UtilsFilesTest, CopyFileCopiesIntoNewDirectoriesAndFailsForMissingSource)
     EXPECT_FALSE(fs::exists(tmp / "dst2.txt"));
 }
 
-TEST_F(UtilsFilesTest, RmdirRemovesAWholeTreeButNotWhatLinksPointTo)
-{
+TEST_F(UtilsFilesTest, RmdirRemovesAWholeTreeButNotWhatLinksPointTo) {
     writeRaw(tmp / "outside/precious.txt", "keep me");
     writeRaw(tmp / "tree/a.txt", "a");
     writeRaw(tmp / "tree/sub/b.txt", "b");
@@ -164,16 +152,14 @@ TEST_F(UtilsFilesTest, RmdirRemovesAWholeTreeButNotWhatLinksPointTo)
     EXPECT_FALSE(Utils::rmdir(tmp / "tree"));  // gone already
 }
 
-TEST_F(UtilsFilesTest, RmFileReportsWhetherAFileWasRemoved)
-{
+TEST_F(UtilsFilesTest, RmFileReportsWhetherAFileWasRemoved) {
     writeRaw(tmp / "f.txt", "x");
     EXPECT_TRUE(Utils::rmFile(tmp / "f.txt"));
     EXPECT_FALSE(Utils::isFileExist(tmp / "f.txt"));
     EXPECT_FALSE(Utils::rmFile(tmp / "f.txt"));
 }
 
-TEST_F(UtilsFilesTest, GetFilesOfDirListsMatchingRegularFilesWithoutRecursing)
-{
+TEST_F(UtilsFilesTest, GetFilesOfDirListsMatchingRegularFilesWithoutRecursing) {
     writeRaw(tmp / "dir/one.png", "1");
     writeRaw(tmp / "dir/two.png", "2");
     writeRaw(tmp / "dir/notes.txt", "3");
@@ -185,12 +171,12 @@ TEST_F(UtilsFilesTest, GetFilesOfDirListsMatchingRegularFilesWithoutRecursing)
     EXPECT_EQ(pngs, (std::vector<std::string>{tmp / "dir/one.png", tmp / "dir/two.png"}));
 
     EXPECT_EQ(Utils::getFilesOfDir(tmp / "dir", "").size(), 3u);
-    EXPECT_EQ(Utils::getFilesOfDir(tmp / "dir", "dir/notes").size(), 1u);  // matched on the full path
+    EXPECT_EQ(Utils::getFilesOfDir(tmp / "dir", "dir/notes").size(),
+              1u);  // matched on the full path
     EXPECT_TRUE(Utils::getFilesOfDir(tmp / "missing", "").empty());
 }
 
-TEST_F(UtilsFilesTest, ExistenceChecksDistinguishFilesFromDirectories)
-{
+TEST_F(UtilsFilesTest, ExistenceChecksDistinguishFilesFromDirectories) {
     writeRaw(tmp / "file", "x");
     EXPECT_TRUE(Utils::isFileExist(tmp / "file"));
     EXPECT_FALSE(Utils::isDirExist(tmp / "file"));
@@ -199,8 +185,7 @@ TEST_F(UtilsFilesTest, ExistenceChecksDistinguishFilesFromDirectories)
     EXPECT_FALSE(Utils::isFileExist(tmp / "nothing"));
 }
 
-TEST_F(UtilsFilesTest, DirectoriesDeriveFromTheWritablePath)
-{
+TEST_F(UtilsFilesTest, DirectoriesDeriveFromTheWritablePath) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string oldWritable = files->getWritablePath();
     files->setWritablePath(tmp.path() + "/");
@@ -210,16 +195,24 @@ TEST_F(UtilsFilesTest, DirectoriesDeriveFromTheWritablePath)
     files->setWritablePath(oldWritable);
 }
 
-TEST(SafeRelativePathTest, AcceptsPlainRelativePathsOnly)
-{
+TEST(SafeRelativePathTest, AcceptsPlainRelativePathsOnly) {
     struct Case {
         const char* path;
         bool safe;
     };
     const Case cases[] = {
-        {"audio_ogg/click.ogg", true}, {"a", true}, {"a.b/c..d", true},
-        {"", false}, {"/etc/passwd", false}, {"../up", false}, {"a/../../b", false},
-        {"a/./b", false}, {"a//b", false}, {"a/", false}, {"a\\b", false}, {"..", false},
+        {"audio_ogg/click.ogg", true},
+        {"a", true},
+        {"a.b/c..d", true},
+        {"", false},
+        {"/etc/passwd", false},
+        {"../up", false},
+        {"a/../../b", false},
+        {"a/./b", false},
+        {"a//b", false},
+        {"a/", false},
+        {"a\\b", false},
+        {"..", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Utils::isSafeRelativePath(c.path), c.safe) << c.path;

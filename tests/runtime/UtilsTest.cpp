@@ -1,10 +1,10 @@
 // Utils strings, time arithmetic across local midnight, the server table built from the
 // deployment settings, and scrambled data files.
+#include "LocalZone.h"
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
 #include "runtime/Time.h"
 #include "runtime/Utils.h"
-#include "LocalZone.h"
 #include "support/TempDir.h"
 
 #include "engine/base/Director.h"
@@ -20,8 +20,7 @@
 
 namespace {
 
-std::string joined(const std::vector<std::string>& pieces)
-{
+std::string joined(const std::vector<std::string>& pieces) {
     std::string out;
     for (size_t i = 0; i < pieces.size(); ++i) {
         out += (i ? "|" : "") + std::string("<") + pieces[i] + ">";
@@ -29,15 +28,13 @@ std::string joined(const std::vector<std::string>& pieces)
     return out;
 }
 
-std::string trimmed(std::string s, std::string& (*trim)(std::string&))
-{
+std::string trimmed(std::string s, std::string& (*trim)(std::string&)) {
     std::string& result = trim(s);
     EXPECT_EQ(&result, &s);  // trims in place and returns its argument
     return s;
 }
 
-TEST(UtilsStringTest, TableOfCases)
-{
+TEST(UtilsStringTest, TableOfCases) {
     const unsigned char bytes[] = {0x00, 0xAB, 0xFF};
     struct Case {
         const char* what;
@@ -61,7 +58,8 @@ TEST(UtilsStringTest, TableOfCases)
         {"split trailing", [] { return joined(Utils::splitString("a;b;", ";")); }, "<a>|<b>"},
         {"split leading", [] { return joined(Utils::splitString(";a", ";")); }, "<>|<a>"},
         {"split inner empty", [] { return joined(Utils::splitString("a;;b", ";")); }, "<a>|<>|<b>"},
-        {"split long separator", [] { return joined(Utils::splitString("1::2::3", "::")); }, "<1>|<2>|<3>"},
+        {"split long separator", [] { return joined(Utils::splitString("1::2::3", "::")); },
+         "<1>|<2>|<3>"},
         {"hex", [&] { return Utils::ucharToHex(bytes, 3); }, "00abff"},
         {"hex empty", [&] { return Utils::ucharToHex(bytes, 0); }, ""},
     };
@@ -70,8 +68,7 @@ TEST(UtilsStringTest, TableOfCases)
     }
 }
 
-TEST(UtilsStringTest, SetStringValueCopiesOrNulls)
-{
+TEST(UtilsStringTest, SetStringValueCopiesOrNulls) {
     char* owned = nullptr;
     Utils::setStringValue(owned, "text");
     ASSERT_NE(owned, nullptr);
@@ -88,16 +85,14 @@ TEST(UtilsStringTest, SetStringValueCopiesOrNulls)
     delete[] borrowed;
 }
 
-TEST(UtilsBitsTest, MaskBitCount)
-{
+TEST(UtilsBitsTest, MaskBitCount) {
     const std::pair<int32_t, int> cases[] = {{0, 0}, {1, 1}, {0x0f0f, 8}, {-1, 32}, {INT32_MIN, 1}};
     for (const auto& c : cases) {
         EXPECT_EQ(Utils::getMaskBitCount(c.first), c.second) << c.first;
     }
 }
 
-TEST(UtilsTablesTest, UpdateDirEntriesAreReachableOnlyInsideTheTable)
-{
+TEST(UtilsTablesTest, UpdateDirEntriesAreReachableOnlyInsideTheTable) {
     EXPECT_EQ(Utils::getUpdateDirArraySize(), 4);
     EXPECT_EQ(Utils::getUpdateDirEntry(0)->dirName, "blackjack");
     EXPECT_EQ(Utils::getUpdateDirEntry(3)->dirName, "bingo_common");
@@ -115,8 +110,7 @@ protected:
     static int64_t upTime() { return Time::getSystemUpTime(); }
 };
 
-TEST_F(UtilsTimeTest, TimeoutOnWallClockWhenTheStampHasNoUpTime)
-{
+TEST_F(UtilsTimeTest, TimeoutOnWallClockWhenTheStampHasNoUpTime) {
     const int64_t now = 1719835200000;
     FixedClock clock(now);
     const TimeStamp fiveSecondsAgo(now - 5000, 0);
@@ -127,8 +121,7 @@ TEST_F(UtilsTimeTest, TimeoutOnWallClockWhenTheStampHasNoUpTime)
     EXPECT_TRUE(Utils::isTimeout(60000, TimeStamp(now + 1000, 0)));
 }
 
-TEST_F(UtilsTimeTest, TimeoutOnUpTimeIgnoresWallClockChanges)
-{
+TEST_F(UtilsTimeTest, TimeoutOnUpTimeIgnoresWallClockChanges) {
     const int64_t wall = 1719835200000;
     FixedClock clock(wall);
     // Taken 1.5 s ago by the up-time (kept small: a freshly booted machine has little
@@ -142,8 +135,7 @@ TEST_F(UtilsTimeTest, TimeoutOnUpTimeIgnoresWallClockChanges)
     EXPECT_FALSE(Utils::isTimeout(2000, beforeRestart));
 }
 
-TEST_F(UtilsTimeTest, DayCountChangesAtLocalMidnightForEastAndWestZones)
-{
+TEST_F(UtilsTimeTest, DayCountChangesAtLocalMidnightForEastAndWestZones) {
     struct Case {
         const char* zone;
         int64_t localMidnightUtc;  // a local midnight of that zone, in UTC ms
@@ -166,8 +158,7 @@ TEST_F(UtilsTimeTest, DayCountChangesAtLocalMidnightForEastAndWestZones)
     }
 }
 
-TEST_F(UtilsTimeTest, DayCountCarriesTheStampForwardOnUpTime)
-{
+TEST_F(UtilsTimeTest, DayCountCarriesTheStampForwardOnUpTime) {
     LocalZone zone("EST5");
     const int64_t midnight = 1709269200000;
     // The stamp: server time one second before local midnight, taken two seconds ago by
@@ -181,8 +172,7 @@ TEST_F(UtilsTimeTest, DayCountCarriesTheStampForwardOnUpTime)
 // Server table and data files from installed deployment settings.
 class UtilsSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DeploymentSettings s;
         s.resourceHost = "res.test";
         s.phpHost = "php.test";
@@ -200,8 +190,7 @@ protected:
     void TearDown() override { DeploymentSettings::reload(); }
 };
 
-TEST_F(UtilsSettingsTest, ServerTableJoinsDeploymentHostsWithFixedPortsAndPaths)
-{
+TEST_F(UtilsSettingsTest, ServerTableJoinsDeploymentHostsWithFixedPortsAndPaths) {
     const std::pair<const std::string&, const char*> cases[] = {
         {Utils::getResServer(), "http://res.test/newslots/"},
         {Utils::getPhpServer(), "http://php.test/newslots"},
@@ -219,8 +208,7 @@ TEST_F(UtilsSettingsTest, ServerTableJoinsDeploymentHostsWithFixedPortsAndPaths)
     EXPECT_EQ(Utils::getOutKeyFile(), "0123456789abcdefghijklmnopqr");
 }
 
-TEST_F(UtilsSettingsTest, ServerReferencesStayValidWhenSettingsChange)
-{
+TEST_F(UtilsSettingsTest, ServerReferencesStayValidWhenSettingsChange) {
     const std::string& php = Utils::getPhpServer();
     DeploymentSettings other = DeploymentSettings::current();
     other.phpHost = "moved.test";
@@ -231,8 +219,7 @@ TEST_F(UtilsSettingsTest, ServerReferencesStayValidWhenSettingsChange)
     EXPECT_EQ(Utils::getPhpServer(), "");  // no host, no URL
 }
 
-TEST_F(UtilsSettingsTest, ScrambledDataFileIsDecryptedWithTheDataFileKey)
-{
+TEST_F(UtilsSettingsTest, ScrambledDataFileIsDecryptedWithTheDataFileKey) {
     TempDir tmp;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string oldWritable = files->getWritablePath();
@@ -243,8 +230,8 @@ TEST_F(UtilsSettingsTest, ScrambledDataFileIsDecryptedWithTheDataFileKey)
     std::string cipher(plain.size(), '\0');
     Rc4State state;
     rc4_init(&state, reinterpret_cast<const uint8_t*>(key.data()), key.size());
-    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(plain.data()), reinterpret_cast<uint8_t*>(&cipher[0]),
-              plain.size());
+    rc4_crypt(&state, reinterpret_cast<const uint8_t*>(plain.data()),
+              reinterpret_cast<uint8_t*>(&cipher[0]), plain.size());
     ASSERT_TRUE(Utils::writeToFile(tmp / "scripts/config.lua", cipher));
 
     char* text = Utils::readRC4LuaFile("scripts/config.lua");
@@ -262,26 +249,24 @@ TEST_F(UtilsSettingsTest, ScrambledDataFileIsDecryptedWithTheDataFileKey)
 // (machine answers without a Java host).
 class UtilsDeviceTest : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         engine::Director::getInstance()->reset();
         HostBridge::setMachineDPI(160);
     }
-    void useWindow(float width, float height)
-    {
+    void useWindow(float width, float height) {
         view.setFrameSize(width, height);
         engine::Director::getInstance()->setOpenGLView(&view);
     }
     engine::GLView view;
 };
 
-TEST_F(UtilsDeviceTest, PadIsAnyWindowNarrowerThan14To10)
-{
+TEST_F(UtilsDeviceTest, PadIsAnyWindowNarrowerThan14To10) {
     struct Case {
         float width, height;
         bool pad;
     };
-    const Case cases[] = {{1024, 768, true}, {1920, 1080, false}, {768, 1024, true}, {1080, 1920, true}};
+    const Case cases[] = {
+        {1024, 768, true}, {1920, 1080, false}, {768, 1024, true}, {1080, 1920, true}};
     for (const Case& c : cases) {
         useWindow(c.width, c.height);
         EXPECT_FLOAT_EQ(Utils::getAspectRatio(), c.width / c.height);
@@ -289,16 +274,14 @@ TEST_F(UtilsDeviceTest, PadIsAnyWindowNarrowerThan14To10)
     }
 }
 
-TEST_F(UtilsDeviceTest, OpenGLScaleIsFramePixelsPerDesignPoint)
-{
+TEST_F(UtilsDeviceTest, OpenGLScaleIsFramePixelsPerDesignPoint) {
     view.setFrameSize(1536, 2048);
     view.setDesignResolutionSize(768, 1024, engine::ResolutionPolicy::ShowAll);
     engine::Director::getInstance()->setOpenGLView(&view);
     EXPECT_FLOAT_EQ(Utils::getOpenGLScale(), 2.0f);
 }
 
-TEST_F(UtilsDeviceTest, RealSizeUsesTheDpiAndIsZeroWithoutOne)
-{
+TEST_F(UtilsDeviceTest, RealSizeUsesTheDpiAndIsZeroWithoutOne) {
     HostBridge::setMachineDPI(320);
     EXPECT_EQ(Utils::getDPI(), 320);
     EXPECT_FLOAT_EQ(Utils::getRealSizeInMM(320), 25.4f);
@@ -306,8 +289,7 @@ TEST_F(UtilsDeviceTest, RealSizeUsesTheDpiAndIsZeroWithoutOne)
     EXPECT_FLOAT_EQ(Utils::getRealSizeInMM(320), 0.0f);
 }
 
-TEST_F(UtilsDeviceTest, DeviceIdIsStableAndUnknownPlatformIsEmpty)
-{
+TEST_F(UtilsDeviceTest, DeviceIdIsStableAndUnknownPlatformIsEmpty) {
     TempDir tmp;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string oldWritable = files->getWritablePath();

@@ -1,18 +1,18 @@
 // Crash safety of the enciphered database, measured: writers killed with SIGKILL at
 // random moments, and a kill while a rollback journal holds enciphered pre-images.
+#include "FileHelpers.h"
 #include "storage/DBController.h"
 #include "storage/SqliteKey.h"
-#include "FileHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstdint>
 #include <fcntl.h>
-#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdint>
+#include <random>
 #include <vector>
 
 namespace {
@@ -21,8 +21,7 @@ const std::string kDeviceId = "crash-device";
 
 // A record whose every part names its generation, in sizes that move rows across pages
 // and overflow pages, so a torn write cannot pass for a whole record.
-std::string recordText(int generation)
-{
+std::string recordText(int generation) {
     std::string g = std::to_string(generation);
     std::string text = "[\"generation " + g + "\"";
     int parts = 60 + (generation % 5) * 70;
@@ -32,8 +31,7 @@ std::string recordText(int generation)
     return text + "]";
 }
 
-int generationOf(const std::string& text)
-{
+int generationOf(const std::string& text) {
     const std::string prefix = "[\"generation ";
     if (text.compare(0, prefix.size(), prefix) != 0) {
         return -1;
@@ -41,8 +39,7 @@ int generationOf(const std::string& text)
     return std::atoi(text.c_str() + prefix.size());
 }
 
-std::string integrityOf(const std::string& path, const std::string& key)
-{
+std::string integrityOf(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
@@ -61,8 +58,7 @@ std::string integrityOf(const std::string& path, const std::string& key)
 }
 
 // Child: saves generation after generation, reporting each one once it is committed.
-[[noreturn]] void writeForever(const std::string& path, int firstGeneration, int reportFd)
-{
+[[noreturn]] void writeForever(const std::string& path, int firstGeneration, int reportFd) {
     DBController db(path, kDeviceId);
     for (int32_t generation = firstGeneration;; ++generation) {
         if (!db.updateGameData(recordText(generation))) {
@@ -75,8 +71,7 @@ std::string integrityOf(const std::string& path, const std::string& key)
 }
 
 // The last generation the child reported before it died, or fallback.
-int lastReported(int readFd, int fallback)
-{
+int lastReported(int readFd, int fallback) {
     int32_t value = 0;
     int last = fallback;
     while (read(readFd, &value, sizeof value) == sizeof value) {
@@ -93,8 +88,7 @@ constexpr int kKills = 200;
 constexpr int kMaxDelayMicros = 15000;
 #endif
 
-TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord)
-{
+TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord) {
     TempDir dir;
     std::string path = dir / "data.db";
     {
@@ -138,14 +132,13 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord)
 
 // Child: opens a transaction big enough to spill pages into the database file, then
 // waits to be killed with the journal in place.
-[[noreturn]] void spillAndWait(const std::string& path, int readyFd)
-{
+[[noreturn]] void spillAndWait(const std::string& path, int readyFd) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size()));
     sqlite3_exec(db, "pragma cache_size=10", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db, "begin; update t set v = 'overwritten ' || v || randomblob(300);", nullptr, nullptr,
-                     nullptr) != SQLITE_OK) {
+    if (sqlite3_exec(db, "begin; update t set v = 'overwritten ' || v || randomblob(300);", nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
         _exit(5);
     }
     char ready = 1;
@@ -157,15 +150,14 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord)
     }
 }
 
-int64_t countOriginalRows(const std::string& path, const std::string& key)
-{
+int64_t countOriginalRows(const std::string& path, const std::string& key) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     sqlite3_key(db, key.data(), static_cast<int>(key.size()));
     sqlite3_stmt* statement = nullptr;
     int64_t count = -1;
-    if (sqlite3_prepare_v2(db, "select count(*) from t where v like 'original row %'", -1, &statement, nullptr) ==
-            SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "select count(*) from t where v like 'original row %'", -1,
+                           &statement, nullptr) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
         count = sqlite3_column_int64(statement, 0);
     }
@@ -174,8 +166,7 @@ int64_t countOriginalRows(const std::string& path, const std::string& key)
     return count;
 }
 
-TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey)
-{
+TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey) {
     TempDir dir;
     std::string path = dir / "data.db";
     std::string journal = path + "-journal";
@@ -184,12 +175,15 @@ TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey)
         sqlite3* db = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
         ASSERT_EQ(0, sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size())));
-        ASSERT_EQ(SQLITE_OK, sqlite3_exec(db,
-                                          "create table t(id integer primary key, v text);"
-                                          "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400)"
-                                          " insert into t(v) select 'original row ' || i || printf('%.200c', 'x')"
-                                          " from n;",
-                                          nullptr, nullptr, nullptr));
+        ASSERT_EQ(
+            SQLITE_OK,
+            sqlite3_exec(
+                db,
+                "create table t(id integer primary key, v text);"
+                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400)"
+                " insert into t(v) select 'original row ' || i || printf('%.200c', 'x')"
+                " from n;",
+                nullptr, nullptr, nullptr));
         sqlite3_close(db);
     }
     ASSERT_EQ(countOriginalRows(path, kDeviceId), kRows);
@@ -226,4 +220,4 @@ TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey)
     EXPECT_EQ(integrityOf(path, kDeviceId), "ok");
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // The local database: update-or-insert of the two documents, values that look like SQL,
 // the condition forms, and what another device id or a failed open sees.
+#include "FileHelpers.h"
 #include "storage/DBController.h"
 #include "storage/GameData.h"
 #include "storage/SqliteKey.h"
-#include "FileHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +13,14 @@ namespace {
 class DBControllerTest : public ::testing::Test {
 protected:
     // Rows of a table, counted through a second connection under the same key.
-    int rowCount(const char* table)
-    {
+    int rowCount(const char* table) {
         sqlite3* db = nullptr;
         sqlite3_open(path.c_str(), &db);
         sqlite3_key(db, "device-1", 8);
         sqlite3_stmt* statement = nullptr;
         int count = -1;
-        if (sqlite3_prepare_v2(db, (std::string("select count(*) from ") + table).c_str(), -1, &statement,
-                               nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(db, (std::string("select count(*) from ") + table).c_str(), -1,
+                               &statement, nullptr) == SQLITE_OK &&
             sqlite3_step(statement) == SQLITE_ROW) {
             count = sqlite3_column_int(statement, 0);
         }
@@ -34,8 +33,7 @@ protected:
     std::string path = dir / "data.db";
 };
 
-TEST_F(DBControllerTest, FreshDatabaseReadsEmptyAndFirstWriteInsertsThenUpdates)
-{
+TEST_F(DBControllerTest, FreshDatabaseReadsEmptyAndFirstWriteInsertsThenUpdates) {
     DBController db(path, "device-1");
     ASSERT_TRUE(db.isOpen());
     EXPECT_EQ(db.getGameData(), "");
@@ -52,8 +50,7 @@ TEST_F(DBControllerTest, FreshDatabaseReadsEmptyAndFirstWriteInsertsThenUpdates)
     EXPECT_EQ(db.getKey(), "device-1");
 }
 
-TEST_F(DBControllerTest, ValuesThatLookLikeSqlAreStoredUnchanged)
-{
+TEST_F(DBControllerTest, ValuesThatLookLikeSqlAreStoredUnchanged) {
     const std::string values[] = {
         "it's a \"quoted\" value",
         "'); drop table user_info; --",
@@ -76,8 +73,7 @@ TEST_F(DBControllerTest, ValuesThatLookLikeSqlAreStoredUnchanged)
     EXPECT_EQ(rowCount(GameSettingInfo::TABLE_NAME), 1);
 }
 
-TEST_F(DBControllerTest, AnotherDeviceIdCannotReadOrWrite)
-{
+TEST_F(DBControllerTest, AnotherDeviceIdCannotReadOrWrite) {
     {
         DBController db(path, "device-1");
         ASSERT_TRUE(db.updateGameData("[\"mine\"]"));
@@ -95,10 +91,10 @@ TEST_F(DBControllerTest, AnotherDeviceIdCannotReadOrWrite)
     EXPECT_EQ(db.getGameData(), "[\"mine\"]");
 }
 
-TEST_F(DBControllerTest, RowsOfOtherUsersAreKeptApart)
-{
+TEST_F(DBControllerTest, RowsOfOtherUsersAreKeptApart) {
     DBController db(path, "device-1");
-    ASSERT_TRUE(db.update(GameData::TABLE_NAME, "someone-else", GameData::COLUMN_GAME_DATA, "theirs"));
+    ASSERT_TRUE(
+        db.update(GameData::TABLE_NAME, "someone-else", GameData::COLUMN_GAME_DATA, "theirs"));
     ASSERT_TRUE(db.updateGameData("mine"));
     std::string theirs;
     ASSERT_TRUE(db.get(GameData::TABLE_NAME, "someone-else", GameData::COLUMN_GAME_DATA, theirs));
@@ -108,38 +104,41 @@ TEST_F(DBControllerTest, RowsOfOtherUsersAreKeptApart)
         << "the user id is the primary key";
 }
 
-TEST_F(DBControllerTest, ConditionFormsSelectUpdateAndInsertTheMatchingRow)
-{
+TEST_F(DBControllerTest, ConditionFormsSelectUpdateAndInsertTheMatchingRow) {
     DBController db(path, "device-1");
     DBController::Conditions mine{{"user_id", "device-1"}};
     std::string out;
-    ASSERT_TRUE(db.get(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING, out));
+    ASSERT_TRUE(
+        db.get(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING, out));
     EXPECT_EQ(out, "");
 
-    ASSERT_TRUE(db.update(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING, "first"));
+    ASSERT_TRUE(db.update(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING,
+                          "first"));
     EXPECT_EQ(db.getGameSetting(), "first") << "no row changed, so the several-column insert ran";
-    ASSERT_TRUE(db.update(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING, "second's"));
+    ASSERT_TRUE(db.update(GameSettingInfo::TABLE_NAME, mine, GameSettingInfo::COLUMN_GAME_SETTING,
+                          "second's"));
     EXPECT_EQ(db.getGameSetting(), "second's");
     EXPECT_EQ(rowCount(GameSettingInfo::TABLE_NAME), 1);
 
     DBController::Conditions nobody{{"user_id", "' or '1'='1"}};
     out = "unchanged";
-    ASSERT_TRUE(db.get(GameSettingInfo::TABLE_NAME, nobody, GameSettingInfo::COLUMN_GAME_SETTING, out));
+    ASSERT_TRUE(
+        db.get(GameSettingInfo::TABLE_NAME, nobody, GameSettingInfo::COLUMN_GAME_SETTING, out));
     EXPECT_EQ(out, "unchanged");
 
     // No conditions: every row.
     out.clear();
-    ASSERT_TRUE(db.get(GameSettingInfo::TABLE_NAME, DBController::Conditions{}, GameSettingInfo::COLUMN_GAME_SETTING,
-                       out));
+    ASSERT_TRUE(db.get(GameSettingInfo::TABLE_NAME, DBController::Conditions{},
+                       GameSettingInfo::COLUMN_GAME_SETTING, out));
     EXPECT_EQ(out, "second's");
 }
 
-TEST_F(DBControllerTest, NamesThatAreNotIdentifiersAreRefused)
-{
+TEST_F(DBControllerTest, NamesThatAreNotIdentifiersAreRefused) {
     DBController db(path, "device-1");
     ASSERT_TRUE(db.updateGameData("kept"));
     std::string out = "unchanged";
-    EXPECT_FALSE(db.get("user_info; drop table user_info", "device-1", GameData::COLUMN_GAME_DATA, out));
+    EXPECT_FALSE(
+        db.get("user_info; drop table user_info", "device-1", GameData::COLUMN_GAME_DATA, out));
     EXPECT_FALSE(db.update(GameData::TABLE_NAME, "device-1", "game_data=null, user_id", "x"));
     EXPECT_FALSE(db.update(GameData::TABLE_NAME, DBController::Conditions{{"1=1 or user_id", "x"}},
                            GameData::COLUMN_GAME_DATA, "x"));
@@ -147,8 +146,7 @@ TEST_F(DBControllerTest, NamesThatAreNotIdentifiersAreRefused)
     EXPECT_EQ(db.getGameData(), "kept");
 }
 
-TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites)
-{
+TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites) {
     DBController db(dir / "missing-dir/data.db", "device-1");
     EXPECT_FALSE(db.isOpen());
     EXPECT_EQ(db.getGameData(), "");
@@ -156,4 +154,4 @@ TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites)
     EXPECT_FALSE(db.updateGameSetting("[]"));
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // The player's records and settings: their documents, restarts, malformed documents
 // and which setters save.
+#include "FileHelpers.h"
+#include "puzzle/GameConfigs.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "puzzle/GameConfigs.h"
-#include "FileHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,7 @@
 
 namespace {
 
-Json::Value parse(const std::string& text)
-{
+Json::Value parse(const std::string& text) {
     Json::Value root;
     EXPECT_TRUE(parseJsonText(text, root)) << text;
     return root;
@@ -25,8 +24,7 @@ Json::Value parse(const std::string& text)
 class GameTest : public ::testing::Test {
 protected:
     // A new process: a fresh connection and holder, loaded as the launch does.
-    void restart()
-    {
+    void restart() {
         game.reset();
         db = std::make_unique<DBController>(dir / "data.db", "device-1");
         game = std::make_unique<Game>(db.get());
@@ -40,8 +38,7 @@ protected:
     std::unique_ptr<Game> game;
 };
 
-TEST_F(GameTest, FirstResultCreatesTheSixSlotList)
-{
+TEST_F(GameTest, FirstResultCreatesTheSixSlotList) {
     game->updateGameData(42.5f, 3.5f, 7, 4);
     ASSERT_EQ(game->getRecords().at(7).size(), 6u);
     for (int slot = 0; slot < 6; ++slot) {
@@ -53,8 +50,7 @@ TEST_F(GameTest, FirstResultCreatesTheSixSlotList)
     EXPECT_EQ(game->getGameData(7, -1), GameData());
 }
 
-TEST_F(GameTest, RecordsDocumentIsAnArrayIndexedByCategory)
-{
+TEST_F(GameTest, RecordsDocumentIsAnArrayIndexedByCategory) {
     game->updateGameData(10.0f, 5.0f, 1, 0);
     Json::Value root = parse(db->getGameData());
     ASSERT_TRUE(root.isArray());
@@ -68,8 +64,7 @@ TEST_F(GameTest, RecordsDocumentIsAnArrayIndexedByCategory)
     EXPECT_EQ(root[1][5]["star"].asFloat(), -1.0f);
 }
 
-TEST_F(GameTest, ResultsOfEveryCategoryAndSlotSurviveARestart)
-{
+TEST_F(GameTest, ResultsOfEveryCategoryAndSlotSurviveARestart) {
     std::map<int32_t, std::vector<GameData>> expected;
     for (int32_t category : {0, 1, 5, 23}) {
         for (int slot = 0; slot < 6; ++slot) {
@@ -88,8 +83,7 @@ TEST_F(GameTest, ResultsOfEveryCategoryAndSlotSurviveARestart)
     EXPECT_EQ(game->getGameData(23, 0), GameData(0.25f, 242.125f));
 }
 
-TEST_F(GameTest, StoredDocumentsDecideWhichCategoriesHaveResults)
-{
+TEST_F(GameTest, StoredDocumentsDecideWhichCategoriesHaveResults) {
     struct Case {
         const char* document;
         std::vector<int32_t> categories;
@@ -115,8 +109,7 @@ TEST_F(GameTest, StoredDocumentsDecideWhichCategoriesHaveResults)
     EXPECT_EQ(game->getGameData(0, 1), GameData()) << "a stored list shorter than six";
 }
 
-TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys)
-{
+TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys) {
     S2CAdControll control;
     control.adSettings = {AdSetting(0, 120, 1, 30), AdSetting(3, 60, 0, 0)};
     control.showAds = 1;
@@ -127,8 +120,9 @@ TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys)
     ASSERT_TRUE(root.isArray());
     ASSERT_EQ(root.size(), 1u);
     std::vector<std::string> keys = root[0].getMemberNames();
-    std::vector<std::string> expected = {"adSettings",      "clientVersion",      "firstOutofMoneyStar", "isBindFBId",
-                                         "isFirstConnectFB", "isUpdateAdSettings", "outOfMoneyTimes"};
+    std::vector<std::string> expected = {
+        "adSettings",       "clientVersion",      "firstOutofMoneyStar", "isBindFBId",
+        "isFirstConnectFB", "isUpdateAdSettings", "outOfMoneyTimes"};
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(root[0]["isUpdateAdSettings"].asInt(), 1);
     EXPECT_EQ(root[0]["firstOutofMoneyStar"].asInt(), -1);
@@ -136,8 +130,7 @@ TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys)
     EXPECT_EQ(root[0]["adSettings"]["showLevel"].asInt(), 4);
 }
 
-TEST_F(GameTest, SettingsSurviveARestartAndAreNotOverwrittenByTheNextSave)
-{
+TEST_F(GameTest, SettingsSurviveARestartAndAreNotOverwrittenByTheNextSave) {
     S2CAdControll control;
     control.adSettings = {AdSetting(2, 90, 1, 15)};
     game->setAdSetting(control);
@@ -159,8 +152,7 @@ TEST_F(GameTest, SettingsSurviveARestartAndAreNotOverwrittenByTheNextSave)
     EXPECT_EQ(loaded.isUpdateForOldVersion, 0) << "not stored";
 }
 
-TEST_F(GameTest, SettersSaveOnlyWhenTheyChangeAStoredState)
-{
+TEST_F(GameTest, SettersSaveOnlyWhenTheyChangeAStoredState) {
     struct Case {
         const char* name;
         std::function<void(Game&)> call;
@@ -186,14 +178,14 @@ TEST_F(GameTest, SettersSaveOnlyWhenTheyChangeAStoredState)
         if (c.saves) {
             ASSERT_TRUE(db->updateGameSetting("marker"));
             c.call(*game);
-            bool savesAgain = std::string(c.name).rfind("init", 0) == 0 || std::string(c.name) == "setAdSetting";
+            bool savesAgain =
+                std::string(c.name).rfind("init", 0) == 0 || std::string(c.name) == "setAdSetting";
             EXPECT_EQ(db->getGameSetting() != "marker", savesAgain) << c.name << " a second time";
         }
     }
 }
 
-TEST_F(GameTest, SettingsDocumentsOfAnotherShapeAreIgnored)
-{
+TEST_F(GameTest, SettingsDocumentsOfAnotherShapeAreIgnored) {
     game->setConnectFB();
     const char* documents[] = {
         "[]",
@@ -215,8 +207,7 @@ TEST_F(GameTest, SettingsDocumentsOfAnotherShapeAreIgnored)
 }
 
 // The rating rules' outcomes as they reach the database and come back after a restart.
-TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo)
-{
+TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo) {
     struct Case {
         const char* name;
         int gameType;
@@ -226,8 +217,10 @@ TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo)
         bool writes;
     } cases[] = {
         {"first classical finish", 0, GameData(), 30.0f, GameData(2.5f, 30.0f), true},
-        {"equal time changes nothing", 0, GameData(4.0f, 30.0f), 30.0f, GameData(4.0f, 30.0f), false},
-        {"slower time changes nothing", 0, GameData(4.0f, 30.0f), 31.0f, GameData(4.0f, 30.0f), false},
+        {"equal time changes nothing", 0, GameData(4.0f, 30.0f), 30.0f, GameData(4.0f, 30.0f),
+         false},
+        {"slower time changes nothing", 0, GameData(4.0f, 30.0f), 31.0f, GameData(4.0f, 30.0f),
+         false},
         {"faster time replaces", 0, GameData(4.0f, 30.0f), 20.0f, GameData(3.75f, 20.0f), true},
         {"lost blitz game is rated", 1, GameData(), 60.0f, GameData(1.25f, 60.0f), true},
     };
@@ -256,9 +249,10 @@ TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo)
 
         restart();
         EXPECT_EQ(game->getGameData(4, slot), c.after) << c.name;
-        EXPECT_EQ(game->getGameData(4, c.gameType == 1 ? 0 : 3), GameData()) << c.name << ": the other type's slot";
+        EXPECT_EQ(game->getGameData(4, c.gameType == 1 ? 0 : 3), GameData())
+            << c.name << ": the other type's slot";
     }
     configs->reset();
 }
 
-} // namespace
+}  // namespace

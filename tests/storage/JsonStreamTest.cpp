@@ -29,22 +29,19 @@ struct EveryField final : JsonObj {
     Point nested;
     std::vector<Point> points;
 
-    void encode(JsonStream& s) const override
-    {
+    void encode(JsonStream& s) const override {
         s.push("i32", i32).push("u32", u32).push("i64", i64).push("real", real);
         s.push("ch", ch).push("byte", byte).push("text", text).push("nested", nested);
         s.push("points", points);
     }
-    void decode(JsonStream const& s) override
-    {
+    void decode(JsonStream const& s) override {
         s.pop("i32", i32).pop("u32", u32).pop("i64", i64).pop("real", real);
         s.pop("ch", ch).pop("byte", byte).pop("text", text).pop("nested", nested);
         s.pop("points", points);
     }
 };
 
-Json::Value encodeToValue(const JsonObj& record)
-{
+Json::Value encodeToValue(const JsonObj& record) {
     Json::Value value;
     JsonStream stream(value);
     record.encode(stream);
@@ -52,8 +49,7 @@ Json::Value encodeToValue(const JsonObj& record)
 }
 
 // Encodes, renders and parses again, so the text form is part of the round trip.
-Json::Value throughText(const JsonObj& record)
-{
+Json::Value throughText(const JsonObj& record) {
     std::string text = encodeToValue(record).toStyledString();
     Json::Value parsed;
     Json::Reader reader;
@@ -61,8 +57,7 @@ Json::Value throughText(const JsonObj& record)
     return parsed;
 }
 
-TEST(JsonStream, EveryFieldTypeRoundTrips)
-{
+TEST(JsonStream, EveryFieldTypeRoundTrips) {
     EveryField out;
     out.i32 = std::numeric_limits<int32_t>::min();
     out.u32 = 2000000000u;
@@ -88,8 +83,7 @@ TEST(JsonStream, EveryFieldTypeRoundTrips)
     EXPECT_EQ(in.points, out.points);
 }
 
-TEST(JsonStream, FieldsHaveTheirJsonForms)
-{
+TEST(JsonStream, FieldsHaveTheirJsonForms) {
     EveryField out;
     out.u32 = 7;
     out.real = 0.5f;
@@ -103,8 +97,7 @@ TEST(JsonStream, FieldsHaveTheirJsonForms)
     EXPECT_EQ(v["nested"]["y"].asInt(), 0);
 }
 
-TEST(JsonStream, CharHoldingByte200IsWrittenAsItsUnsignedValue)
-{
+TEST(JsonStream, CharHoldingByte200IsWrittenAsItsUnsignedValue) {
     EveryField out;
     out.ch = static_cast<char>(200);
     out.byte = 200;
@@ -118,8 +111,7 @@ TEST(JsonStream, CharHoldingByte200IsWrittenAsItsUnsignedValue)
     EXPECT_EQ(in.byte, 200);
 }
 
-TEST(JsonStream, MissingKeysReadAsZeroValues)
-{
+TEST(JsonStream, MissingKeysReadAsZeroValues) {
     EveryField in;
     in.i32 = 5;
     in.text = "left over";
@@ -136,8 +128,7 @@ TEST(JsonStream, MissingKeysReadAsZeroValues)
     EXPECT_TRUE(empty.empty()) << "reading must not add members";
 }
 
-TEST(JsonStream, EmptyListWritesNullAndReadsBackEmpty)
-{
+TEST(JsonStream, EmptyListWritesNullAndReadsBackEmpty) {
     EveryField out;
     Json::Value v = encodeToValue(out);
     EXPECT_TRUE(v.isMember("points"));
@@ -148,8 +139,7 @@ TEST(JsonStream, EmptyListWritesNullAndReadsBackEmpty)
     EXPECT_TRUE(in.points.empty());
 }
 
-TEST(JsonStream, ReadingAListAppendsToWhatTheListHolds)
-{
+TEST(JsonStream, ReadingAListAppendsToWhatTheListHolds) {
     EveryField out;
     out.points = {Point(5, 6), Point(7, 8), Point(9, 10)};
     Json::Value v = throughText(out);
@@ -157,12 +147,12 @@ TEST(JsonStream, ReadingAListAppendsToWhatTheListHolds)
     EveryField in;
     in.points = {Point(1, 1), Point(2, 2)};
     in.decode(JsonStream(v));
-    std::vector<Point> expected = {Point(1, 1), Point(2, 2), Point(5, 6), Point(7, 8), Point(9, 10)};
+    std::vector<Point> expected = {Point(1, 1), Point(2, 2), Point(5, 6), Point(7, 8),
+                                   Point(9, 10)};
     EXPECT_EQ(in.points, expected);
 }
 
-TEST(JsonStream, ListFormsWorkOnTheWrappedValueItself)
-{
+TEST(JsonStream, ListFormsWorkOnTheWrappedValueItself) {
     std::vector<Point> out = {Point(1, 2), Point(3, 4)};
     Json::Value array;
     JsonStream(array).push(out);
@@ -179,8 +169,7 @@ TEST(JsonStream, ListFormsWorkOnTheWrappedValueItself)
     EXPECT_EQ(untouched.size(), 1u);
 }
 
-TEST(JsonStream, IndexedPushStoresRecordsAndReadyValues)
-{
+TEST(JsonStream, IndexedPushStoresRecordsAndReadyValues) {
     Json::Value array;
     JsonStream stream(array);
     stream.push(2u, Point(4, 5)).push(0u, Json::Value("ready"));
@@ -193,4 +182,4 @@ TEST(JsonStream, IndexedPushStoresRecordsAndReadyValues)
     EXPECT_EQ(p, Point(4, 5));
 }
 
-} // namespace
+}  // namespace

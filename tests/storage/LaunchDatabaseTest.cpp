@@ -1,19 +1,18 @@
 // The process-wide database as the launch opens it: "data.db" in the writable
 // directory, keyed by the device id. Its own test program, since the singletons live
 // for the whole process.
+#include "FileHelpers.h"
 #include "engine/platform/FileUtils.h"
 #include "runtime/Utils.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "FileHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId)
-{
+TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId) {
     TempDir dir;
     ASSERT_TRUE(engine::FileUtils::getInstance()->setWritablePath(dir.path()));
     EXPECT_FALSE(DBController::isDBExists()) << "a new player has no database";
@@ -37,4 +36,4 @@ TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId)
     EXPECT_EQ(bytes.find("clientVersion"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

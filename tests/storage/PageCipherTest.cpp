@@ -1,9 +1,9 @@
 // The enciphered database file: the cipher itself, the key hook's results, what lies on
 // disk, and what another key sees.
+#include "FileHelpers.h"
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 #include "storage/Xxtea.h"
-#include "FileHelpers.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ namespace {
 const uint32_t kKey[4] = {0x01234567u, 0x89abcdefu, 0xfedcba98u, 0x76543210u};
 const std::string kSignature("SQLite format 3");
 
-TEST(Xxtea, EveryBlockSizeRoundTripsAndIsChanged)
-{
+TEST(Xxtea, EveryBlockSizeRoundTripsAndIsChanged) {
     for (int32_t words : {2, 3, 5, 64, 1024}) {
         std::vector<uint32_t> clear(words);
         for (int32_t i = 0; i < words; ++i) {
@@ -31,8 +30,7 @@ TEST(Xxtea, EveryBlockSizeRoundTripsAndIsChanged)
     }
 }
 
-TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged)
-{
+TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged) {
     uint32_t word = 0xdeadbeefu;
     for (int32_t count : {1, 0, -1}) {
         Xxtea::transform(&word, count, kKey);
@@ -40,8 +38,7 @@ TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged)
     }
 }
 
-TEST(Xxtea, OneChangedBitChangesTheWholePage)
-{
+TEST(Xxtea, OneChangedBitChangesTheWholePage) {
     std::vector<uint32_t> a(1024, 0), b(1024, 0);
     b[512] = 1;
     Xxtea::encipher(a.data(), 1024, kKey);
@@ -53,8 +50,7 @@ TEST(Xxtea, OneChangedBitChangesTheWholePage)
     EXPECT_LT(same, 8);
 }
 
-TEST(SqliteKey, KeyBlockIsTheMd5OfTheKeyBytes)
-{
+TEST(SqliteKey, KeyBlockIsTheMd5OfTheKeyBytes) {
     uint8_t block[16];
     ASSERT_TRUE(SqliteKey::deriveKeyBlock("abc", 3, block));
     const uint8_t md5OfAbc[16] = {0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0,
@@ -68,22 +64,20 @@ TEST(SqliteKey, KeyBlockIsTheMd5OfTheKeyBytes)
 // One connection to a database file, keyed or not.
 class Connection {
 public:
-    Connection(const std::string& path, const char* key, int keyLength)
-    {
+    Connection(const std::string& path, const char* key, int keyLength) {
         EXPECT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
         keyResult = sqlite3_key(db, key, keyLength);
     }
     explicit Connection(const std::string& path, const std::string& key)
-        : Connection(path, key.data(), static_cast<int>(key.size()))
-    {
-    }
+        : Connection(path, key.data(), static_cast<int>(key.size())) {}
     ~Connection() { sqlite3_close(db); }
 
-    int exec(const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr); }
+    int exec(const std::string& sql) {
+        return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
 
     // The first column of every row, or an error code.
-    int query(const std::string& sql, std::vector<std::string>& rows)
-    {
+    int query(const std::string& sql, std::vector<std::string>& rows) {
         sqlite3_stmt* stmt = nullptr;
         int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
         if (rc != SQLITE_OK) {
@@ -105,14 +99,14 @@ const std::string kSecretRow = "treasure-map-row-text";
 
 class EncipheredFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(PageCipherVfs::install());
         Connection c(path, "device-one");
         ASSERT_EQ(0, c.keyResult);
         ASSERT_EQ(SQLITE_OK, c.exec("create table t(id integer primary key, v text)"));
         for (int i = 0; i < 50; ++i) {
-            ASSERT_EQ(SQLITE_OK, c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
+            ASSERT_EQ(SQLITE_OK,
+                      c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
         }
     }
 
@@ -120,8 +114,7 @@ protected:
     std::string path = dir / "data.db";
 };
 
-TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText)
-{
+TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText) {
     std::string bytes = readWholeFile(path);
     ASSERT_GE(bytes.size(), 2u * PageCipherVfs::kPageSize);
     EXPECT_EQ(bytes.size() % PageCipherVfs::kPageSize, 0u);
@@ -130,8 +123,7 @@ TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText)
     EXPECT_EQ(bytes.find("create table"), std::string::npos);
 }
 
-TEST_F(EncipheredFile, SameKeyReadsBackExactly)
-{
+TEST_F(EncipheredFile, SameKeyReadsBackExactly) {
     Connection c(path, "device-one");
     std::vector<std::string> rows;
     ASSERT_EQ(SQLITE_OK, c.query("select v from t order by id", rows));
@@ -144,8 +136,7 @@ TEST_F(EncipheredFile, SameKeyReadsBackExactly)
     EXPECT_EQ(check, std::vector<std::string>{"ok"});
 }
 
-TEST_F(EncipheredFile, AnotherKeyReadsNothingAndCannotWrite)
-{
+TEST_F(EncipheredFile, AnotherKeyReadsNothingAndCannotWrite) {
     std::string before = readWholeFile(path);
     {
         Connection other(path, "device-two");
@@ -163,8 +154,7 @@ TEST_F(EncipheredFile, AnotherKeyReadsNothingAndCannotWrite)
     EXPECT_EQ(readWholeFile(path), before);
 }
 
-TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes)
-{
+TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes) {
     std::string before = readWholeFile(path);
     Connection c(path, "device-one");
     sqlite3_file* file = nullptr;
@@ -172,28 +162,30 @@ TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes)
     std::vector<char> page(PageCipherVfs::kPageSize);
     for (sqlite3_int64 number : {1, 2}) {
         sqlite3_int64 offset = (number - 1) * PageCipherVfs::kPageSize;
-        ASSERT_EQ(SQLITE_OK, file->pMethods->xRead(file, page.data(), PageCipherVfs::kPageSize, offset));
+        ASSERT_EQ(SQLITE_OK,
+                  file->pMethods->xRead(file, page.data(), PageCipherVfs::kPageSize, offset));
         if (number == 1) {
-            EXPECT_EQ(std::string(page.data(), kSignature.size()), kSignature) << "deciphered for SQLite";
+            EXPECT_EQ(std::string(page.data(), kSignature.size()), kSignature)
+                << "deciphered for SQLite";
         }
-        ASSERT_EQ(SQLITE_OK, file->pMethods->xWrite(file, page.data(), PageCipherVfs::kPageSize, offset));
+        ASSERT_EQ(SQLITE_OK,
+                  file->pMethods->xWrite(file, page.data(), PageCipherVfs::kPageSize, offset));
     }
     EXPECT_EQ(readWholeFile(path), before);
 }
 
-TEST_F(EncipheredFile, SameStatementsUnderTheSameKeyGiveTheSameFile)
-{
+TEST_F(EncipheredFile, SameStatementsUnderTheSameKeyGiveTheSameFile) {
     std::string twin = dir / "twin.db";
     Connection c(twin, "device-one");
     ASSERT_EQ(SQLITE_OK, c.exec("create table t(id integer primary key, v text)"));
     for (int i = 0; i < 50; ++i) {
-        ASSERT_EQ(SQLITE_OK, c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
+        ASSERT_EQ(SQLITE_OK,
+                  c.exec("insert into t(v) values('" + kSecretRow + std::to_string(i) + "')"));
     }
     EXPECT_EQ(readWholeFile(twin), readWholeFile(path));
 }
 
-TEST_F(EncipheredFile, NeitherMemoryMappingNorWriteAheadLogBypassesTheCipher)
-{
+TEST_F(EncipheredFile, NeitherMemoryMappingNorWriteAheadLogBypassesTheCipher) {
     Connection c(path, "device-one");
     ASSERT_EQ(SQLITE_OK, c.exec("pragma mmap_size=1048576"));
     std::vector<std::string> mode;
@@ -207,8 +199,7 @@ TEST_F(EncipheredFile, NeitherMemoryMappingNorWriteAheadLogBypassesTheCipher)
     EXPECT_EQ(readWholeFile(path).find(kSecretRow), std::string::npos);
 }
 
-TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear)
-{
+TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear) {
     ASSERT_TRUE(PageCipherVfs::install());
     struct Case {
         const char* key;
@@ -230,8 +221,7 @@ TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear)
     }
 }
 
-TEST(SqliteKeyResults, ConnectionOutsideTheShimCannotBeKeyed)
-{
+TEST(SqliteKeyResults, ConnectionOutsideTheShimCannotBeKeyed) {
     TempDir dir;
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open_v2((dir / "plain.db").c_str(), &db,
@@ -240,4 +230,4 @@ TEST(SqliteKeyResults, ConnectionOutsideTheShimCannotBeKeyed)
     sqlite3_close(db);
 }
 
-} // namespace
+}  // namespace

@@ -69,12 +69,11 @@ TEST_F(ActionsTest, IntervalActionsPassTheMiddleAndStopAtTheirEndValues) {
         {"MoveBy", [](Node* n) { n->setPosition(10, 20); },
          [] { return MoveBy::create(1.0f, Vec2(-30, 40)); },
          [](Node* n) { return n->getPositionX(); }, -5.0f, -20.0f},
-        {"ScaleTo", [](Node* n) { n->setScale(0.3f); },
-         [] { return ScaleTo::create(1.0f, 1.0f); },
+        {"ScaleTo", [](Node* n) { n->setScale(0.3f); }, [] { return ScaleTo::create(1.0f, 1.0f); },
          [](Node* n) { return n->getScaleX(); }, 0.65f, 1.0f},
         {"ScaleBy", [](Node* n) { n->setScale(2.0f, 3.0f); },
-         [] { return ScaleBy::create(1.0f, 2.0f); },
-         [](Node* n) { return n->getScaleY(); }, 4.5f, 6.0f},
+         [] { return ScaleBy::create(1.0f, 2.0f); }, [](Node* n) { return n->getScaleY(); }, 4.5f,
+         6.0f},
         {"FadeIn", [](Node* n) { n->setOpacity(0); }, [] { return FadeIn::create(1.0f); },
          [](Node* n) { return float(n->getOpacity()); }, 128.0f, 255.0f},
         {"FadeOut", [](Node* n) { n->setOpacity(200); }, [] { return FadeOut::create(1.0f); },
@@ -82,16 +81,16 @@ TEST_F(ActionsTest, IntervalActionsPassTheMiddleAndStopAtTheirEndValues) {
         {"FadeTo", [](Node* n) { n->setOpacity(40); }, [] { return FadeTo::create(1.0f, 140); },
          [](Node* n) { return float(n->getOpacity()); }, 90.0f, 140.0f},
         {"RotateBy", [](Node* n) { n->setRotation(30); },
-         [] { return RotateBy::create(1.0f, 360.0f); },
-         [](Node* n) { return n->getRotation(); }, 210.0f, 390.0f},
+         [] { return RotateBy::create(1.0f, 360.0f); }, [](Node* n) { return n->getRotation(); },
+         210.0f, 390.0f},
         // 350 to 10 turns 20 degrees forward through 360, not 340 backwards.
         {"RotateTo the short way", [](Node* n) { n->setRotation(350); },
-         [] { return RotateTo::create(1.0f, 10.0f); },
-         [](Node* n) { return n->getRotation(); }, 360.0f, 370.0f},
+         [] { return RotateTo::create(1.0f, 10.0f); }, [](Node* n) { return n->getRotation(); },
+         360.0f, 370.0f},
         // 750 is 30 modulo 360: from 90 that is 60 degrees back.
         {"RotateTo backwards", [](Node* n) { n->setRotation(90); },
-         [] { return RotateTo::create(1.0f, 750.0f); },
-         [](Node* n) { return n->getRotation(); }, 60.0f, 30.0f},
+         [] { return RotateTo::create(1.0f, 750.0f); }, [](Node* n) { return n->getRotation(); },
+         60.0f, 30.0f},
     };
     for (const EndValueCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,7 +113,9 @@ TEST_F(ActionsTest, ALongFrameStillReachesTheEndExactly) {
 
 TEST_F(ActionsTest, SequenceRunsItsStepsInOrderAndEachCallOnce) {
     std::vector<std::string> log;
-    auto note = [&log](const char* what) { return CallFunc::create([&log, what] { log.push_back(what); }); };
+    auto note = [&log](const char* what) {
+        return CallFunc::create([&log, what] { log.push_back(what); });
+    };
     node_->setPosition(0, 0);
     node_->runAction(Sequence::create({note("start"), MoveTo::create(0.5f, Vec2(100, 0)),
                                        note("moved"), DelayTime::create(0.5f), note("waited"),
@@ -134,10 +135,9 @@ TEST_F(ActionsTest, SequenceRunsItsStepsInOrderAndEachCallOnce) {
 
 TEST_F(ActionsTest, SequenceJumpedOverInOneFrameStillRunsEveryStep) {
     int calls = 0;
-    node_->runAction(Sequence::create({MoveBy::create(0.3f, Vec2(10, 0)),
-                                       CallFunc::create([&calls] { ++calls; }),
-                                       MoveBy::create(0.3f, Vec2(0, 10)),
-                                       CallFunc::create([&calls] { ++calls; })}));
+    node_->runAction(Sequence::create(
+        {MoveBy::create(0.3f, Vec2(10, 0)), CallFunc::create([&calls] { ++calls; }),
+         MoveBy::create(0.3f, Vec2(0, 10)), CallFunc::create([&calls] { ++calls; })}));
     run(5.0, 5.0);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(node_->getPosition(), Vec2(10, 10));
@@ -165,8 +165,8 @@ TEST_F(ActionsTest, RepeatForeverKeepsRestartingItsAction) {
     int rounds = 0;
     Node* other = Node::create();
     scene_->addChild(other);
-    other->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(0.5f), CallFunc::create([&rounds] { ++rounds; })})));
+    other->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([&rounds] { ++rounds; })})));
     run(2.0);
     EXPECT_EQ(rounds, 4);
 }
@@ -179,10 +179,8 @@ TEST(EaseCurves, FollowTheirFormulas) {
         float outRate05;  // t^2
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f},
-        {0.25f, 0.8174f, 0.5f, 0.0625f},
-        {0.5f, 1.0877f, 0.70711f, 0.25f},
-        {0.75f, 1.0641f, 0.86603f, 0.5625f},
+        {0.0f, 0.0f, 0.0f, 0.0f},         {0.25f, 0.8174f, 0.5f, 0.0625f},
+        {0.5f, 1.0877f, 0.70711f, 0.25f}, {0.75f, 1.0641f, 0.86603f, 0.5625f},
         {1.0f, 1.0f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {

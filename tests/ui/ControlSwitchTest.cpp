@@ -24,7 +24,8 @@ std::string picture(const std::string& name) {
 
 ControlSwitch* makeSwitch() {
     return ControlSwitch::create(Sprite::create(picture("onoff_bg")), Sprite::create(picture("on")),
-                                 Sprite::create(picture("off")), Sprite::create(picture("onoff_cir")),
+                                 Sprite::create(picture("off")),
+                                 Sprite::create(picture("onoff_cir")),
                                  LabelTTF::create("On", "Helvetica-Light", 16),
                                  LabelTTF::create("Off", "Helvetica-Light", 16));
 }
@@ -57,7 +58,8 @@ protected:
         // 100 x 40 centred at (240, 400): spans x 190..290, y 380..420.
         switch_->setPosition(240, 400);
         switch_->addTargetWithActionForControlEvents(
-            layer_, controlHandler(&SettingsLikeLayer::soundValueChanged), kControlEventValueChanged);
+            layer_, controlHandler(&SettingsLikeLayer::soundValueChanged),
+            kControlEventValueChanged);
         layer_->addChild(switch_);
         frame();
     }

@@ -107,7 +107,8 @@ TEST_F(MenuTest, FingerPathsDecideWhatFires) {
         SCOPED_TRACE(path.name);
         layer_->fired.clear();
         down(path.points.front().x, path.points.front().y);
-        for (size_t i = 1; i + 1 < path.points.size(); ++i) move(path.points[i].x, path.points[i].y);
+        for (size_t i = 1; i + 1 < path.points.size(); ++i)
+            move(path.points[i].x, path.points[i].y);
         up(path.points.back().x, path.points.back().y);
         EXPECT_EQ(firedNames(), path.fired);
         EXPECT_FALSE(first_->isSelected());
@@ -179,7 +180,8 @@ TEST_F(MenuTest, MenuIsServedBeforeAPriorityOneLayer) {
 TEST_F(MenuTest, ModalLayerBlocksOrdinaryMenusButNotModalOnes) {
     CatchAllLayer* modal = CatchAllLayer::create(-129);
     scene_->addChild(modal, 10);
-    MenuItem* modalItem = boxItem(layer_, menuHandler(&RecordingLayer::menuSecondCallback), 300, 600);
+    MenuItem* modalItem =
+        boxItem(layer_, menuHandler(&RecordingLayer::menuSecondCallback), 300, 600);
     Menu* modalMenu = Menu::createWithItem(modalItem);
     modalMenu->setPosition(0, 0);
     modalMenu->setTouchPriority(-130);
@@ -231,10 +233,10 @@ TEST_F(MenuTest, ItemsSitOnTheMenuPositionByDefault) {
 
 TEST_F(MenuTest, ImageItemShowsItsPressedAndDisabledLooks) {
     const std::string dir = std::string(WORDSEARCH_ASSETS_DIR) + "/common/";
-    MenuItemImage* image = MenuItemImage::create(
-        dir + "lobby/wordsearch_lobby_settings.png", dir + "lobby/wordsearch_lobby_email.png",
-        dir + "pause/wordsearch_paused_close.png", layer_,
-        menuHandler(&RecordingLayer::menuFirstCallback));
+    MenuItemImage* image = MenuItemImage::create(dir + "lobby/wordsearch_lobby_settings.png",
+                                                 dir + "lobby/wordsearch_lobby_email.png",
+                                                 dir + "pause/wordsearch_paused_close.png", layer_,
+                                                 menuHandler(&RecordingLayer::menuFirstCallback));
     ASSERT_NE(image, nullptr);
     image->setPosition(300, 100);
     Menu* menu = Menu::createWithItem(image);

@@ -81,8 +81,8 @@ std::string lightestSansFace(FcConfig* config) {
         if (weight >= FC_WEIGHT_REGULAR || !isUprightProportionalSans(font)) continue;
         FcChar8* family = nullptr;
         FcPatternGetString(font, FC_FAMILY, 0, &family);
-        const bool uiFamily = family && std::strcmp(reinterpret_cast<const char*>(family),
-                                                    kSansFamily) == 0;
+        const bool uiFamily =
+            family && std::strcmp(reinterpret_cast<const char*>(family), kSansFamily) == 0;
         const bool better = lightest.empty() || (uiFamily && !lightestIsUiFamily) ||
                             (uiFamily == lightestIsUiFamily && weight < lightestWeight);
         if (better) {

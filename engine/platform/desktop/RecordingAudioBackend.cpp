@@ -29,11 +29,17 @@ void RecordingAudioBackend::playBackgroundMusic(const std::string& path, bool lo
     add(std::move(call));
 }
 
-void RecordingAudioBackend::pauseBackgroundMusic() { add(makeCall(Call::PauseMusic)); }
+void RecordingAudioBackend::pauseBackgroundMusic() {
+    add(makeCall(Call::PauseMusic));
+}
 
-void RecordingAudioBackend::resumeBackgroundMusic() { add(makeCall(Call::ResumeMusic)); }
+void RecordingAudioBackend::resumeBackgroundMusic() {
+    add(makeCall(Call::ResumeMusic));
+}
 
-void RecordingAudioBackend::stopBackgroundMusic() { add(makeCall(Call::StopMusic)); }
+void RecordingAudioBackend::stopBackgroundMusic() {
+    add(makeCall(Call::StopMusic));
+}
 
 void RecordingAudioBackend::setBackgroundMusicVolume(float volume) {
     OtherCall call = makeCall(Call::MusicVolume);
@@ -54,11 +60,17 @@ void RecordingAudioBackend::stopEffect(unsigned id) {
     add(std::move(call));
 }
 
-void RecordingAudioBackend::stopAllEffects() { add(makeCall(Call::StopAllEffects)); }
+void RecordingAudioBackend::stopAllEffects() {
+    add(makeCall(Call::StopAllEffects));
+}
 
-void RecordingAudioBackend::pauseAllEffects() { add(makeCall(Call::PauseAllEffects)); }
+void RecordingAudioBackend::pauseAllEffects() {
+    add(makeCall(Call::PauseAllEffects));
+}
 
-void RecordingAudioBackend::resumeAllEffects() { add(makeCall(Call::ResumeAllEffects)); }
+void RecordingAudioBackend::resumeAllEffects() {
+    add(makeCall(Call::ResumeAllEffects));
+}
 
 void RecordingAudioBackend::setEffectsVolume(float volume) {
     OtherCall call = makeCall(Call::EffectsVolume);

@@ -21,8 +21,16 @@ public:
     };
 
     enum class Call {
-        PlayMusic, PauseMusic, ResumeMusic, StopMusic, MusicVolume,
-        StopEffect, StopAllEffects, PauseAllEffects, ResumeAllEffects, EffectsVolume
+        PlayMusic,
+        PauseMusic,
+        ResumeMusic,
+        StopMusic,
+        MusicVolume,
+        StopEffect,
+        StopAllEffects,
+        PauseAllEffects,
+        ResumeAllEffects,
+        EffectsVolume
     };
     // Every call other than an effect start; only the fields the call has are set.
     struct OtherCall {

@@ -70,7 +70,9 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
     return chunk;
 }
 
-bool SdlAudioBackend::preloadEffect(const std::string& path) { return chunkFor(path) != nullptr; }
+bool SdlAudioBackend::preloadEffect(const std::string& path) {
+    return chunkFor(path) != nullptr;
+}
 
 int SdlAudioBackend::channelOf(unsigned id) const {
     auto it = std::find(m_channelIds.begin(), m_channelIds.end(), id);
@@ -119,11 +121,17 @@ void SdlAudioBackend::stopAllEffects() {
     std::fill(m_channelIds.begin(), m_channelIds.end(), 0u);
 }
 
-void SdlAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
+void SdlAudioBackend::pauseAllEffects() {
+    Mix_Pause(-1);
+}
 
-void SdlAudioBackend::resumeAllEffects() { Mix_Resume(-1); }
+void SdlAudioBackend::resumeAllEffects() {
+    Mix_Resume(-1);
+}
 
-void SdlAudioBackend::setEffectsVolume(float volume) { Mix_Volume(-1, mixerVolume(volume)); }
+void SdlAudioBackend::setEffectsVolume(float volume) {
+    Mix_Volume(-1, mixerVolume(volume));
+}
 
 void SdlAudioBackend::freeMusic() {
     if (!m_music) return;
@@ -157,11 +165,17 @@ bool SdlAudioBackend::isBackgroundMusicPlaying() const {
     return Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
 }
 
-void SdlAudioBackend::pauseBackgroundMusic() { Mix_PauseMusic(); }
+void SdlAudioBackend::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
 
-void SdlAudioBackend::resumeBackgroundMusic() { Mix_ResumeMusic(); }
+void SdlAudioBackend::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
 
-void SdlAudioBackend::stopBackgroundMusic() { Mix_HaltMusic(); }
+void SdlAudioBackend::stopBackgroundMusic() {
+    Mix_HaltMusic();
+}
 
 void SdlAudioBackend::setBackgroundMusicVolume(float volume) {
     Mix_VolumeMusic(mixerVolume(volume));
