@@ -68,8 +68,6 @@ void Director::replaceScene(Scene* scene) {
         pushScene(scene);
         return;
     }
-    scene->retain();
-    stack_.back()->release();
     stack_.back() = scene;
     changePending_ = true;
 }
@@ -79,8 +77,7 @@ void Director::pushScene(Scene* scene) {
         ENGINE_LOGW(kTag, "pushScene: null scene ignored");
         return;
     }
-    scene->retain();
-    stack_.push_back(scene);
+    stack_.emplace_back(scene);
     changePending_ = true;
 }
 
@@ -89,29 +86,26 @@ void Director::popScene() {
         ENGINE_LOGW(kTag, "popScene with no scene");
         return;
     }
-    stack_.back()->release();
     stack_.pop_back();
     changePending_ = true;
 }
 
 void Director::applySceneChange() {
     changePending_ = false;
-    Scene* next = stack_.empty() ? nullptr : stack_.back();
+    RefPtr<Scene> next = stack_.empty() ? nullptr : stack_.back();
     if (next == runningScene_) return;
-    Scene* old = runningScene_;
-    runningScene_ = nullptr;
+    // Held here until the new scene has entered, whether or not the stack still has it.
+    const RefPtr<Scene> old = std::move(runningScene_);
     if (old) {
         old->onExit();
         // A scene still on the stack is only covered and keeps its callbacks.
         if (std::find(stack_.begin(), stack_.end(), old) == stack_.end()) old->cleanup();
     }
     if (next) {
-        next->retain();
         runningScene_ = next;
         next->onEnter();
         next->onEnterTransitionDidFinish();
     }
-    if (old) old->release();
 }
 
 // ---- Window ----------------------------------------------------------------------------
@@ -210,13 +204,8 @@ void Director::setGLDefaultValues() {
     }
 }
 
-void Director::releaseStack() {
-    for (Scene* scene : stack_) scene->release();
-    stack_.clear();
-}
-
 void Director::reset() {
-    releaseStack();
+    stack_.clear();
     applySceneChange();
     changePending_ = false;
     actionManager_->removeAllActions();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -36,7 +37,7 @@ public:
     // Uncovers the scene below; popping the last scene leaves nothing running.
     void popScene();
     // The scene shown by the last frame (until the next frame applies a change).
-    Scene* getRunningScene() const { return runningScene_; }
+    Scene* getRunningScene() const { return runningScene_.get(); }
     size_t getSceneStackSize() const { return stack_.size(); }
     // True while a recorded change waits for the next frame.
     bool isSceneChangePending() const { return changePending_; }
@@ -102,10 +103,9 @@ private:
     void applySceneChange();
     void drawScene();
     double now() const;
-    void releaseStack();
 
-    std::vector<Scene*> stack_;      // retained
-    Scene* runningScene_ = nullptr;  // retained
+    std::vector<RefPtr<Scene>> stack_;
+    RefPtr<Scene> runningScene_;
     bool changePending_ = false;
 
     GLView* view_ = nullptr;
