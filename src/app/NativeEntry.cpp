@@ -1,5 +1,6 @@
 #include "app/NativeEntry.h"
 
+#include "app/DesignSize.h"
 #include "app/GameApplication.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
@@ -11,17 +12,15 @@
 
 namespace {
 
-// The screens are laid out, and their pictures drawn, for a portrait world this many
-// points wide; the world is scaled uniformly onto whatever surface the host has, so a
-// phone of any density and a small desktop window show the same layout.
-constexpr float kDesignWidthPoints = 720.0f;
-
 void startApplication(int width, int height) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    if (width > 0 && height > 0) {
-        view->setDesignResolutionSize(kDesignWidthPoints,
-                                      kDesignWidthPoints * static_cast<float>(height) / width,
+    // The screens are laid out in a world 720 points wide, scaled uniformly onto the
+    // surface and centred (see DesignSize.h for how tall it is).
+    const engine::Size design =
+        chooseDesignSize(static_cast<float>(width), static_cast<float>(height));
+    if (design.width > 0) {
+        view->setDesignResolutionSize(design.width, design.height,
                                       engine::ResolutionPolicy::ShowAll);
     }
     // Lives until the process ends, as the engine's application object must.

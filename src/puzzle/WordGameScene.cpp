@@ -139,6 +139,12 @@ bool WordGameScene::init() {
     return true;
 }
 
+float WordGameScene::contentHeight(float worldWidth, int questionCount) {
+    const int rowsOfWords = (std::max(questionCount, 0) + kQuestionsPerRow - 1) / kQuestionsPerRow;
+    return kTitleBarHeight + kSelectionBandHeight + worldWidth + kQuestionListLeadIn +
+           rowsOfWords * kQuestionRowPitch;
+}
+
 Color4B WordGameScene::getTitleColor(int subjectId) {
     return kTitleColours[wrapIndex(subjectId, 10)];
 }
@@ -228,14 +234,15 @@ void WordGameScene::initLetterLabels(float fontSize) {
 }
 
 void WordGameScene::initQuestionLabels() {
-    const float third = gridRect.size.width / 3.0f;
+    const float third = gridRect.size.width / kQuestionsPerRow;
     for (size_t i = 0; i < questions.size(); ++i) {
-        const int column = static_cast<int>(i % 3);
-        const int line = static_cast<int>(i / 3);
+        const int column = static_cast<int>(i % kQuestionsPerRow);
+        const int line = static_cast<int>(i / kQuestionsPerRow);
         LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, 24);
         label->setColor(Color3B::BLACK);
         label->setPosition(
-            Vec2(column * third + third * 0.5f, gridRect.origin.y - 20 - 15 - line * 30.0f));
+            Vec2(column * third + third * 0.5f,
+                 gridRect.origin.y - kQuestionListLeadIn - line * kQuestionRowPitch));
         addChild(label, 1, kQuestionTagBase + static_cast<int>(i));
     }
 }
