@@ -18,6 +18,11 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool isRegularFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace
 
 std::string defaultDesktopDataDir() {
@@ -26,6 +31,21 @@ std::string defaultDesktopDataDir() {
     const char* home = std::getenv("HOME");
     if (home && home[0]) return std::string(home) + "/.local/share/wordsearch";
     return "";
+}
+
+bool checkAssetsDir(const std::string& assetsDir, const std::string& requiredFile,
+                    std::string& error) {
+    if (!isDirectory(assetsDir)) {
+        error = "the assets folder " + assetsDir + " does not exist";
+        return false;
+    }
+    const std::string required = withTrailingSlash(assetsDir) + requiredFile;
+    if (!isRegularFile(required)) {
+        error = "the assets folder " + assetsDir + " holds no " + requiredFile +
+                ": --assets must name the game's assets folder";
+        return false;
+    }
+    return true;
 }
 
 std::string makeTemporaryDataDir() {

@@ -20,6 +20,11 @@ bool ensureDirectory(const std::string& path, std::string& error);
 // Deletes the directory and everything in it; false when something stayed.
 bool removeDirectoryTree(const std::string& path);
 
+// True when the assets folder holds the file the game cannot start without (relative to
+// the folder); otherwise false with a message that names the folder and the file.
+bool checkAssetsDir(const std::string& assetsDir, const std::string& requiredFile,
+                    std::string& error);
+
 // The path with exactly one trailing slash.
 std::string withTrailingSlash(const std::string& path);
 

@@ -18,6 +18,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/platform/desktop/SdlAudioBackend.h"
+#include "puzzle/GameConfigs.h"
 
 namespace desktop {
 namespace {
@@ -53,7 +54,14 @@ bool prepareDirectories(const hostcommon::HostOptions& options) {
         std::fprintf(stderr, "wordsearch: cannot use %s as the data directory\n", dataDir.c_str());
         return false;
     }
-    files->setAssetsRoot(options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir);
+    const std::string assets =
+        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    // Without its catalogue the game would open on a puzzle with no words.
+    if (!hostcommon::checkAssetsDir(assets, GameConfigs::kSubjectsFile, error)) {
+        std::fprintf(stderr, "wordsearch: %s\n", error.c_str());
+        return false;
+    }
+    files->setAssetsRoot(assets);
     return true;
 }
 

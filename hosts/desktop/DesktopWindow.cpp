@@ -8,6 +8,22 @@
 #include "HostOptions.h"
 
 namespace desktop {
+namespace {
+
+// SDL falls back to drivers that draw nowhere when no display server is reachable; a
+// window nobody can see is no use to a player, so such a start is refused.
+bool hasVisibleDisplay(std::string& error) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name.empty() || name == "offscreen" || name == "dummy" || name == "evdev") {
+        error = "no display (SDL video driver \"" + name +
+                "\"): set DISPLAY or WAYLAND_DISPLAY, or run wordsearch-headless instead";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 DesktopWindow::~DesktopWindow() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -25,6 +41,7 @@ bool DesktopWindow::open(const std::string& title, int width, int height, std::s
         return false;
     }
     sdlStarted_ = true;
+    if (!hasVisibleDisplay(error)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

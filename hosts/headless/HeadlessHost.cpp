@@ -57,6 +57,10 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     }
     const std::string assets =
         options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    if (!hooks_.requiredAsset.empty() &&
+        !hostcommon::checkAssetsDir(assets, hooks_.requiredAsset, error)) {
+        return false;
+    }
     files->setAssetsRoot(assets);
 
     engine::FontconfigFontLookup::install();

@@ -27,6 +27,9 @@ struct HostHooks {
     BootFunction boot;
     LifecycleFunction enterBackground;
     LifecycleFunction enterForeground;
+    // A file, relative to the assets folder, the game cannot start without (its
+    // catalogue); empty when the game needs none.
+    std::string requiredAsset;
 };
 
 constexpr int kDefaultWidth = 720;

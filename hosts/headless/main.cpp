@@ -10,6 +10,7 @@
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "app/NativeEntry.h"
+#include "puzzle/GameConfigs.h"
 
 int main(int argc, char** argv) {
     const hostcommon::OptionSet accepted{/*frames=*/false, /*script=*/true};
@@ -36,7 +37,8 @@ int main(int argc, char** argv) {
         }
     }
 
-    headless::HeadlessHost host({nativeInit, nativeOnPause, nativeOnResume});
+    headless::HeadlessHost host(
+        {nativeInit, nativeOnPause, nativeOnResume, GameConfigs::kSubjectsFile});
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

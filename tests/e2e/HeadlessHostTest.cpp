@@ -79,7 +79,8 @@ protected:
     static void SetUpTestSuite() {
         game_ = new TinyGame();
         host_ = new headless::HeadlessHost({[](int w, int h) { game_->boot(w, h); },
-                                            [] { ++game_->pauses; }, [] { ++game_->resumes; }});
+                                            [] { ++game_->pauses; }, [] { ++game_->resumes; },
+                                            /*requiredAsset=*/""});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;

@@ -4,6 +4,8 @@
 
 #include "HeadlessCommand.h"
 #include "HostOptions.h"
+#include "HostPaths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -139,6 +141,34 @@ TEST(HostOptions, WindowFitsTheScreenKeepingItsShape) {
         hostcommon::fitSize(c.w, c.h, c.maxW, c.maxH, w, h);
         EXPECT_EQ(w, c.outW) << c.maxW << "x" << c.maxH;
         EXPECT_EQ(h, c.outH) << c.maxW << "x" << c.maxH;
+    }
+}
+
+TEST(HostAssets, AFolderWithoutTheCatalogueIsRefusedByName) {
+    TempDir root;
+    root.write("good/common/subjects.json", "{}");
+    root.write("empty/readme.txt", "");
+    root.write("folder/common/subjects.json/inside.txt", "");
+    struct Case {
+        const char* folder;
+        bool accepted;
+        const char* named;  // what the message must name
+    };
+    const Case cases[] = {
+        {"good", true, ""},
+        {"empty", false, "common/subjects.json"},
+        {"folder", false, "common/subjects.json"},  // a folder where the file belongs
+        {"missing", false, "does not exist"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(hostcommon::checkAssetsDir(root / c.folder, "common/subjects.json", error),
+                  c.accepted)
+            << c.folder;
+        EXPECT_NE(error.find(c.named), std::string::npos) << c.folder << ": " << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find(root / c.folder), std::string::npos) << error;
+        }
     }
 }
 
