@@ -1,5 +1,6 @@
 #include "app/GameApplication.h"
 
+#include "app/GameRecordStore.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
@@ -32,10 +33,14 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::initGame() {
-    GameConfigs::getInstance()->loadSubjectsConfig();
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->loadSubjectsConfig();
     // Loads the records and the settings document (opening or creating the database), so
     // a later settings save never writes defaults over what the player has stored.
     Game::getInstance()->getGameDataFromDB();
+    // The rules keep the player's best results in those records.
+    static GameRecordStore records(Game::getInstance());
+    configs->setRecordStore(&records);
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();

@@ -1,6 +1,7 @@
 // The game's rules and the player's current choices: catalogue parsing, difficulty and
-// type cycling, word choice, the clock and the star rating. Reading the catalogue file
-// lives in GameConfigsLoader.cpp, the one place that touches the engine.
+// type cycling, word choice, the clock, the star rating and when a result becomes the
+// record. Reading the catalogue file lives in GameConfigsLoader.cpp (part of the game
+// library, on the engine's file utilities); this file sees neither engine nor storage.
 #include "puzzle/GameConfigs.h"
 
 #include <json/json.h>
@@ -12,8 +13,6 @@
 #include <memory>
 
 #include "puzzle/RandomSource.h"
-#include "storage/Game.h"
-#include "storage/JsonText.h"
 
 namespace {
 
@@ -39,6 +38,15 @@ void drawWithoutReplacement(const std::vector<const std::string*>& pool, int cou
         chosen.push_back(*pool[left[index]]);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
     }
+}
+
+// The whole text must be one JSON document, read with the reader's default settings
+// (the same as the game library's parseJsonText, which the rules cannot reach).
+bool parseCatalogue(const std::string& text, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
 }
 
 // One category entry: {"subjectid": int, "wordlist": [string...]}. False when the
@@ -77,7 +85,7 @@ void GameConfigs::reset() {
 bool GameConfigs::loadSubjectsFromText(const std::string& text) {
     subjects.clear();
     Json::Value root;
-    if (!parseJsonText(text, root) || !root.isObject()) {
+    if (!parseCatalogue(text, root) || !root.isObject()) {
         return false;
     }
     // getMemberNames() lists the members in ascending order of their names, so a later
@@ -222,7 +230,7 @@ std::string GameConfigs::formatBestTime(float time) {
 }
 
 void GameConfigs::checkGameOver() {
-    const GameData stored = readRecord(currentSubjectId, currentSlot());
+    const BestResult stored = readRecord(currentSubjectId, currentSlot());
     const float used = getGameUseTime();
     if (recordShouldBeReplaced(stored.time, used)) {
         writeRecord(currentSubjectId, currentSlot(), calculateStar(), used);
@@ -245,14 +253,10 @@ std::string GameConfigs::getCurrentFormatBestTime() const {
     return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
 }
 
-Game* GameConfigs::getRecordStore() const {
-    return records ? records : Game::getInstance();
-}
-
-GameData GameConfigs::readRecord(int subjectId, int slot) const {
-    return getRecordStore()->getGameData(subjectId, slot);
+BestResult GameConfigs::readRecord(int subjectId, int slot) const {
+    return records ? records->readBest(subjectId, slot) : BestResult();
 }
 
 void GameConfigs::writeRecord(int subjectId, int slot, float star, float time) {
-    getRecordStore()->updateGameData(time, star, subjectId, slot);
+    if (records) records->writeBest(subjectId, slot, BestResult{star, time});
 }

@@ -1,8 +1,9 @@
 // What the player is about to play and the game's rules: the catalogue of word
 // categories, the chosen game type, difficulty and category, the running game clock,
 // the choice of words for a new puzzle, and the star rating and best-time rules. The
-// records themselves are kept by the player records store; this class decides what is
-// written there. Main thread only.
+// records themselves are kept by the record store the application wires in; this class
+// decides what is written there. No engine and no storage: the catalogue arrives as
+// text. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,7 @@
 #include <string>
 #include <vector>
 
-class Game;
-class GameData;
+#include "puzzle/RecordStore.h"
 
 // One word category; its id is its key in the catalogue.
 struct Subject {
@@ -98,9 +98,10 @@ public:
     std::string getCurrentFormatBestTime() const;
 
     // Where the records are read and written (not owned; it must outlive its use here).
-    // Until one is set, and after setRecordStore(nullptr), the process-wide Game.
-    void setRecordStore(Game* store) { records = store; }
-    Game* getRecordStore() const;
+    // The application sets one at launch. Without one there are no records: every read
+    // gives none and a finished game is rated but not kept.
+    void setRecordStore(RecordStore* store) { records = store; }
+    RecordStore* getRecordStore() const { return records; }
 
     // The pure record rules behind checkGameOver and the two texts.
     static bool recordShouldBeReplaced(float storedTime, float usedTime);
@@ -108,14 +109,14 @@ public:
     static std::string formatBestTime(float time);
 
     // Back to the state of a new process (classical, easy, category 0, empty catalogue,
-    // clock at 0, the process-wide records store), for tests.
+    // clock at 0, no record store), for tests.
     void reset();
 
 private:
     GameConfigs() = default;
 
     // The stored result of one category and slot ((-1, -1) when none), and storing one.
-    GameData readRecord(int subjectId, int slot) const;
+    BestResult readRecord(int subjectId, int slot) const;
     void writeRecord(int subjectId, int slot, float star, float time);
 
     std::map<int32_t, Subject> subjects;
@@ -123,5 +124,5 @@ private:
     int32_t gameType = kGameTypeClassical;
     int32_t currentSubjectId = 0;
     float gameTime = 0.0f;
-    Game* records = nullptr;
+    RecordStore* records = nullptr;
 };

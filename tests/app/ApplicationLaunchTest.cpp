@@ -18,6 +18,7 @@
 #include "engine/platform/desktop/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "storage/Game.h"
 #include "support/TempDir.h"
 
 TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
@@ -56,6 +57,13 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(director->getAnimationInterval(), 0.016666666666666666);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 19u);
+    // The rules keep a finished game's result in the player records the launch loaded.
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->setCurrentSubjectId(7);
+    configs->initGameTime();
+    configs->updateGameTime(30.0f);  // classical easy: 15 s for five stars
+    configs->checkGameOver();
+    EXPECT_EQ(Game::getInstance()->getGameData(7, configs->currentSlot()), GameData(2.5f, 30.0f));
     EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.0f);
 
     director->mainLoop();

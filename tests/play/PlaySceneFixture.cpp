@@ -46,9 +46,10 @@ void PlaySceneFixture::SetUp() {
 
     database = std::make_unique<DBController>(dir.path() + "/data.db", "play-test-device");
     records = std::make_unique<Game>(database.get());
+    recordStore = std::make_unique<GameRecordStore>(records.get());
     GameConfigs* configs = GameConfigs::getInstance();
     configs->reset();
-    configs->setRecordStore(records.get());
+    configs->setRecordStore(recordStore.get());
     configs->setCurrentSubjectId(3);
 }
 

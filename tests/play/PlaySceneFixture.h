@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GameRecordStore.h"
 #include "engine/base/Geometry.h"
 #include "engine/platform/GLView.h"
 #include "puzzle/Grid.h"
@@ -66,6 +67,7 @@ protected:
     TempDir dir;
     std::unique_ptr<DBController> database;
     std::unique_ptr<Game> records;
+    std::unique_ptr<GameRecordStore> recordStore;  // the rules' way to records
     double clockSeconds = 0;
 };
 

@@ -326,7 +326,7 @@ TEST_F(WordGameSceneTest, TheGameEndsOnceWhenTheLastWordAndTheClockEndInOneFrame
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameConfigs::getInstance()->reset();
-        GameConfigs::getInstance()->setRecordStore(records.get());
+        GameConfigs::getInstance()->setRecordStore(recordStore.get());
         GameConfigs::getInstance()->setCurrentSubjectId(c.touchFirst ? 4 : 5);
         GameConfigs::getInstance()->addGameType();
         ASSERT_NE(start(), nullptr);

@@ -1,5 +1,7 @@
-// The game rules: type and difficulty cycling, the clock and its text, the star and
-// record rules, the catalogue parsing and the choice of words.
+// The game rules on the rules library alone (no engine, no storage): type and
+// difficulty cycling, the clock and its text, the star and record rules, the catalogue
+// parsing and the choice of words. The records through a real database are in
+// GameRecordStoreTest.
 #include "puzzle/GameConfigs.h"
 
 #include <gtest/gtest.h>
@@ -9,20 +11,13 @@
 #include <vector>
 
 #include "puzzle/ScriptedRandom.h"
-#include "storage/DBController.h"
-#include "storage/Game.h"
-#include "support/TempDir.h"
 
 namespace {
 
-// Every test runs on an empty records store in its own database file, never on the
-// process-wide one.
+// Every test starts from the state of a new process, with no record store.
 class GameConfigsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        configs->reset();
-        configs->setRecordStore(&game);
-    }
+    void SetUp() override { configs->reset(); }
     void TearDown() override { configs->reset(); }
 
     void addSubject(int id, const std::string& name, const std::vector<std::string>& words) {
@@ -36,9 +31,6 @@ protected:
 
     GameConfigs* configs = GameConfigs::getInstance();
     std::string catalogueText;
-    TempDir dir;
-    DBController database{dir.path() + "/data.db", "puzzle-test-device"};
-    Game game{&database};
 };
 
 TEST_F(GameConfigsTest, NewProcessStartsClassicalEasyCategoryZero) {
@@ -189,62 +181,17 @@ TEST_F(GameConfigsTest, RecordTexts) {
     EXPECT_EQ(GameConfigs::formatBestTime(75.0f), "01:15");
 }
 
-TEST_F(GameConfigsTest, NoRecordReadsAsNone) {
+TEST_F(GameConfigsTest, WithoutARecordStoreAFinishedGameIsRatedButNotKept) {
+    ASSERT_EQ(configs->getRecordStore(), nullptr);
     configs->setCurrentSubjectId(3);
+    configs->initGameTime();
+    configs->updateGameTime(30.0f);
+    EXPECT_FLOAT_EQ(configs->calculateStar(), 2.5f);
+    configs->checkGameOver();
     EXPECT_EQ(configs->getCurrentStar(), -1.0f);
     EXPECT_EQ(configs->getStar(3, 1, 2), -1.0f);
     EXPECT_EQ(configs->getCurrentFormatBestTime(), "?");
     EXPECT_EQ(configs->getCurrentFormatScore(), "-20000 Score");
-}
-
-// checkGameOver against the player's records in a real database file.
-class GameOverRecordsTest : public GameConfigsTest {
-protected:
-    void SetUp() override {
-        GameConfigsTest::SetUp();
-        configs->setCurrentSubjectId(kSubject);
-    }
-
-    void finishIn(float seconds) {
-        configs->initGameTime();
-        configs->updateGameTime(seconds);
-        configs->checkGameOver();
-    }
-
-    static constexpr int kSubject = 2;
-};
-
-TEST_F(GameOverRecordsTest, FirstFinishIsStoredAndRead) {
-    finishIn(30.0f);  // classical easy: 15 s for five stars
-    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(2.5f, 30.0f));
-    EXPECT_FLOAT_EQ(configs->getCurrentStar(), 2.5f);
-    EXPECT_FLOAT_EQ(configs->getStar(kSubject, 0, 0), 2.5f);
-    EXPECT_EQ(configs->getCurrentFormatBestTime(), "00:30");
-    EXPECT_EQ(configs->getCurrentFormatScore(), "50000 Score");
-
-    Game reopened(&database);  // the result went to the database
-    reopened.getGameDataFromDB();
-    EXPECT_EQ(reopened.getGameData(kSubject, 0), GameData(2.5f, 30.0f));
-}
-
-TEST_F(GameOverRecordsTest, OnlyAFasterFinishReplacesTheRecord) {
-    game.updateGameData(30.0f, 4.0f, kSubject, 0);
-    finishIn(30.0f);  // equal: the stored star stays too
-    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(4.0f, 30.0f));
-    finishIn(45.0f);  // slower
-    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(4.0f, 30.0f));
-    finishIn(20.0f);  // faster
-    EXPECT_EQ(game.getGameData(kSubject, 0), GameData(3.75f, 20.0f));
-}
-
-TEST_F(GameOverRecordsTest, LostBlitzGameIsStoredInTheBlitzSlot) {
-    configs->addGameType();  // blitz easy, slot 3
-    finishIn(60.0f);
-    ASSERT_TRUE(configs->isGameTimeOver());
-    EXPECT_EQ(game.getGameData(kSubject, 3), GameData(1.25f, 60.0f));
-    EXPECT_EQ(game.getGameData(kSubject, 0), GameData());
-    EXPECT_EQ(configs->getCurrentFormatBestTime(), "01:00");
-    EXPECT_EQ(configs->getCurrentFormatScore(), "25000 Score");
 }
 
 TEST_F(GameConfigsTest, CatalogueReadsInMemberNameOrderAndLaterIdReplaces) {

@@ -1,6 +1,7 @@
 // The player's records and settings: their documents, restarts, malformed documents
 // and which setters save.
 #include "FileHelpers.h"
+#include "app/GameRecordStore.h"
 #include "puzzle/GameConfigs.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
@@ -228,8 +229,9 @@ TEST_F(GameTest, RatedGamesReachTheDatabaseOnlyWhenTheRulesSaySo) {
     for (const Case& c : cases) {
         ASSERT_TRUE(db->updateGameData("[]"));
         restart();
+        GameRecordStore store(game.get());
         configs->reset();
-        configs->setRecordStore(game.get());
+        configs->setRecordStore(&store);
         configs->setCurrentSubjectId(4);
         if (c.gameType == 1) {
             configs->addGameType();
