@@ -141,6 +141,58 @@ TEST_F(AudioPlayerTest, WithTheSoundOffEffectsStillStartSilently) {
     EXPECT_FLOAT_EQ(record.effects[0].volume, 0.0f);
 }
 
+// Each control reaches the audio engine as the one call it names, with its value.
+TEST_F(AudioPlayerTest, EachControlReachesTheEngineAsItsOwnCall) {
+    using Call = RecordingAudioBackend::Call;
+    struct Case {
+        const char* name;
+        void (*control)(AudioPlayer*, unsigned effectId);
+        Call call;
+        float volume;  // for the volume calls
+        bool withEffectId;
+    };
+    const Case cases[] = {
+        {"pause music", [](AudioPlayer* p, unsigned) { p->pauseBackgroundMusic(); },
+         Call::PauseMusic, 0.0f, false},
+        {"resume music", [](AudioPlayer* p, unsigned) { p->resumeBackgroundMusic(); },
+         Call::ResumeMusic, 0.0f, false},
+        {"stop music", [](AudioPlayer* p, unsigned) { p->stopBackgroundMusic(); }, Call::StopMusic,
+         0.0f, false},
+        {"music volume", [](AudioPlayer* p, unsigned) { p->setBackgroundMusicVolume(0.25f); },
+         Call::MusicVolume, 0.25f, false},
+        {"stop one effect", [](AudioPlayer* p, unsigned id) { p->stopEffect(id); },
+         Call::StopEffect, 0.0f, true},
+        {"stop all effects", [](AudioPlayer* p, unsigned) { p->stopAllEffects(); },
+         Call::StopAllEffects, 0.0f, false},
+        {"pause all effects", [](AudioPlayer* p, unsigned) { p->pauseAllEffects(); },
+         Call::PauseAllEffects, 0.0f, false},
+        {"resume all effects", [](AudioPlayer* p, unsigned) { p->resumeAllEffects(); },
+         Call::ResumeAllEffects, 0.0f, false},
+        {"effects volume", [](AudioPlayer* p, unsigned) { p->setEffectsVolume(0.5f); },
+         Call::EffectsVolume, 0.5f, false},
+    };
+    writeAsset("audio_ogg/audio_ogg.json",
+               R"({"fx-win": "audio_ogg/win.ogg", "theme": "audio_ogg/theme.ogg"})");
+    player->loadConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player->playBackgroundMusicByKey("theme", true);
+        const unsigned effect = player->playEffectByKey("fx-win", true);
+        recorder->takeRecord();
+
+        c.control(player, effect);
+
+        const auto record = recorder->takeRecord();
+        EXPECT_TRUE(record.effects.empty());
+        ASSERT_EQ(record.calls.size(), 1u);
+        EXPECT_EQ(record.calls[0].call, c.call);
+        EXPECT_FLOAT_EQ(record.calls[0].volume, c.volume);
+        if (c.withEffectId) {
+            EXPECT_EQ(record.calls[0].id, effect);
+        }
+    }
+}
+
 TEST_F(AudioPlayerTest, ATableInTheWritableDirectoryWinsOverThePackagedOne) {
     writeAsset("audio_ogg/audio_ogg.json", R"({"fx-win": "audio_ogg/win.ogg"})");
     fs::create_directories(root / "writable" / "audio_ogg");
