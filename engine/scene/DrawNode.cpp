@@ -1,4 +1,5 @@
-// Shape tessellation into triangles and the buffered draw.
+// The draw node's shape list, its soft-edged tessellation at the current pixel scale and
+// the buffered draw.
 #include "engine/scene/DrawNode.h"
 
 #include <cmath>
@@ -8,28 +9,25 @@
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
+#include "engine/render/ShapeTessellation.h"
 
 namespace engine {
 
 namespace {
 
 const char* kComeToForeground = "event_come_to_foreground";
-// Triangles per half disc: smooth at the radii the game uses (up to a few dozen points).
-constexpr int kHalfDiscSlices = 16;
+// A change of pixel scale smaller than this fraction keeps the current triangles: the
+// fringe stays within a percent of a pixel and an animated scale does not rebuild them
+// every frame for nothing.
+constexpr float kScaleTolerance = 0.01f;
 
-Vec2 add(const Vec2& a, const Vec2& b) {
-    return Vec2(a.x + b.x, a.y + b.y);
-}
-Vec2 sub(const Vec2& a, const Vec2& b) {
-    return Vec2(a.x - b.x, a.y - b.y);
-}
-Vec2 scaled(const Vec2& a, float s) {
-    return Vec2(a.x * s, a.y * s);
-}
-
-Vec2 normalized(const Vec2& v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y);
-    return length > 0 ? Vec2(v.x / length, v.y / length) : Vec2(1, 0);
+// Screen pixels per node unit: the node's own scale (the square root of its transform's
+// area factor, exact for uniform scales and rotations) times the frame's design-to-surface
+// scale.
+float pixelsPerUnit(const Renderer& renderer, const AffineTransform& t) {
+    const float area =
+        std::fabs((t.a * t.d - t.b * t.c) * renderer.getScaleX() * renderer.getScaleY());
+    return std::sqrt(area);
 }
 
 }  // namespace
@@ -68,77 +66,70 @@ void DrawNode::onComeToForeground(Ref*) {
     dirty_ = true;
 }
 
-void DrawNode::addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const uint8_t color[4]) {
-    for (const Vec2* p : {&a, &b, &c}) {
-        vertices_.push_back(V2F_C4B_T2F{p->x, p->y, color[0], color[1], color[2], color[3], 0, 0});
-    }
+void DrawNode::addShape(Shape shape) {
+    tessellate(shape);
+    shapes_.push_back(std::move(shape));
     dirty_ = true;
 }
 
-void DrawNode::addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
-                       const uint8_t color[4]) {
-    addTriangle(a, b, c, color);
-    addTriangle(a, c, d, color);
-}
-
-// Half a disc on the side startDirection turns towards when rotated by +180 degrees
-// counter-clockwise (from startDirection through its left normal to -startDirection).
-void DrawNode::addHalfDisc(const Vec2& center, const Vec2& startDirection, float radius,
-                           const uint8_t color[4]) {
-    const float start = std::atan2(startDirection.y, startDirection.x);
-    Vec2 previous = add(center, scaled(startDirection, radius));
-    for (int i = 1; i <= kHalfDiscSlices; ++i) {
-        const float angle = start + static_cast<float>(M_PI) * i / kHalfDiscSlices;
-        const Vec2 next = add(center, Vec2(std::cos(angle) * radius, std::sin(angle) * radius));
-        addTriangle(center, previous, next, color);
-        previous = next;
+void DrawNode::tessellate(const Shape& shape) {
+    const float feather = 1.0f / pixelsPerUnit_;  // one screen pixel in node units
+    if (shape.round) {
+        const std::vector<Vec2> outline =
+            tessellation::capsuleOutline(shape.from, shape.to, shape.radius, pixelsPerUnit_);
+        tessellation::appendConvexFill(outline, shape.fill, feather, vertices_);
+        return;
+    }
+    const bool bordered = shape.borderWidth > 0 && shape.border[3] > 0;
+    if (shape.fill[3] > 0) {
+        // A border covers the fill's edge, so the fill needs no soft edge of its own.
+        tessellation::appendConvexFill(shape.outline, shape.fill, bordered ? 0.0f : feather,
+                                       vertices_);
+    }
+    if (bordered) {
+        tessellation::appendOutlineBand(shape.outline, shape.borderWidth * 0.5f, shape.border,
+                                        feather, vertices_);
     }
 }
 
+void DrawNode::retessellateFor(float pixelsPerUnit) {
+    pixelsPerUnit_ = pixelsPerUnit;
+    vertices_.clear();
+    for (const Shape& shape : shapes_) tessellate(shape);
+    dirty_ = true;
+}
+
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    if (radius <= 0) return;
-    uint8_t bytes[4];
-    premultipliedColor(color, bytes);
-    const Vec2 direction = normalized(sub(to, from));
-    const Vec2 normal(-direction.y, direction.x);
-    const Vec2 offset = scaled(normal, radius);
-    addQuad(sub(from, offset), sub(to, offset), add(to, offset), add(from, offset), bytes);
-    // The caps sit outside the band, so a translucent segment is not darker where they meet.
-    addHalfDisc(from, normal, radius, bytes);
-    addHalfDisc(to, scaled(normal, -1.0f), radius, bytes);
+    if (!(radius > 0)) return;
+    Shape shape;
+    shape.round = true;
+    shape.from = from;
+    shape.to = to;
+    shape.radius = radius;
+    premultipliedColor(color, shape.fill);
+    if (shape.fill[3] == 0) return;
+    addShape(std::move(shape));
 }
 
 void DrawNode::drawDot(const Vec2& center, float radius, const Color4F& color) {
-    if (radius <= 0) return;
-    uint8_t bytes[4];
-    premultipliedColor(color, bytes);
-    addHalfDisc(center, Vec2(1, 0), radius, bytes);
-    addHalfDisc(center, Vec2(-1, 0), radius, bytes);
+    drawSegment(center, center, radius, color);
 }
 
 void DrawNode::drawPolygon(const Vec2* points, int count, const Color4F& fillColor,
                            float borderWidth, const Color4F& borderColor) {
-    if (!points || count < 3) return;
-    uint8_t fill[4];
-    premultipliedColor(fillColor, fill);
-    if (fill[3] > 0) {
-        for (int i = 1; i + 1 < count; ++i) addTriangle(points[0], points[i], points[i + 1], fill);
-    }
-    if (borderWidth <= 0) return;
-    uint8_t border[4];
-    premultipliedColor(borderColor, border);
-    if (border[3] == 0) return;
-    const float half = borderWidth * 0.5f;
-    for (int i = 0; i < count; ++i) {
-        const Vec2& a = points[i];
-        const Vec2& b = points[(i + 1) % count];
-        const Vec2 direction = normalized(sub(b, a));
-        const Vec2 offset = scaled(Vec2(-direction.y, direction.x), half);
-        addQuad(sub(a, offset), sub(b, offset), add(b, offset), add(a, offset), border);
-    }
+    Shape shape;
+    shape.outline = tessellation::normalizedOutline(points, count);
+    if (shape.outline.empty()) return;
+    premultipliedColor(fillColor, shape.fill);
+    shape.borderWidth = borderWidth > 0 ? borderWidth : 0.0f;
+    premultipliedColor(borderColor, shape.border);
+    if (shape.fill[3] == 0 && (shape.borderWidth == 0 || shape.border[3] == 0)) return;
+    addShape(std::move(shape));
 }
 
 void DrawNode::clear() {
+    if (shapes_.empty()) return;
+    shapes_.clear();
     vertices_.clear();
     dirty_ = true;
 }
@@ -169,7 +160,12 @@ bool DrawNode::upload() {
 }
 
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    if (vertices_.empty()) return;
+    if (shapes_.empty()) return;
+    const float scale = pixelsPerUnit(renderer, nodeToWorld);
+    if (!(scale > 0) || !std::isfinite(scale)) return;  // squashed flat: nothing to see
+    if (std::fabs(scale - pixelsPerUnit_) > kScaleTolerance * pixelsPerUnit_) {
+        retessellateFor(scale);
+    }
     renderer.flush();
     GLProgram* program = ShaderCache::getInstance()->getProgram(kShaderPositionColor);
     if (!program || !program->use()) return;

@@ -1,7 +1,10 @@
-// A node that keeps a list of filled shapes (thick segments with round ends, polygons
-// with an optional border) in its own space and draws them in one call from a GL vertex
-// buffer, uploaded when the shapes changed. The buffer is made again after the GL
-// context was lost ("event_come_to_foreground").
+// A node that keeps a list of filled shapes (thick segments with round ends, discs,
+// convex polygons with an optional border) in its own space and draws them in one call
+// from a GL vertex buffer, uploaded when the shapes changed. Every edge is soft: a fringe
+// one screen pixel wide fades it out, so lines and shapes at any angle look smooth. The
+// fringe is kept one pixel wide whatever the node's scale and the design-to-surface
+// scale: when the pixels per node unit change, the shapes are tessellated again. The
+// buffer is made again after the GL context was lost ("event_come_to_foreground").
 #pragma once
 
 #include <string>
@@ -25,17 +28,19 @@ public:
 
     bool init() override;
 
-    // A segment of half-width radius with semicircular ends.
+    // A segment of half-width radius with semicircular ends; from == to draws a disc.
     void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     // A filled disc.
     void drawDot(const Vec2& center, float radius, const Color4F& color);
-    // A convex polygon filled with fillColor and, when borderWidth > 0, outlined by a band
-    // of that width centred on its edges.
+    // A convex polygon (corners in either winding) filled with fillColor and, when
+    // borderWidth > 0, outlined by a band of that width centred on its edges.
     void drawPolygon(const Vec2* points, int count, const Color4F& fillColor, float borderWidth,
                      const Color4F& borderColor);
     // Removes every shape.
     void clear();
 
+    // Shapes drawn since the last clear().
+    size_t getShapeCount() const { return shapes_.size(); }
     // Vertices in the node's space, three per triangle (for inspection and tests).
     size_t getVertexCount() const { return vertices_.size(); }
 
@@ -53,14 +58,25 @@ protected:
     DrawNode() = default;
 
 private:
-    void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, const uint8_t color[4]);
-    void addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d,
-                 const uint8_t color[4]);
-    void addHalfDisc(const Vec2& center, const Vec2& startDirection, float radius,
-                     const uint8_t color[4]);
+    // A shape as it was asked for; its triangles depend on the pixel scale.
+    struct Shape {
+        bool round = false;         // a capsule from `from` to `to`, else a polygon
+        std::vector<Vec2> outline;  // a polygon's corners, counter-clockwise
+        Vec2 from, to;
+        float radius = 0.0f;
+        uint8_t fill[4] = {0, 0, 0, 0};
+        float borderWidth = 0.0f;
+        uint8_t border[4] = {0, 0, 0, 0};
+    };
+
+    void addShape(Shape shape);
+    void tessellate(const Shape& shape);
+    void retessellateFor(float pixelsPerUnit);
     bool upload();
 
+    std::vector<Shape> shapes_;
     std::vector<V2F_C4B_T2F> vertices_;
+    float pixelsPerUnit_ = 1.0f;
     GLuint buffer_ = 0;
     uint64_t bufferGeneration_ = 0;
     size_t bufferCapacity_ = 0;  // vertices the GL buffer holds

@@ -403,7 +403,7 @@ Grid WordGameScene::gridForTouch(engine::Touch* touch) const {
 bool WordGameScene::touchBegan(engine::Touch* touch) {
     // Every touch is claimed so nothing beneath the play screen sees it; only one that
     // starts on a cell of a running game makes a selection.
-    selecting = false;
+    dropSelection();
     if (gameEnded) return true;
     const Grid grid = gridForTouch(touch);
     if (!isValidGrid(grid)) return true;
@@ -412,6 +412,7 @@ bool WordGameScene::touchBegan(engine::Touch* touch) {
     // reaches toward where the previous selection ended.
     endGrid = grid;
     selecting = true;
+    showSelection();
     AudioPlayer::getInstance()->playEffectByKey("move_chip");
     return true;
 }
@@ -420,9 +421,24 @@ void WordGameScene::touchMoved(engine::Touch* touch) {
     if (!selecting || gameEnded) return;
     const Grid grid = gridForTouch(touch);
     if (!isValidNewGrid(grid)) return;
-    drawMoveline(grid);
     endGrid = grid;
+    showSelection();
+}
+
+// The selection mark from the start cell to the end cell (a disc while they are one
+// cell) and its letters in the band, shown from the moment the finger goes down.
+void WordGameScene::showSelection() {
+    drawMoveline(endGrid);
     selectedLabel->setString(getMoveLineChars());
+}
+
+// A selection that will not be checked (the touch was cancelled, the scene was covered,
+// the game ended) leaves neither its mark nor its letters behind.
+void WordGameScene::dropSelection() {
+    if (!selecting) return;
+    selecting = false;
+    moveLine->clear();
+    selectedLabel->setString("");
 }
 
 void WordGameScene::touchEnded(engine::Touch*) {
@@ -435,8 +451,7 @@ void WordGameScene::touchEnded(engine::Touch*) {
 
 void WordGameScene::touchCancelled(engine::Touch*) {
     // A cancelled touch (the system took it) is not a finished selection.
-    selecting = false;
-    moveLine->clear();
+    dropSelection();
 }
 
 // ---- Answers -------------------------------------------------------------------------
@@ -515,9 +530,8 @@ void WordGameScene::gameOver() {
 // The game is over: the clock stops and no further selection is taken.
 void WordGameScene::stopGame() {
     gameEnded = true;
-    selecting = false;
+    dropSelection();
     engine::Director::getInstance()->getScheduler()->unschedule(kClockKey, this);
-    if (moveLine) moveLine->clear();
 }
 
 void WordGameScene::pauseBtnCallBack(engine::Ref*) {
@@ -528,8 +542,7 @@ void WordGameScene::pauseBtnCallBack(engine::Ref*) {
 void WordGameScene::onExit() {
     // Covered by another scene mid-drag: that touch will not reach this layer again, so
     // its selection is dropped rather than left drawn.
-    selecting = false;
-    if (moveLine) moveLine->clear();
+    dropSelection();
     Layer::onExit();
 }
 

@@ -143,6 +143,8 @@ private:
     void addTitleItems(engine::Node* titleBar);
 
     Grid gridForTouch(engine::Touch* touch) const;
+    void showSelection();
+    void dropSelection();
     void markFound(int questionIndex);
     void highlightQuestionLabel(int questionIndex);
     void stopGame();

@@ -111,6 +111,10 @@ void PlaySceneFixture::touchMove(const Grid& cell) {
 void PlaySceneFixture::touchUp(const Grid& cell) {
     touchUp(scene->getPos(cell));
 }
+void PlaySceneFixture::touchCancel(const Grid& cell) {
+    const engine::Vec2 point = scene->getPos(cell);
+    view.handleTouchCancel(kFinger, point.x, kFrameHeight - point.y);
+}
 
 void PlaySceneFixture::drag(const std::vector<Grid>& cells) {
     touchDown(cells.front());

@@ -4,6 +4,7 @@
 // a file path to keep the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -138,6 +139,48 @@ TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlight
     EXPECT_TRUE(near(at(cat->getPosition() - inset), over(highlight, kBand)));
     EXPECT_TRUE(near(at(dog->getPosition() - inset), kBand));
     EXPECT_LT(darkest(cat->getPosition(), 8), 60);  // the word is still readable on top
+}
+
+TEST_F(WordGameSceneRenderTest, APressedCellIsMarkedBeforeTheFingerMoves) {
+    ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
+    capture();
+    const engine::Image before = picture;
+    const Grid pressed(4, 4);
+    touchDown(pressed);
+    capture();
+
+    // Within the grid only a disc of the line's radius around the cell changed.
+    const engine::Rect grid = scene->getGridRect();
+    const engine::Vec2 centre = scene->getPos(pressed);
+    float left = grid.getMaxX(), right = grid.getMinX(), bottom = grid.getMaxY(),
+          top = grid.getMinY();
+    bool sampled = false;
+    for (int y = static_cast<int>(grid.getMinY()); y < static_cast<int>(grid.getMaxY()); ++y) {
+        for (int x = static_cast<int>(grid.getMinX()); x < static_cast<int>(grid.getMaxX()); ++x) {
+            const int row = static_cast<int>(kFrameHeight) - 1 - y;
+            if (std::equal(before.pixel(x, row), before.pixel(x, row) + 3, picture.pixel(x, row))) {
+                continue;
+            }
+            left = std::min(left, x + 0.5f);
+            right = std::max(right, x + 0.5f);
+            bottom = std::min(bottom, y + 0.5f);
+            top = std::max(top, y + 0.5f);
+            // Where the grid was plain white, the mark shows in the selection colour.
+            const uint8_t* was = before.pixel(x, row);
+            const bool white = was[0] == 255 && was[1] == 255 && was[2] == 255;
+            if (!sampled && white && centre.distance(engine::Vec2(x + 0.5f, y + 0.5f)) < 18) {
+                EXPECT_TRUE(
+                    near(at(engine::Vec2(x, y)), over(engine::Color4F(0, 0, 1, 0.3f), kWhite)));
+                sampled = true;
+            }
+        }
+    }
+    EXPECT_TRUE(sampled);
+    const float radius = WordGameScene::kLineRadius;
+    EXPECT_NEAR(left, centre.x - radius, 1.5f);
+    EXPECT_NEAR(right, centre.x + radius, 1.5f);
+    EXPECT_NEAR(bottom, centre.y - radius, 1.5f);
+    EXPECT_NEAR(top, centre.y + radius, 1.5f);
 }
 
 }  // namespace

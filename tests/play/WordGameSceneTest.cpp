@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,46 @@ TEST_F(WordGameSceneTest, MovesOffTheEightLinesKeepTheLineAtTheLastAcceptedCell)
     EXPECT_EQ(selectedText(), "CAT");
     touchUp(Grid(6, 1));  // where the finger lifts does not matter
     EXPECT_EQ(scene->getFoundCount(), 1);
+}
+
+TEST_F(WordGameSceneTest, APressedCellShowsItsMarkAndLetterAtOnce) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(kCatStart, kCatEnd);
+    EXPECT_EQ(selectedText(), "CAT");  // the word just found
+    touchDown(kDogStart);
+    EXPECT_EQ(selectedText(), "D");  // not the previous word
+    EXPECT_EQ(scene->getMoveLine()->getShapeCount(), 1u);
+    touchMove(Grid(6, 0));
+    EXPECT_EQ(selectedText(), "DO");
+    EXPECT_EQ(scene->getMoveLine()->getShapeCount(), 1u);  // one line, redrawn
+    touchMove(kDogStart);  // back to the first cell: its mark alone again
+    EXPECT_EQ(selectedText(), "D");
+    EXPECT_EQ(scene->getMoveLine()->getShapeCount(), 1u);
+}
+
+TEST_F(WordGameSceneTest, ASelectionThatIsNotCheckedLeavesNoMarkOrLettersBehind) {
+    struct Case {
+        const char* name;
+        std::function<void()> interrupt;
+    };
+    const Case cases[] = {
+        {"touch cancelled", [this] { touchCancel(Grid(6, 0)); }},
+        {"scene covered",
+         [] { engine::Director::getInstance()->pushScene(engine::Scene::create()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(start(), nullptr);
+        dragLine(kCatStart, kCatEnd);
+        touchDown(kDogStart);
+        touchMove(Grid(6, 0));
+        c.interrupt();
+        frame();
+        EXPECT_EQ(selectedText(), "");
+        EXPECT_EQ(scene->getMoveLine()->getShapeCount(), 0u);
+        touchUp(Grid(6, 0));
+        EXPECT_EQ(scene->getFoundCount(), 1);
+    }
 }
 
 TEST_F(WordGameSceneTest, TheLastWordEndsTheGameWithTheWinSoundAndStoresTheTime) {

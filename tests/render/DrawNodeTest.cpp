@@ -1,5 +1,10 @@
-// Draw-node shapes: thick segments with round ends, filled and bordered polygons, clear().
+// Draw-node shapes: thick segments with round ends, filled and bordered polygons, clear(),
+// and their one-pixel soft edges at any scale.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "RenderFixture.h"
 #include "engine/scene/DrawNode.h"
@@ -73,6 +78,95 @@ TEST_F(DrawNodeTest, ClearRemovesEveryShape) {
     EXPECT_TRUE(litBox(renderFrame(node)).empty());
     node->drawSegment(Vec2(60, 10), Vec2(90, 10), 3, Color4F(1, 1, 1, 1));
     EXPECT_FALSE(isLit(renderFrame(node), 30, 30));
+}
+
+// ---- Soft edges ----------------------------------------------------------------------
+
+// A shape in white whose top edge crosses the column x = 50 at y = 50.25 screen pixels,
+// drawn at some design-to-surface scale (the world is designSize points on the 100 x 80
+// pixel frame) and node scale.
+struct EdgeCase {
+    const char* name;
+    engine::Size designSize;
+    float nodeScale;
+    std::function<void(DrawNode*)> drawShape;
+};
+
+const Color4F kWhite(1, 1, 1, 1);
+constexpr float kEdgePixel = 50.25f;
+
+// What a one-pixel soft edge gives the pixel row y: the part of the ramp from
+// kEdgePixel - 0.5 to kEdgePixel + 0.5 that lies above its centre.
+int expectedEdgeLevel(int y) {
+    const float covered = std::min(1.0f, std::max(0.0f, kEdgePixel - static_cast<float>(y)));
+    return static_cast<int>(std::lround(covered * 255));
+}
+
+TEST_F(DrawNodeTest, EdgesFadeOutOverOneScreenPixelAtAnyScale) {
+    const Vec2 square[4] = {Vec2(30, 30), Vec2(70, 30), Vec2(70, 50.25f), Vec2(30, 50.25f)};
+    const Vec2 framed[4] = {Vec2(30, 30), Vec2(70, 30), Vec2(70, 48.25f), Vec2(30, 48.25f)};
+    const EdgeCase cases[] = {
+        {"segment, design = surface",
+         {100, 80},
+         1,
+         [](DrawNode* n) { n->drawSegment(Vec2(20, 40.25f), Vec2(80, 40.25f), 10, kWhite); }},
+        {"segment, design half the surface",
+         {50, 40},
+         1,
+         [](DrawNode* n) { n->drawSegment(Vec2(10, 20.125f), Vec2(40, 20.125f), 5, kWhite); }},
+        {"segment, design twice the surface",
+         {200, 160},
+         1,
+         [](DrawNode* n) { n->drawSegment(Vec2(40, 80.5f), Vec2(160, 80.5f), 20, kWhite); }},
+        {"segment on a node scaled by 2",
+         {100, 80},
+         2,
+         [](DrawNode* n) { n->drawSegment(Vec2(10, 20.125f), Vec2(40, 20.125f), 5, kWhite); }},
+        {"disc", {100, 80}, 1, [](DrawNode* n) { n->drawDot(Vec2(50, 30.25f), 20, kWhite); }},
+        {"polygon without border",
+         {100, 80},
+         1,
+         [&](DrawNode* n) { n->drawPolygon(square, 4, kWhite, 0, kWhite); }},
+        {"polygon's border",
+         {100, 80},
+         1,
+         [&](DrawNode* n) { n->drawPolygon(framed, 4, kWhite, 4, kWhite); }},
+    };
+    for (const EdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawNode* node = DrawNode::create();
+        c.drawShape(node);
+        node->setScale(c.nodeScale);
+        renderFrame(node);  // first at one point per pixel: the scale changes after a draw
+        const engine::Image frame = renderFrame(node, c.designSize);
+        int partial = 0;
+        for (int y = 46; y <= 54; ++y) {
+            const int level = pixelAt(frame, 50, y).g;
+            EXPECT_NEAR(level, expectedEdgeLevel(y), 16) << "row " << y;
+            if (level > 8 && level < 247) ++partial;
+        }
+        // Full, partly covered, clear: the edge falls off in more than one step.
+        EXPECT_GE(partial, 1);
+    }
+}
+
+TEST_F(DrawNodeTest, DiagonalEdgeFallsOffMonotonicallyWithinTwoPixels) {
+    DrawNode* node = DrawNode::create();
+    node->drawSegment(Vec2(10, 10), Vec2(70, 70), 8, kWhite);
+    const engine::Image frame = renderFrame(node);
+    // Along the row y = 40 the segment's left edge is at x = 40 - 8 * sqrt(2) ~ 28.7; a
+    // one-pixel fade across a 45-degree edge spans about 1.4 pixels of the row.
+    int partial = 0;
+    int previous = 0;
+    for (int x = 20; x <= 40; ++x) {
+        const int level = pixelAt(frame, x, 40).g;
+        EXPECT_GE(level, previous) << "x=" << x;
+        previous = level;
+        if (level > 8 && level < 247) ++partial;
+    }
+    EXPECT_EQ(previous, 255);
+    EXPECT_GE(partial, 1);
+    EXPECT_LE(partial, 2);
 }
 
 TEST_F(DrawNodeTest, ShapesMoveWithTheNode) {
