@@ -1,8 +1,10 @@
 // wordsearch-grid: prints generated puzzles from the shipped catalogue, or times many
-// of them. One puzzle is the generator's own dump (border bytes included) followed by
-// each word's start, end and direction; with --json, N puzzles at one difficulty are
-// built from random categories and one JSON object reports the words asked for and
-// placed and the median and 99th-percentile microseconds per puzzle.
+// of them. One puzzle is its grid as the play screen shows it (the top row first, each
+// row followed by its y, which counts upward from the bottom as the game's rows do; the
+// border as '#') followed by each word's start, end and direction; with --json, N
+// puzzles at one difficulty are built from random categories and one JSON object
+// reports the words asked for and placed and the median and 99th-percentile
+// microseconds per puzzle.
 #include <json/json.h>
 
 #include <algorithm>
@@ -131,12 +133,32 @@ void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& l
     for (const Word& word : puzzle.generator.words) puzzle.placed += word.placed;
 }
 
+// The grid in the generator's coordinates, border included (x and y from 0 to size + 1),
+// laid out as on screen: y grows upward, so the top row (the border at y = size + 1)
+// prints first. Each row ends with its y.
+void printGrid(const wordsearch& generator) {
+    const int width = generator.XSize();
+    const int height = generator.YSize();
+    std::printf(
+        "top row first, as on screen: y counts up from the bottom, x from the left; "
+        "# is the border (x = 0 and %d, y = 0 and %d)\n",
+        width + 1, height + 1);
+    for (int y = height + 1; y >= 0; --y) {
+        std::string row;
+        for (int x = 0; x <= width + 1; ++x) {
+            const bool border = x == 0 || y == 0 || x == width + 1 || y == height + 1;
+            const char letter = border ? '#' : generator.Letter(x - 1, y - 1);
+            row += border || (letter >= 'A' && letter <= 'Z') ? letter : '.';
+        }
+        std::printf("%s %d\n", row.c_str(), y);
+    }
+}
+
 void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
     std::printf("%s, %s, %zu of %zu words placed\n", configs.getCurrentSubject().name.c_str(),
                 configs.getCurrentGameMode().name.c_str(), puzzle.placed, puzzle.asked);
-    std::fflush(stdout);
-    puzzle.generator.dispgrid();
-    std::printf("word start end direction (x, y as in the dump: border at 0)\n");
+    printGrid(puzzle.generator);
+    std::printf("word start end direction (x, y as above)\n");
     for (const Word& word : puzzle.generator.words) {
         if (word.placed) {
             std::printf("%s (%d,%d) (%d,%d) %d\n", word.word.c_str(), word.x, word.y, word.endX,

@@ -7,9 +7,12 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 #include "storage/JsonText.h"
 
 namespace {
@@ -61,19 +64,64 @@ TEST(WordsearchGridTool, TimingRunReportsEveryWordAskedAndPlaced) {
     }
 }
 
-TEST(WordsearchGridTool, OnePuzzlePrintsTheGridAndEachWordsPlace) {
+// One puzzle: its grid top row first, as the play screen shows it, each row ending in
+// its y (counted up from the bottom), the border visible; then each word's start and end
+// in those coordinates, so reading the printed grid from start to end spells the word.
+TEST(WordsearchGridTool, OnePuzzlePrintsTheGridAsOnScreenAndEachWordsPlace) {
     const RunResult result = run("--category 3 --difficulty medium");
     ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_EQ(result.output.find('\0'), std::string::npos) << "no raw bytes in the output";
     EXPECT_NE(result.output.find("Sports, MEDIUM"), std::string::npos) << result.output;
-    // The dump has the border rows: 11 interior rows plus two.
+
+    // 11 interior rows plus the two border rows, printed from y = 12 down to y = 0.
     std::istringstream lines(result.output);
-    std::string line;
-    int gridRows = 0;
-    while (std::getline(lines, line)) {
-        if (line.size() == 13 && line.front() == '\0' && line.back() == '\0') ++gridRows;
+    std::map<int, std::string> rowsByY;
+    std::vector<int> printedOrder;
+    std::vector<std::string> wordLines;
+    bool inWords = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("word start end direction", 0) == 0) {
+            inWords = true;
+            continue;
+        }
+        int y = -1;
+        char row[32] = {};
+        if (inWords) {
+            wordLines.push_back(line);
+        } else if (std::sscanf(line.c_str(), "%31s %d", row, &y) == 2 && std::strlen(row) == 13) {
+            rowsByY[y] = row;
+            printedOrder.push_back(y);
+        }
     }
-    EXPECT_EQ(gridRows, 13);
-    EXPECT_NE(result.output.find("word start end direction"), std::string::npos);
+    ASSERT_EQ(printedOrder.size(), 13u) << result.output;
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(printedOrder[i], 12 - i) << "rows run top down";
+    EXPECT_EQ(rowsByY[0], std::string(13, '#'));
+    EXPECT_EQ(rowsByY[12], std::string(13, '#'));
+    for (int y = 1; y <= 11; ++y) {
+        EXPECT_EQ(rowsByY[y].front(), '#');
+        EXPECT_EQ(rowsByY[y].back(), '#');
+    }
+
+    // Every placed word reads from its start to its end in the printed grid.
+    ASSERT_FALSE(wordLines.empty());
+    int checked = 0;
+    for (const std::string& line : wordLines) {
+        char word[32] = {};
+        int x = 0, y = 0, endX = 0, endY = 0, direction = 0;
+        if (std::sscanf(line.c_str(), "%31s (%d,%d) (%d,%d) %d", word, &x, &y, &endX, &endY,
+                        &direction) != 6) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        const int length = static_cast<int>(std::strlen(word));
+        const int stepX = length > 1 ? (endX - x) / (length - 1) : 0;
+        const int stepY = length > 1 ? (endY - y) / (length - 1) : 0;
+        std::string read;
+        for (int i = 0; i < length; ++i) read += rowsByY[y + i * stepY][x + i * stepX];
+        EXPECT_EQ(read, word);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << result.output;
 }
 
 TEST(WordsearchGridTool, BadArgumentsExitWithUsage) {
