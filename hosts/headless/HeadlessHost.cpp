@@ -11,6 +11,7 @@
 
 #include "HostPaths.h"
 #include "SceneDump.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
@@ -37,7 +38,11 @@ std::string relativeToAssets(const std::string& path) {
 
 HeadlessHost::HeadlessHost(HostHooks hooks) : hooks_(std::move(hooks)) {}
 
-HeadlessHost::~HeadlessHost() = default;
+// What the last commands autoreleased after the last frame (a touch ended just before
+// "quit", say) is released here, as the end of a frame would have.
+HeadlessHost::~HeadlessHost() {
+    engine::AutoreleasePool::getInstance()->clear();
+}
 
 bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& error) {
     if (options.width > 0) width_ = options.width;
@@ -154,6 +159,7 @@ std::string HeadlessHost::execute(const Command& command) {
             if (!fingerDown_) return "error: up: the finger is not down";
             fingerDown_ = false;
             view->handleTouchEnd(kFingerId, px, py);
+            frames(1);
             return "ok";
         case CommandKind::Tap:
             if (fingerDown_) return "error: tap: the finger is already down";

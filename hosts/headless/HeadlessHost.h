@@ -39,6 +39,8 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 class HeadlessHost {
 public:
     explicit HeadlessHost(HostHooks hooks);
+    // Drains the autorelease pool, so nothing the last commands autoreleased outlives
+    // the host.
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;

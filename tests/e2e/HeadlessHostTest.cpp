@@ -11,6 +11,7 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/GLView.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "storage/JsonText.h"
@@ -194,6 +196,29 @@ TEST_F(HeadlessHostTest, ShotIntoAMissingDirectoryIsAnError) {
     const auto answers = send("shot /nonexistent/dir/x.png\n");
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_EQ(answers[0].rfind("error:", 0), 0u) << answers[0];
+}
+
+// An "up" ends with a frame, as a tap and a drag do: the scene has answered the touch
+// and nothing of it is left waiting in the autorelease pool.
+TEST_F(HeadlessHostTest, AnUpEndsWithAFrame) {
+    Director* director = Director::getInstance();
+    const unsigned before = director->getTotalFrames();
+    EXPECT_EQ(send("down 10 10\n"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(director->getTotalFrames(), before);
+    EXPECT_EQ(send("up 10 10\n"), std::vector<std::string>{"ok"});
+    EXPECT_EQ(director->getTotalFrames(), before + 1);
+    EXPECT_EQ(AutoreleasePool::getInstance()->size(), 0u);
+}
+
+TEST(HeadlessHostExit, EndingTheHostReleasesWhatWasAutoreleasedAfterTheLastFrame) {
+    AutoreleasePool* pool = AutoreleasePool::getInstance();
+    pool->clear();
+    {
+        headless::HeadlessHost host(headless::HostHooks{});
+        Node::create();
+        EXPECT_EQ(pool->size(), 1u);
+    }
+    EXPECT_EQ(pool->size(), 0u);
 }
 
 TEST_F(HeadlessHostTest, QuitStopsReading) {
