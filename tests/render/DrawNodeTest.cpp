@@ -104,6 +104,7 @@ int expectedEdgeLevel(int y) {
 
 TEST_F(DrawNodeTest, EdgesFadeOutOverOneScreenPixelAtAnyScale) {
     const Vec2 square[4] = {Vec2(30, 30), Vec2(70, 30), Vec2(70, 50.25f), Vec2(30, 50.25f)};
+    const Vec2 clockwise[4] = {Vec2(30, 30), Vec2(30, 50.25f), Vec2(70, 50.25f), Vec2(70, 30)};
     const Vec2 framed[4] = {Vec2(30, 30), Vec2(70, 30), Vec2(70, 48.25f), Vec2(30, 48.25f)};
     const EdgeCase cases[] = {
         {"segment, design = surface",
@@ -127,6 +128,10 @@ TEST_F(DrawNodeTest, EdgesFadeOutOverOneScreenPixelAtAnyScale) {
          {100, 80},
          1,
          [&](DrawNode* n) { n->drawPolygon(square, 4, kWhite, 0, kWhite); }},
+        {"polygon wound clockwise",
+         {100, 80},
+         1,
+         [&](DrawNode* n) { n->drawPolygon(clockwise, 4, kWhite, 0, kWhite); }},
         {"polygon's border",
          {100, 80},
          1,
@@ -167,6 +172,18 @@ TEST_F(DrawNodeTest, DiagonalEdgeFallsOffMonotonicallyWithinTwoPixels) {
     EXPECT_EQ(previous, 255);
     EXPECT_GE(partial, 1);
     EXPECT_LE(partial, 2);
+}
+
+TEST_F(DrawNodeTest, BorderThinnerThanAPixelKeepsItsWeight) {
+    // A 0.4-pixel border: drawn one pixel wide would double its weight, cut to nothing it
+    // would vanish. Across its top edge the pixels add up to about 0.4 of one full pixel.
+    DrawNode* node = DrawNode::create();
+    const Vec2 square[4] = {Vec2(30, 30), Vec2(70, 30), Vec2(70, 50.5f), Vec2(30, 50.5f)};
+    node->drawPolygon(square, 4, Color4F(0, 0, 0, 0), 0.4f, kWhite);
+    const engine::Image frame = renderFrame(node);
+    int sum = 0;
+    for (int y = 45; y <= 55; ++y) sum += pixelAt(frame, 50, y).g;
+    EXPECT_NEAR(sum, 0.4f * 255, 20);
 }
 
 TEST_F(DrawNodeTest, ShapesMoveWithTheNode) {
