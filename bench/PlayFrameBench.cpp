@@ -1,6 +1,7 @@
 // The cost of one frame of the play screen (scheduler, touch, draw, buffer swap) on a
 // hard puzzle with a drag in progress, in a real off-screen GLES2 context, against an
-// empty scene's frame measured the same way; and the cost of a cold first frame: a fresh
+// empty scene's frame measured the same way; the cost of an idle frame of the same
+// screen (nothing touched, so mostly not drawn) against the dragging one; and the cost of a cold first frame: a fresh
 // context, no cached shaders, textures or glyph faces, the catalogue and sound table
 // read, the scene built and drawn once. Draw calls per frame are reported beside the
 // times.
@@ -178,6 +179,36 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
     harness.close();
 }
 
+// The same hard puzzle with nobody touching it: the director skips the frames in which
+// nothing changed, so most frames cost only the scheduler's tick; the clock still ticks
+// once a second (every 60th frame), and that frame is drawn. Compare with the dragging
+// frame above: an idle frame should cost a small fraction of it.
+void BM_PlaySceneFrameIdle(benchmark::State& state) {
+    PlayFrameHarness harness;
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    PlayFrameHarness::loadGameTables();
+    engine::Scene* scene = WordGameScene::scene();
+    if (!scene) {
+        state.SkipWithError("the play scene could not be built");
+        return;
+    }
+    harness.run(scene);
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    const unsigned drawnBefore = renderer->getFrameCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        harness.frame();
+        ++frames;
+    }
+    state.counters["drawn_share"] =
+        frames ? static_cast<double>(renderer->getFrameCount() - drawnBefore) / frames : 0.0;
+    harness.close();
+}
+
 // From nothing to the first drawn play frame: a new context, GL programs linked again,
 // no cached textures or faces, the catalogue and sound table read, the scene built, one
 // frame drawn and finished. The baseline is the same with an empty scene.
@@ -274,6 +305,7 @@ BENCHMARK(BM_PlaySceneFrameWhileDragging)
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame)
     ->ArgName("play")
     ->Arg(0)

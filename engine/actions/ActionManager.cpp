@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Director.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -136,6 +137,7 @@ bool ActionManager::isTargetPaused(Node* target) const {
 
 void ActionManager::update(float dt) {
     ++updating_;
+    bool stepped = false;
     // Targets and actions added during this tick start with the next one.
     const size_t elementCount = elements_.size();
     for (size_t e = 0; e < elementCount; ++e) {
@@ -148,6 +150,7 @@ void ActionManager::update(float dt) {
             Action* action = element->actions[i];
             if (!action) continue;
             action->retain();
+            stepped = true;
             action->step(dt);
             if (element->actions[i] == action && action->isDone()) removeSlot(*element, i);
             action->release();
@@ -156,6 +159,9 @@ void ActionManager::update(float dt) {
     }
     --updating_;
     if (updating_ == 0) purge();
+    // A running action changes its target over time, even one step that sets nothing
+    // (a delay before a move): such frames are drawn.
+    if (stepped) Director::getInstance()->setNeedsRedraw();
 }
 
 }  // namespace engine

@@ -94,6 +94,7 @@ void Director::applySceneChange() {
     changePending_ = false;
     RefPtr<Scene> next = stack_.empty() ? nullptr : stack_.back();
     if (next == runningScene_) return;
+    needsRedraw_ = true;
     // Held here until the new scene has entered, whether or not the stack still has it.
     const RefPtr<Scene> old = std::move(runningScene_);
     if (old) {
@@ -112,6 +113,7 @@ void Director::applySceneChange() {
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;
+    needsRedraw_ = true;
 }
 
 Size Director::getWinSize() const {
@@ -135,6 +137,8 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
 void Director::startAnimation() {
     animating_ = true;
     nextDeltaZero_ = true;
+    // The surface may have lost its picture while the frames were stopped.
+    needsRedraw_ = true;
 }
 
 void Director::stopAnimation() {
@@ -163,10 +167,10 @@ double Director::now() const {
     return clock_ ? clock_() : monotonicSeconds();
 }
 
-void Director::mainLoop() {
+bool Director::mainLoop() {
     if (!animating_) {
         AutoreleasePool::getInstance()->clear();
-        return;
+        return false;
     }
     const double time = now();
     if (nextDeltaZero_) {
@@ -180,12 +184,15 @@ void Director::mainLoop() {
 
     if (changePending_) applySceneChange();
     if (!paused_) scheduler_->update(deltaTime_);
-    drawScene();
+    const bool drawn = drawScene();
     AutoreleasePool::getInstance()->clear();
+    return drawn;
 }
 
-void Director::drawScene() {
-    if (!view_ || !view_->isContextReady()) return;
+bool Director::drawScene() {
+    if (!needsRedraw_ || !view_ || !view_->isContextReady()) return false;
+    // Cleared before drawing: a change made while drawing is drawn by the next frame.
+    needsRedraw_ = false;
     renderer_->beginFrame(view_->getViewPortRect(), getWinSize());
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
@@ -194,9 +201,12 @@ void Director::drawScene() {
                     renderer_->getDrawCallsLastFrame(), deltaTime_);
     }
     view_->swapBuffers();
+    return true;
 }
 
 void Director::setGLDefaultValues() {
+    // A new or rebuilt context holds none of what was drawn.
+    needsRedraw_ = true;
     if (glDefaultsHook_) {
         glDefaultsHook_();
     } else {
@@ -220,6 +230,7 @@ void Director::reset() {
     view_ = nullptr;
     clock_ = nullptr;
     nextDeltaZero_ = true;
+    needsRedraw_ = true;
     deltaTime_ = 0;
     totalFrames_ = 0;
     animationInterval_ = 1.0 / 60.0;

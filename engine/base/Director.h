@@ -4,8 +4,15 @@
 // start of the next frame: the old scene exits (and is cleaned up when it left the
 // stack), the new one enters and then finishes its entry transition. A frame advances
 // the scheduler by the time since the previous frame (0 for the first frame after the
-// animation starts), draws the running scene when the GL view has a live context, and
-// drains the autorelease pool.
+// animation starts), draws the running scene when the GL view has a live context and
+// something changed since the last frame drawn, and drains the autorelease pool.
+//
+// What counts as a change: a scene change, a touch dispatched, an action stepped, or any
+// setter of a node that alters what is drawn (Node::markContentDirty, reached by every
+// such setter, calls setNeedsRedraw). A frame with none of these is not drawn and not
+// swapped: the last picture stays on the surface, and an idle screen costs only the
+// scheduler's tick. Scheduled callbacks still run every frame; one that changes a node
+// makes that same frame draw.
 #pragma once
 
 #include <functional>
@@ -77,8 +84,18 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     unsigned getTotalFrames() const { return totalFrames_; }
 
-    // One frame; the host calls it once per display refresh.
-    void mainLoop();
+    // One frame; the host calls it once per display refresh. True when the frame was
+    // drawn and the view's buffers swapped; false when nothing changed (the surface still
+    // shows the last frame drawn), the animation is stopped or there is no live context.
+    bool mainLoop();
+
+    // The picture on the surface is out of date: the next frame is drawn. Called by
+    // nodes, the touch dispatcher, the action manager and the GL view; a host calls it
+    // when its surface lost what was drawn on it (a window uncovered, say).
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    // Whether the next frame will be drawn (a change marked or a scene change waiting).
+    // A host that renders only on request asks for a frame while this holds.
+    bool needsRedraw() const { return needsRedraw_ || changePending_; }
 
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }
@@ -101,7 +118,7 @@ private:
     ~Director();
 
     void applySceneChange();
-    void drawScene();
+    bool drawScene();
     double now() const;
 
     std::vector<RefPtr<Scene>> stack_;
@@ -118,6 +135,7 @@ private:
     std::function<void()> glDefaultsHook_;
     double lastFrameTime_ = 0;
     bool nextDeltaZero_ = true;
+    bool needsRedraw_ = true;
     float deltaTime_ = 0;
     unsigned totalFrames_ = 0;
     double animationInterval_ = 1.0 / 60.0;

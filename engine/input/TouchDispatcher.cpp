@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
@@ -153,6 +154,8 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) {
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) {
     if (!dispatchEvents_ && phase != Phase::Ended && phase != Phase::Cancelled) return;
+    // Whatever a delegate does with a touch, the next frame shows it.
+    Director::getInstance()->setNeedsRedraw();
     ++dispatching_;
     const auto handlers = handlers_;
     for (Touch* touch : touches) {

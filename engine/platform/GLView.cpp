@@ -42,10 +42,20 @@ Size GLView::getDesignResolutionSize() const {
 }
 
 void GLView::setContentScaleFactor(float factor) {
-    if (factor > 0) contentScaleFactor_ = factor;
+    if (factor > 0 && factor != contentScaleFactor_) {
+        contentScaleFactor_ = factor;
+        Director::getInstance()->setNeedsRedraw();
+    }
+}
+
+void GLView::setContextReady(bool ready) {
+    contextReady_ = ready;
+    if (ready) Director::getInstance()->setNeedsRedraw();
 }
 
 void GLView::updateScale() {
+    // The world may now land elsewhere on the surface.
+    Director::getInstance()->setNeedsRedraw();
     const Size design = getDesignResolutionSize();
     if (design.width <= 0 || design.height <= 0) {
         scaleX_ = scaleY_ = 1.0f;

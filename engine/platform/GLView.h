@@ -50,7 +50,8 @@ public:
     float getContentScaleFactor() const { return contentScaleFactor_; }
 
     // Whether a GL context is current and drawable; the director draws only then.
-    void setContextReady(bool ready) { contextReady_ = ready; }
+    // A context becoming ready needs a frame drawn into it.
+    void setContextReady(bool ready);
     bool isContextReady() const { return contextReady_; }
     void setSwapBuffersHook(std::function<void()> hook) { swapHook_ = std::move(hook); }
     void swapBuffers();

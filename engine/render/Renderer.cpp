@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Director.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
@@ -75,6 +76,12 @@ void Renderer::setGLDefaultValues() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void Renderer::setClearColor(const Color4F& color) {
+    if (color == clearColor_) return;
+    clearColor_ = color;
+    Director::getInstance()->setNeedsRedraw();
 }
 
 void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {

@@ -73,7 +73,8 @@ public:
     void beginFrame(const Rect& viewport, const Size& designSize);
     // Draws what is pending and closes the frame's draw-call count.
     void endFrame();
-    void setClearColor(const Color4F& color) { clearColor_ = color; }
+    // The colour of the whole surface under the world (and of the bands beside it).
+    void setClearColor(const Color4F& color);
 
     // Quads of four vertices each (bottom-left, bottom-right, top-left, top-right),
     // positions in world points. texture may be null for plain colour.

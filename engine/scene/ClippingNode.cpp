@@ -24,6 +24,7 @@ ClippingNode* ClippingNode::create(const Rect& clipRect) {
 
 void ClippingNode::setClipRect(const Rect& clipRect) {
     clipRect_ = clipRect;
+    markContentDirty();
     setContentSize(clipRect.size);
 }
 

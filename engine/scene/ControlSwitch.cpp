@@ -133,6 +133,8 @@ float ControlSwitch::offSliderX() const {
 
 void ControlSwitch::setSliderX(float x) {
     sliderX_ = std::clamp(x, std::min(offSliderX(), onSliderX()), onSliderX());
+    // The parts are drawn by the switch, not as children: its own content changed.
+    markContentDirty();
     layoutTrack();
 }
 

@@ -70,6 +70,7 @@ void DrawNode::addShape(Shape shape) {
     tessellate(shape);
     shapes_.push_back(std::move(shape));
     dirty_ = true;
+    markContentDirty();
 }
 
 void DrawNode::tessellate(const Shape& shape) {
@@ -132,6 +133,7 @@ void DrawNode::clear() {
     shapes_.clear();
     vertices_.clear();
     dirty_ = true;
+    markContentDirty();
 }
 
 bool DrawNode::upload() {

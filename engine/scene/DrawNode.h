@@ -44,7 +44,10 @@ public:
     // Vertices in the node's space, three per triangle (for inspection and tests).
     size_t getVertexCount() const { return vertices_.size(); }
 
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        blend_ = blend;
+        markContentDirty();
+    }
     BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

@@ -81,12 +81,14 @@ void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
     if (alignment == hAlignment_) return;
     hAlignment_ = alignment;
     dropQuads();
+    markContentDirty();
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
     if (alignment == vAlignment_) return;
     vAlignment_ = alignment;
     dropQuads();
+    markContentDirty();
 }
 
 TextStyle LabelTTF::style() const {
@@ -107,6 +109,8 @@ void LabelTTF::dropQuads() {
 
 void LabelTTF::relayout() {
     dropQuads();
+    // New text or font: drawn anew even when the box keeps its size.
+    markContentDirty();
     fontFile_ = resolveFontFile(fontName_);
     float width = dimensions_.width, height = dimensions_.height;
     if (fontFile_.empty()) {

@@ -54,13 +54,16 @@ void MenuItem::activate() {
 
 void MenuItem::selected() {
     selected_ = true;
+    markContentDirty();
 }
 
 void MenuItem::unselected() {
     selected_ = false;
+    markContentDirty();
 }
 
 void MenuItem::setEnabled(bool enabled) {
+    if (enabled != enabled_) markContentDirty();
     enabled_ = enabled;
 }
 

@@ -85,6 +85,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->parent_ = this;
     child->transformDirty_ = true;
     insertChild(child, localZOrder);
+    markContentDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -124,6 +125,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->parent_ = nullptr;
+    markContentDirty();
     child->release();
 }
 
@@ -148,6 +150,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (it == children_.end()) return;
     children_.erase(it);
     insertChild(child, localZOrder);
+    markContentDirty();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -170,14 +173,20 @@ void Node::releaseAll(const std::vector<Node*>& nodes) {
 
 // ---- Properties ------------------------------------------------------------------------
 
+void Node::markContentDirty() {
+    Director::getInstance()->setNeedsRedraw();
+}
+
 void Node::setPosition(const Vec2& position) {
+    if (position == position_) return;
     position_ = position;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
+    if (anchor == anchorPoint_) return;
     anchorPoint_ = anchor;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -185,13 +194,15 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchorPointForPosition_) return;
     ignoreAnchorPointForPosition_ = ignore;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
+    if (size == contentSize_) return;
     contentSize_ = size;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScale(float scale) {
@@ -199,24 +210,54 @@ void Node::setScale(float scale) {
 }
 
 void Node::setScale(float scaleX, float scaleY) {
+    if (scaleX == scaleX_ && scaleY == scaleY_) return;
     scaleX_ = scaleX;
     scaleY_ = scaleY;
-    transformDirty_ = true;
+    markTransformDirty();
 }
 
 void Node::setScaleX(float scaleX) {
-    scaleX_ = scaleX;
-    transformDirty_ = true;
+    setScale(scaleX, scaleY_);
 }
 
 void Node::setScaleY(float scaleY) {
-    scaleY_ = scaleY;
-    transformDirty_ = true;
+    setScale(scaleX_, scaleY);
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_) return;
     rotation_ = degrees;
-    transformDirty_ = true;
+    markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    markContentDirty();
+}
+
+void Node::setColor(const Color3B& color) {
+    if (color == color_) return;
+    color_ = color;
+    markContentDirty();
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    markContentDirty();
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+    if (enabled == cascadeColor_) return;
+    cascadeColor_ = enabled;
+    markContentDirty();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+    if (enabled == cascadeOpacity_) return;
+    cascadeOpacity_ = enabled;
+    markContentDirty();
 }
 
 Color3B Node::getDisplayedColor() const {

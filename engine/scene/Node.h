@@ -99,20 +99,20 @@ public:
     virtual void setRotation(float degrees);
     float getRotation() const { return rotation_; }
 
-    virtual void setVisible(bool visible) { visible_ = visible; }
+    virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
 
-    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
-    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return opacity_; }
     // What the node draws with: its own colour / opacity, multiplied by the displayed
     // values of ancestors that cascade theirs.
     Color3B getDisplayedColor() const;
     uint8_t getDisplayedOpacity() const;
-    void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return cascadeColor_; }
-    void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
 
     // Not owned.
@@ -190,8 +190,16 @@ public:
 protected:
     Node();
 
-    // The parent moved the node to another z-order slot (no re-sort).
-    void markTransformDirty() { transformDirty_ = true; }
+    // Something the node draws changed (its own content, a child, a property): the
+    // director draws the next frame. Every setter that changes what is drawn ends here,
+    // so a frame in which nothing called it can be skipped. Safe on nodes that are not
+    // in the running scene (it costs at most one frame drawn in vain).
+    void markContentDirty();
+    // The node-to-parent transform must be recomputed; the content is dirty too.
+    void markTransformDirty() {
+        transformDirty_ = true;
+        markContentDirty();
+    }
     Scheduler* scheduler() const;
     ActionManager* actionManager() const;
 

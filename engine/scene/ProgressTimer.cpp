@@ -46,20 +46,26 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
 }
 
 void ProgressTimer::setPercentage(float percentage) {
-    percentage_ = std::min(100.0f, std::max(0.0f, percentage));
+    const float clamped = std::min(100.0f, std::max(0.0f, percentage));
+    if (clamped == percentage_) return;
+    percentage_ = clamped;
+    markContentDirty();
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
     midpoint_ = Vec2(clamp01(midpoint.x), clamp01(midpoint.y));
+    markContentDirty();
 }
 
 void ProgressTimer::setBarChangeRate(const Vec2& rate) {
     barChangeRate_ = Vec2(clamp01(rate.x), clamp01(rate.y));
+    markContentDirty();
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) return;
     assignRetained(sprite_, sprite);
+    markContentDirty();
     setContentSize(sprite ? sprite->getContentSize() : Size(0, 0));
 }
 

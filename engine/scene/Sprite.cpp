@@ -100,20 +100,27 @@ SpriteFrame* Sprite::getSpriteFrame() {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
     assignRetained(texture_, texture);
+    markContentDirty();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
+    if (!rect.equals(rect_)) markContentDirty();
     rect_ = rect;
     setContentSize(rect.size / picturePixelsPerPoint());
 }
 
 void Sprite::setFlipX(bool flipped) {
+    if (flipped == flipX_) return;
     flipX_ = flipped;
+    markContentDirty();
 }
 
 void Sprite::setFlipY(bool flipped) {
+    if (flipped == flipY_) return;
     flipY_ = flipped;
+    markContentDirty();
 }
 
 void Sprite::textureCoordAt(float fractionX, float fractionY, float* u, float* v) const {

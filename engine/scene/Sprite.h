@@ -56,7 +56,10 @@ public:
     bool isFlipY() const { return flipY_; }
     bool isFlippedY() const { return flipY_; }
 
-    void setBlendFunc(BlendFunc blend) { blend_ = blend; }
+    void setBlendFunc(BlendFunc blend) {
+        blend_ = blend;
+        markContentDirty();
+    }
     BlendFunc getBlendFunc() const { return blend_; }
 
     // The texture coordinate at a point of the sprite given as fractions of its content

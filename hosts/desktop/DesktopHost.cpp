@@ -35,6 +35,7 @@ public:
     void fingerCancel(float x, float y) override { view()->handleTouchCancel(kMouseFinger, x, y); }
     void enteredBackground() override { nativeOnPause(); }
     void enteredForeground() override { nativeOnResume(); }
+    void pictureLost() override { engine::Director::getInstance()->setNeedsRedraw(); }
 
 private:
     static engine::GLView* view() { return engine::GLView::getInstance(); }
@@ -106,13 +107,16 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
     for (long frame = 0; options.frameLimit < 0 || frame < options.frameLimit; ++frame) {
         const Uint64 start = SDL_GetPerformanceCounter();
         if (!window.pumpEvents(input)) break;
+        // An unchanged frame is neither drawn nor swapped; the wait below still keeps
+        // the scheduler's callbacks on time.
         director->mainLoop();
         // While the game is in the background no frame is drawn; do not spin.
         if (!director->isAnimating()) {
             SDL_Delay(50);
             continue;
         }
-        // Without vertical sync the swap returns at once: keep to the animation interval.
+        // A frame not drawn, or a swap without vertical sync, returns at once: keep to
+        // the animation interval.
         const double spent = (SDL_GetPerformanceCounter() - start) / ticksPerSecond;
         const double left = director->getAnimationInterval() - spent;
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));

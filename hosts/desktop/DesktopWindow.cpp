@@ -80,6 +80,10 @@ void DesktopWindow::toDrawable(int windowX, int windowY, float& x, float& y) con
 }
 
 void DesktopWindow::handleWindowEvent(int event, WindowListener& listener) {
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event == SDL_WINDOWEVENT_RESTORED || event == SDL_WINDOWEVENT_SHOWN) {
+        listener.pictureLost();
+    }
     if (event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
         minimised_ = true;
         if (fingerDown_) {

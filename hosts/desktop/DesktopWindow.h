@@ -21,6 +21,9 @@ public:
     virtual void fingerCancel(float x, float y) = 0;
     virtual void enteredBackground() = 0;
     virtual void enteredForeground() = 0;
+    // The window's picture was lost (uncovered, resized, restored) and must be drawn
+    // again even if nothing in the game changed.
+    virtual void pictureLost() = 0;
 };
 
 class DesktopWindow {

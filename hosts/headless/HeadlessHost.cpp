@@ -115,6 +115,8 @@ void HeadlessHost::toViewPixels(float x, float y, float& px, float& py) const {
 }
 
 std::string HeadlessHost::shot(const std::string& path) {
+    // The off-screen surface keeps the last frame drawn, and a frame in which nothing
+    // changed is not drawn: what is read back is what a player would see now.
     frames(1);
     std::string error;
     if (!engine::FrameCapture::saveToPng(path, width_, height_, &error)) {

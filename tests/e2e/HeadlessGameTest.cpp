@@ -86,6 +86,32 @@ TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {
     EXPECT_TRUE(varied) << "the first frame is one flat colour";
 }
 
+// Frames in which nothing changed are not drawn; a screenshot still shows the screen as
+// it is: the same picture while idle, the selection line as soon as the finger moves.
+TEST_F(HeadlessGameTest, ShotsAfterIdleFramesShowTheCurrentScreen) {
+    auto shoot = [&](const std::string& name) {
+        const std::string path = dir_ + "/" + name + ".png";
+        EXPECT_EQ(host_.ask("shot " + path), "ok");
+        engine::Image picture;
+        std::string error;
+        EXPECT_TRUE(picture.loadPngFile(path, &error)) << error;
+        return picture.rgba;
+    };
+    const auto first = shoot("first");
+    EXPECT_EQ(host_.ask("frames 20"), "ok");
+    EXPECT_EQ(shoot("idle"), first);
+    // Along the bottom row of the grid, which spans y 460..1180 in a 720 x 1280 world.
+    EXPECT_EQ(host_.ask("down 30 480"), "ok");
+    EXPECT_EQ(host_.ask("move 400 480"), "ok");
+    const auto dragging = shoot("dragging");
+    EXPECT_NE(dragging, first) << "the selection line is missing from the shot";
+    EXPECT_EQ(host_.ask("frames 20"), "ok");
+    EXPECT_EQ(shoot("held"), dragging);
+    EXPECT_EQ(host_.ask("up 400 480"), "ok");
+    EXPECT_EQ(host_.ask("quit"), "ok");
+    EXPECT_EQ(host_.finish(), 0);
+}
+
 TEST_F(HeadlessGameTest, RefusesBadOptions) {
     e2etest::HostProcess bad;
     ASSERT_TRUE(bad.start(WORDSEARCH_HEADLESS_HOST, {"--size", "12"}));
