@@ -42,7 +42,9 @@ public:
 
     static GameConfigs* getInstance();
 
-    // Catalogue. Always returns true: a missing or unparsable file leaves it empty.
+    // Catalogue. Reads kSubjectsFile through the engine's file utilities, so it is
+    // defined in the game library (GameConfigsLoader.cpp), not in the rules library.
+    // Always returns true: a missing or unparsable file leaves it empty.
     bool loadSubjectsConfig();
     // Parses catalogue text into the catalogue, replacing what it held; false when the
     // text is not a JSON object (the catalogue is then left empty).
