@@ -2,6 +2,9 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -19,6 +22,11 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float duration) {
+    if (std::isnan(duration)) {
+        // It would never end: every comparison with the elapsed time is false.
+        ENGINE_LOGW("engine", "an action's duration is not a number; the action is refused");
+        return false;
+    }
     duration_ = std::max(0.0f, duration);
     elapsed_ = 0.0f;
     elapsedTotal_ = 0.0;

@@ -5,12 +5,10 @@
 
 namespace engine {
 
-ActionEase::~ActionEase() {
-    if (inner_) inner_->release();
-}
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* inner) {
-    inner->retain();
+    if (!inner) return false;
     inner_ = inner;
     return ActionInterval::initWithDuration(inner->getDuration());
 }
@@ -26,11 +24,7 @@ void ActionEase::stop() {
 }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* inner) {
-    if (!inner) return nullptr;
-    auto* action = new EaseBackOut();
-    action->initWithAction(inner);
-    action->autorelease();
-    return action;
+    return createAutoreleased<EaseBackOut>(&EaseBackOut::initWithAction, inner);
 }
 
 void EaseBackOut::update(float t) {
@@ -38,12 +32,10 @@ void EaseBackOut::update(float t) {
 }
 
 EaseOut* EaseOut::create(ActionInterval* inner, float rate) {
-    if (!inner) return nullptr;
-    auto* action = new EaseOut();
-    action->rate_ = rate;
-    action->initWithAction(inner);
-    action->autorelease();
-    return action;
+    return createAutoreleased<EaseOut>([&](EaseOut& action) {
+        action.rate_ = rate;
+        return action.initWithAction(inner);
+    });
 }
 
 void EaseOut::update(float t) {

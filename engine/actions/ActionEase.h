@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -13,13 +14,14 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    ActionInterval* getInnerAction() const { return inner_; }
+    ActionInterval* getInnerAction() const { return inner_.get(); }
 
 protected:
     ActionEase() = default;
+    // False when inner is null.
     bool initWithAction(ActionInterval* inner);
 
-    ActionInterval* inner_ = nullptr;
+    RefPtr<ActionInterval> inner_;
 };
 
 class EaseBackOut : public ActionEase {
@@ -29,6 +31,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class RefFactory;
     EaseBackOut() = default;
 };
 
@@ -40,6 +43,7 @@ public:
     float getRate() const { return rate_; }
 
 private:
+    friend class RefFactory;
     EaseOut() = default;
 
     float rate_ = 1.0f;

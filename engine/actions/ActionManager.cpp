@@ -9,13 +9,8 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() {
-    for (auto& element : elements_) {
-        for (Action* action : element->actions) {
-            if (action) action->release();
-        }
-    }
-}
+ActionManager::ActionManager() = default;
+ActionManager::~ActionManager() = default;
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
     for (const auto& element : elements_) {
@@ -37,17 +32,15 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->actions.end()) {
         return;
     }
-    action->retain();
-    element->actions.push_back(action);
+    element->actions.emplace_back(action);
     action->startWithTarget(target);
 }
 
 void ActionManager::removeSlot(Element& element, size_t index) {
-    Action* action = element.actions[index];
+    // Stopped while still held; the reference goes when this function returns.
+    const RefPtr<Action> action = std::move(element.actions[index]);
     if (!action) return;
-    element.actions[index] = nullptr;
     action->stop();
-    action->release();
     if (updating_ == 0) purge();
 }
 
@@ -109,8 +102,8 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
     Element* element = find(target);
     if (!element) return nullptr;
-    for (Action* action : element->actions) {
-        if (action && action->getTag() == tag) return action;
+    for (const RefPtr<Action>& action : element->actions) {
+        if (action && action->getTag() == tag) return action.get();
     }
     return nullptr;
 }
@@ -119,7 +112,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(Node* target) const {
     Element* element = find(target);
     if (!element) return 0;
     return static_cast<size_t>(std::count_if(element->actions.begin(), element->actions.end(),
-                                             [](const Action* a) { return a != nullptr; }));
+                                             [](const RefPtr<Action>& a) { return a != nullptr; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -143,19 +136,15 @@ void ActionManager::update(float dt) {
     for (size_t e = 0; e < elementCount; ++e) {
         Element* element = elements_[e].get();
         if (element->removed || element->paused) continue;
-        Node* target = element->target;
-        target->retain();  // an action may remove its target from the tree
+        const RefPtr<Node> target(element->target);  // an action may remove it from the tree
         const size_t actionCount = element->actions.size();
         for (size_t i = 0; i < actionCount && !element->removed && !element->paused; ++i) {
-            Action* action = element->actions[i];
+            const RefPtr<Action> action = element->actions[i];  // it may stop itself
             if (!action) continue;
-            action->retain();
             stepped = true;
             action->step(dt);
             if (element->actions[i] == action && action->isDone()) removeSlot(*element, i);
-            action->release();
         }
-        target->release();
     }
     --updating_;
     if (updating_ == 0) purge();

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class Action;
@@ -15,7 +17,7 @@ class Node;
 
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager();
     ~ActionManager();
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -40,7 +42,7 @@ public:
 private:
     struct Element {
         Node* target = nullptr;
-        std::vector<Action*> actions;  // null slots are removed actions, purged later
+        std::vector<RefPtr<Action>> actions;  // null slots are removed actions, purged later
         bool paused = false;
         bool removed = false;
     };

@@ -4,13 +4,17 @@
 
 #include <utility>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> function) {
-    auto* action = new CallFunc();
-    action->function_ = std::move(function);
-    action->autorelease();
-    return action;
+    return createAutoreleased<CallFunc>(&CallFunc::initWithFunction, std::move(function));
+}
+
+bool CallFunc::initWithFunction(std::function<void()> function) {
+    function_ = std::move(function);
+    return true;
 }
 
 void CallFunc::startWithTarget(Node* target) {
@@ -24,12 +28,11 @@ void CallFunc::update(float) {
     called_ = true;
     // Keep the action alive while its function runs: the function may stop every action
     // of the target, which would otherwise release this one mid-call.
-    retain();
+    const RefPtr<CallFunc> keepAlive(this);
     if (function_) {
         auto function = function_;
         function();
     }
-    release();
 }
 
 }  // namespace engine

@@ -17,7 +17,9 @@ public:
     void update(float t) override;
 
 private:
+    friend class RefFactory;
     CallFunc() = default;
+    bool initWithFunction(std::function<void()> function);
 
     std::function<void()> function_;
     bool called_ = false;

@@ -4,10 +4,7 @@
 namespace engine {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime();
-    action->initWithDuration(duration);
-    action->autorelease();
-    return action;
+    return createAutoreleased<DelayTime>(&DelayTime::initWithDuration, duration);
 }
 
 }  // namespace engine

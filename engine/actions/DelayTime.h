@@ -13,6 +13,7 @@ public:
     FiniteTimeAction* reverse() const override { return DelayTime::create(duration_); }
 
 private:
+    friend class RefFactory;
     DelayTime() = default;
 };
 

@@ -9,10 +9,7 @@
 namespace engine {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo();
-    action->initWithDuration(duration, opacity);
-    action->autorelease();
-    return action;
+    return createAutoreleased<FadeTo>(&FadeTo::initWithDuration, duration, opacity);
 }
 
 bool FadeTo::initWithDuration(float duration, uint8_t opacity) {
@@ -32,10 +29,7 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn();
-    action->initWithDuration(duration, 255);
-    action->autorelease();
-    return action;
+    return createAutoreleased<FadeIn>(&FadeIn::initWithDuration, duration, 255);
 }
 
 FiniteTimeAction* FadeIn::reverse() const {
@@ -43,10 +37,7 @@ FiniteTimeAction* FadeIn::reverse() const {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut();
-    action->initWithDuration(duration, 0);
-    action->autorelease();
-    return action;
+    return createAutoreleased<FadeOut>(&FadeOut::initWithDuration, duration, 0);
 }
 
 FiniteTimeAction* FadeOut::reverse() const {

@@ -17,6 +17,7 @@ public:
     void update(float t) override;
 
 protected:
+    friend class RefFactory;
     FadeTo() = default;
 
     uint8_t from_ = 255;
@@ -29,6 +30,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
+    friend class RefFactory;
     FadeIn() = default;
 };
 
@@ -38,6 +40,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
+    friend class RefFactory;
     FadeOut() = default;
 };
 

@@ -6,10 +6,7 @@
 namespace engine {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy();
-    action->initWithDuration(duration, delta);
-    action->autorelease();
-    return action;
+    return createAutoreleased<MoveBy>(&MoveBy::initWithDuration, duration, delta);
 }
 
 bool MoveBy::initWithDuration(float duration, const Vec2& delta) {
@@ -31,10 +28,7 @@ FiniteTimeAction* MoveBy::reverse() const {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo();
-    action->initWithDuration(duration, position);
-    action->autorelease();
-    return action;
+    return createAutoreleased<MoveTo>(&MoveTo::initWithDuration, duration, position);
 }
 
 bool MoveTo::initWithDuration(float duration, const Vec2& position) {

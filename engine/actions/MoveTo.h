@@ -17,6 +17,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 protected:
+    friend class RefFactory;
     MoveBy() = default;
 
     Vec2 delta_;
@@ -32,6 +33,7 @@ public:
     FiniteTimeAction* reverse() const override { return nullptr; }
 
 private:
+    friend class RefFactory;
     MoveTo() = default;
 
     Vec2 end_;

@@ -9,18 +9,16 @@ constexpr int kMaxRestartsPerStep = 1000;
 }
 
 RepeatForever* RepeatForever::create(ActionInterval* inner) {
-    if (!inner) return nullptr;
-    auto* action = new RepeatForever();
-    inner->retain();
-    action->inner_ = inner;
-    action->initWithDuration(inner->getDuration());
-    action->autorelease();
-    return action;
+    return createAutoreleased<RepeatForever>(&RepeatForever::initWithAction, inner);
 }
 
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
+bool RepeatForever::initWithAction(ActionInterval* inner) {
+    if (!inner) return false;
+    inner_ = inner;
+    return initWithDuration(inner->getDuration());
 }
+
+RepeatForever::~RepeatForever() = default;
 
 void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);

@@ -9,10 +9,7 @@
 namespace engine {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo();
-    action->initWithDuration(duration, degrees);
-    action->autorelease();
-    return action;
+    return createAutoreleased<RotateTo>(&RotateTo::initWithDuration, duration, degrees);
 }
 
 bool RotateTo::initWithDuration(float duration, float degrees) {
@@ -33,10 +30,7 @@ void RotateTo::update(float t) {
 }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy();
-    action->initWithDuration(duration, degrees);
-    action->autorelease();
-    return action;
+    return createAutoreleased<RotateBy>(&RotateBy::initWithDuration, duration, degrees);
 }
 
 bool RotateBy::initWithDuration(float duration, float degrees) {

@@ -15,6 +15,7 @@ public:
     void update(float t) override;
 
 private:
+    friend class RefFactory;
     RotateTo() = default;
 
     float end_ = 0.0f;
@@ -32,6 +33,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
+    friend class RefFactory;
     RotateBy() = default;
 
     float angle_ = 0.0f;

@@ -16,6 +16,7 @@ public:
     void update(float t) override;
 
 protected:
+    friend class RefFactory;
     ScaleTo() = default;
 
     float startX_ = 1.0f, startY_ = 1.0f;
@@ -32,6 +33,7 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
+    friend class RefFactory;
     ScaleBy() = default;
 };
 

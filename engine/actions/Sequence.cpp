@@ -29,22 +29,13 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    if (!first || !second) return nullptr;
-    auto* sequence = new Sequence();
-    sequence->initWithTwoActions(first, second);
-    sequence->autorelease();
-    return sequence;
+    return createAutoreleased<Sequence>(&Sequence::initWithTwoActions, first, second);
 }
 
-Sequence::~Sequence() {
-    for (FiniteTimeAction* action : actions_) {
-        if (action) action->release();
-    }
-}
+Sequence::~Sequence() = default;
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
-    first->retain();
-    second->retain();
+    if (!first || !second) return false;
     actions_[0] = first;
     actions_[1] = second;
     return ActionInterval::initWithDuration(first->getDuration() + second->getDuration());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -24,13 +25,14 @@ public:
     FiniteTimeAction* reverse() const override;
 
 private:
+    friend class RefFactory;
     Sequence() = default;
     bool initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second);
     // Brings the part that was running to its end (or rewinds the second part) before
     // the other part takes over.
     void finishPreviousPart(int found);
 
-    FiniteTimeAction* actions_[2] = {nullptr, nullptr};
+    RefPtr<FiniteTimeAction> actions_[2];
     float split_ = 1.0f;
     int last_ = -1;
 };

@@ -31,15 +31,6 @@ private:
     unsigned referenceCount_ = 1;
 };
 
-// Replaces *slot with value, retaining the new one and releasing the old one.
-template <class T>
-void assignRetained(T*& slot, T* value) {
-    if (slot == value) return;
-    if (value) value->retain();
-    if (slot) slot->release();
-    slot = value;
-}
-
 // Builds objects for createAutoreleased. A class whose constructor is not public names
 // it a friend, so that factories stay the only way to make one.
 class RefFactory {

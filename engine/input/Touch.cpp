@@ -4,9 +4,7 @@
 namespace engine {
 
 Touch* Touch::create(intptr_t id) {
-    Touch* touch = new Touch(id);
-    touch->autorelease();
-    return touch;
+    return createAutoreleased<Touch>(&Touch::initWithID, id);
 }
 
 void Touch::setTouchInfo(const Vec2& locationInView, const Vec2& location) {

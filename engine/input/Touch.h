@@ -31,9 +31,14 @@ public:
     void setTouchInfo(const Vec2& locationInView, const Vec2& location);
 
 private:
-    explicit Touch(intptr_t id) : id_(id) {}
+    friend class RefFactory;
+    Touch() = default;
+    bool initWithID(intptr_t id) {
+        id_ = id;
+        return true;
+    }
 
-    intptr_t id_;
+    intptr_t id_ = 0;
     bool started_ = false;
     Vec2 location_, previousLocation_, startLocation_;
     Vec2 locationInView_, previousLocationInView_, startLocationInView_;

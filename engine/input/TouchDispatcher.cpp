@@ -34,7 +34,6 @@ void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int p
     handler->priority_ = priority;
     handler->swallows_ = swallowsTouches;
     handler->retained_ = dynamic_cast<Ref*>(delegate);
-    if (handler->retained_) handler->retained_->retain();
     if (dispatching_ > 0) {
         pending_.push_back(Pending{true, std::move(handler), nullptr});
     } else {
@@ -74,7 +73,7 @@ void TouchDispatcher::eraseHandler(TargetedTouchDelegate* delegate) {
     std::shared_ptr<TargetedTouchHandler> handler = *it;
     handlers_.erase(it);
     handler->removed_ = true;
-    if (handler->retained_) handler->retained_->release();
+    handler->retained_.reset();
 }
 
 void TouchDispatcher::removeAllDelegates() {
@@ -89,10 +88,9 @@ void TouchDispatcher::removeAllDelegates() {
     }
     std::vector<std::shared_ptr<TargetedTouchHandler>> handlers;
     handlers.swap(handlers_);
-    for (auto& h : handlers) {
-        h->removed_ = true;
-        if (h->retained_) h->retained_->release();
-    }
+    for (auto& h : handlers) h->removed_ = true;
+    // Released only now, so a delegate freed here finds every handler marked removed.
+    for (auto& h : handlers) h->retained_.reset();
 }
 
 void TouchDispatcher::setPriority(int priority, TargetedTouchDelegate* delegate) {
@@ -160,10 +158,9 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) 
     const auto handlers = handlers_;
     for (Touch* touch : touches) {
         if (!touch) continue;
-        touch->retain();  // a delegate may drop the last outside reference
+        const RefPtr<Touch> hold(touch);  // a delegate may drop the last outside reference
         if (dispatchEvents_) dispatchOne(phase, touch, handlers);
         if (phase == Phase::Ended || phase == Phase::Cancelled) forgetTouch(touch);
-        touch->release();
     }
     if (--dispatching_ == 0) applyPending();
 }
@@ -201,12 +198,11 @@ void TouchDispatcher::cancelTouches(const std::set<Touch*>& touches) {
     const auto handlers = handlers_;
     for (Touch* touch : touches) {
         if (!touch) continue;
-        touch->retain();
+        const RefPtr<Touch> hold(touch);
         for (const auto& h : handlers) {
             if (h->removed_ || h->claimed_.erase(touch) == 0) continue;
             h->delegate_->touchCancelled(touch);
         }
-        touch->release();
     }
     if (--dispatching_ == 0) applyPending();
 }
@@ -229,9 +225,9 @@ void TouchDispatcher::applyPending() {
             if (it == handlers_.end()) continue;
             std::shared_ptr<TargetedTouchHandler> handler = *it;
             handlers_.erase(it);
-            if (handler->retained_) handler->retained_->release();
+            handler->retained_.reset();
         } else if (op.handler->removed_) {
-            if (op.handler->retained_) op.handler->retained_->release();
+            op.handler->retained_.reset();
         } else {
             insertHandler(std::move(op.handler));
         }

@@ -12,9 +12,11 @@
 #include <set>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
-class Ref;
 class Touch;
 class TargetedTouchDelegate;
 
@@ -32,7 +34,7 @@ private:
     friend class TouchDispatcher;
 
     TargetedTouchDelegate* delegate_ = nullptr;
-    Ref* retained_ = nullptr;
+    RefPtr<Ref> retained_;  // the delegate, when it is a Ref
     int priority_ = 0;
     bool swallows_ = false;
     bool removed_ = false;

@@ -12,14 +12,11 @@ ClippingNode* ClippingNode::create() {
 }
 
 ClippingNode* ClippingNode::create(const Rect& clipRect) {
-    ClippingNode* node = new ClippingNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->setClipRect(clipRect);
-    node->autorelease();
-    return node;
+    return createAutoreleased<ClippingNode>([&](ClippingNode& node) {
+        if (!node.init()) return false;
+        node.setClipRect(clipRect);
+        return true;
+    });
 }
 
 void ClippingNode::setClipRect(const Rect& clipRect) {

@@ -28,6 +28,7 @@ public:
     std::string getDescription() const override { return "ClippingNode"; }
 
 protected:
+    friend class RefFactory;
     ClippingNode() = default;
 
 private:

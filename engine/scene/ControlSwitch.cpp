@@ -74,21 +74,12 @@ ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Spri
 
 ControlSwitch* ControlSwitch::create(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
                                      LabelTTF* onLabel, LabelTTF* offLabel) {
-    auto* control = new ControlSwitch();
-    if (!control->initWithSprites(mask, on, off, thumb, onLabel, offLabel)) {
-        delete control;
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return createAutoreleased<ControlSwitch>(&ControlSwitch::initWithSprites, mask, on, off, thumb,
+                                             onLabel, offLabel);
 }
 
-ControlSwitch::~ControlSwitch() {
-    for (Ref* part :
-         std::initializer_list<Ref*>{mask_, onSprite_, offSprite_, thumb_, onLabel_, offLabel_}) {
-        if (part) part->release();
-    }
-}
+ControlSwitch::ControlSwitch() = default;
+ControlSwitch::~ControlSwitch() = default;
 
 bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprite* thumb,
                                     LabelTTF* onLabel, LabelTTF* offLabel) {
@@ -97,12 +88,12 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
         return false;
     }
     if (!Layer::init()) return false;
-    assignRetained(mask_, mask);
-    assignRetained(onSprite_, on);
-    assignRetained(offSprite_, off);
-    assignRetained(thumb_, thumb);
-    assignRetained(onLabel_, onLabel);
-    assignRetained(offLabel_, offLabel);
+    mask_ = mask;
+    onSprite_ = on;
+    offSprite_ = off;
+    thumb_ = thumb;
+    onLabel_ = onLabel;
+    offLabel_ = offLabel;
 
     // Placed by its centre like a sprite.
     setIgnoreAnchorPointForPosition(false);
@@ -113,10 +104,10 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
     onSprite_->setAnchorPoint(Vec2(1.0f, 0.5f));
     offSprite_->setAnchorPoint(Vec2(0.0f, 0.5f));
     thumb_->setAnchorPoint(Vec2(0.5f, 0.5f));
-    for (LabelTTF* label : {onLabel_, offLabel_}) {
+    for (LabelTTF* label : {onLabel_.get(), offLabel_.get()}) {
         if (label) label->setAnchorPoint(Vec2(0.5f, 0.5f));
     }
-    Layer::setTouchPriority(kControlTouchPriority);
+    setTouchPriority(kControlTouchPriority);
     setTouchEnabled(true);
     on_ = true;
     setSliderX(onSliderX());
@@ -189,8 +180,8 @@ void ControlSwitch::setEnabled(bool enabled) {
     enabled_ = enabled;
     // A disabled switch looks dimmed.
     const uint8_t opacity = enabled ? 255 : 128;
-    for (Node* part :
-         std::initializer_list<Node*>{mask_, onSprite_, offSprite_, thumb_, onLabel_, offLabel_}) {
+    for (Node* part : std::initializer_list<Node*>{mask_.get(), onSprite_.get(), offSprite_.get(),
+                                                   thumb_.get(), onLabel_.get(), offLabel_.get()}) {
         if (part) part->setOpacity(opacity);
     }
 }
@@ -211,7 +202,7 @@ void ControlSwitch::removeTargetWithActionForControlEvents(Ref* target, ControlH
 }
 
 void ControlSwitch::sendValueChanged() {
-    retain();
+    const RefPtr<ControlSwitch> keepAlive(this);  // a handler may remove the switch
     // A copy: a handler may add or remove targets.
     const std::vector<Target> targets = targets_;
     for (const Target& t : targets) {
@@ -223,22 +214,9 @@ void ControlSwitch::sendValueChanged() {
         auto callback = valueChanged_;
         callback(this);
     }
-    release();
 }
 
 // ---- Touch -------------------------------------------------------------------------------
-
-void ControlSwitch::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
-                                                                       true);
-}
-
-bool ControlSwitch::isVisibleOnStage() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
-    return true;
-}
 
 bool ControlSwitch::isTouchInside(Touch* touch) const {
     const Vec2 local = convertToNodeSpace(touch->getLocation());
@@ -335,8 +313,8 @@ void ControlSwitch::visit(Renderer& renderer, const AffineTransform& parentToWor
     // The picture of the side the thumb is nearer to goes on top, so the ring of track
     // round the thumb shows that side's colour.
     const bool nearOn = sliderX_ >= (onSliderX() + offSliderX()) / 2.0f;
-    Sprite* below = nearOn ? offSprite_ : onSprite_;
-    Sprite* above = nearOn ? onSprite_ : offSprite_;
+    Sprite* below = (nearOn ? offSprite_ : onSprite_).get();
+    Sprite* above = (nearOn ? onSprite_ : offSprite_).get();
     drawMaskedSprite(renderer, below, maskToWorld, switchToWorld);
     drawMaskedSprite(renderer, above, maskToWorld, switchToWorld);
     if (onLabel_) onLabel_->visit(renderer, switchToWorld);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -68,7 +69,6 @@ public:
     // thumb width / 2 (on).
     float getSliderX() const { return sliderX_; }
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
@@ -78,12 +78,13 @@ public:
     void update(float dt) override;
 
     std::string getDescription() const override { return "ControlSwitch"; }
-    Sprite* getThumbSprite() const { return thumb_; }
-    LabelTTF* getOnLabel() const { return onLabel_; }
-    LabelTTF* getOffLabel() const { return offLabel_; }
+    Sprite* getThumbSprite() const { return thumb_.get(); }
+    LabelTTF* getOnLabel() const { return onLabel_.get(); }
+    LabelTTF* getOffLabel() const { return offLabel_.get(); }
 
 protected:
-    ControlSwitch() = default;
+    friend class RefFactory;
+    ControlSwitch();
 
 private:
     struct Target {
@@ -96,18 +97,18 @@ private:
     void setSliderX(float x);
     void layoutTrack();
     bool isTouchInside(Touch* touch) const;
-    bool isVisibleOnStage() const;
     void sendValueChanged();
     void drawMaskedSprite(Renderer& renderer, Sprite* sprite, const AffineTransform& toWorld,
                           const AffineTransform& switchToWorld);
     GLProgram* maskProgram();
 
-    Sprite* mask_ = nullptr;  // retained, each of these
-    Sprite* onSprite_ = nullptr;
-    Sprite* offSprite_ = nullptr;
-    Sprite* thumb_ = nullptr;
-    LabelTTF* onLabel_ = nullptr;
-    LabelTTF* offLabel_ = nullptr;
+    // The track parts are not children (the switch draws them itself); the labels may be null.
+    RefPtr<Sprite> mask_;
+    RefPtr<Sprite> onSprite_;
+    RefPtr<Sprite> offSprite_;
+    RefPtr<Sprite> thumb_;
+    RefPtr<LabelTTF> onLabel_;
+    RefPtr<LabelTTF> offLabel_;
     bool on_ = true;
     bool enabled_ = true;
     float sliderX_ = 0.0f;

@@ -33,13 +33,7 @@ float pixelsPerUnit(const Renderer& renderer, const AffineTransform& t) {
 }  // namespace
 
 DrawNode* DrawNode::create() {
-    DrawNode* node = new DrawNode();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createAutoreleased<DrawNode>();
 }
 
 DrawNode::~DrawNode() {

@@ -58,6 +58,7 @@ public:
     std::string getDescription() const override { return "DrawNode"; }
 
 protected:
+    friend class RefFactory;
     DrawNode() = default;
 
 private:

@@ -58,6 +58,7 @@ public:
     std::string getDescription() const override { return "LabelTTF"; }
 
 protected:
+    friend class RefFactory;
     LabelTTF();
 
 private:

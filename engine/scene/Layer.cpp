@@ -16,13 +16,7 @@ Layer::~Layer() {
 }
 
 Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<Layer>();
 }
 
 bool Layer::init() {
@@ -41,6 +35,11 @@ void Layer::setTouchEnabled(bool enabled) {
     } else {
         unregisterWithTouchDispatcher();
     }
+}
+
+void Layer::setTouchPriority(int priority) {
+    touchPriority_ = priority;
+    if (registered_) Director::getInstance()->getTouchDispatcher()->setPriority(priority, this);
 }
 
 void Layer::registerWithTouchDispatcher() {

@@ -19,8 +19,9 @@ public:
 
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
-    // Used by the default registration; change before touch is enabled or while off stage.
-    void setTouchPriority(int priority) { touchPriority_ = priority; }
+    // Used by the default registration. Changing it while registered moves the live
+    // registration to the new priority, after the others registered there.
+    void setTouchPriority(int priority);
     int getTouchPriority() const { return touchPriority_; }
     void setSwallowsTouches(bool swallows) { swallowsTouches_ = swallows; }
     bool isSwallowsTouches() const { return swallowsTouches_; }
@@ -33,6 +34,7 @@ public:
     std::string getDescription() const override { return "Layer"; }
 
 protected:
+    friend class RefFactory;
     Layer();
 
 private:

@@ -29,6 +29,7 @@ public:
     std::string getDescription() const override { return "LayerColor"; }
 
 protected:
+    friend class RefFactory;
     LayerColor() = default;
 };
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
-#include "engine/input/TouchDispatcher.h"
 #include "engine/scene/MenuItem.h"
 
 namespace engine {
@@ -23,18 +23,12 @@ Menu* Menu::createWithItem(MenuItem* item) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return createAutoreleased<Menu>(&Menu::initWithArray, items);
 }
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
-    Layer::setTouchPriority(kMenuHandlerPriority);
+    setTouchPriority(kMenuHandlerPriority);
     setTouchEnabled(true);
     // The menu's origin is where it is placed: items at (0, 0) sit on the menu position,
     // which defaults to the centre of the window.
@@ -49,24 +43,6 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     }
     selectedItem_ = nullptr;
     state_ = State::Waiting;
-    return true;
-}
-
-void Menu::setTouchPriority(int priority) {
-    Layer::setTouchPriority(priority);
-    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
-    if (dispatcher->findHandler(this)) dispatcher->setPriority(priority, this);
-}
-
-void Menu::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),
-                                                                       true);
-}
-
-bool Menu::isVisibleOnStage() const {
-    for (const Node* node = this; node; node = node->getParent()) {
-        if (!node->isVisible()) return false;
-    }
     return true;
 }
 
@@ -112,13 +88,11 @@ void Menu::touchEnded(Touch* touch) {
     if (item != selectedItem_) setSelectedItem(item);
     state_ = State::Waiting;
     if (!selectedItem_) return;
-    MenuItem* chosen = selectedItem_;
-    chosen->retain();
-    retain();
+    // The item's handler may remove the item or the menu.
+    const RefPtr<MenuItem> chosen(selectedItem_);
+    const RefPtr<Menu> keepAlive(this);
     setSelectedItem(nullptr);
     chosen->activate();
-    release();
-    chosen->release();
 }
 
 void Menu::touchCancelled(Touch*) {

@@ -36,9 +36,6 @@ public:
     // The menu takes touches only while enabled (and visible, with every ancestor).
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
-    // Also moves a live registration, so modal menus can change it at any time.
-    void setTouchPriority(int priority);
-
     // Stacks the items top to bottom (or left to right), centred on the menu's origin,
     // with `padding` points between neighbours.
     void alignItemsVertically(float padding = 5.0f);
@@ -47,7 +44,6 @@ public:
     State getState() const { return state_; }
     MenuItem* getSelectedItem() const { return selectedItem_; }
 
-    void registerWithTouchDispatcher() override;
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
@@ -59,10 +55,10 @@ public:
     std::string getDescription() const override { return "Menu"; }
 
 protected:
+    friend class RefFactory;
     Menu() = default;
     // The enabled, visible item under the touch, topmost first; null for none.
     MenuItem* itemForTouch(Touch* touch) const;
-    bool isVisibleOnStage() const;
 
 private:
     void setSelectedItem(MenuItem* item);

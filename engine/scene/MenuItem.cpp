@@ -21,13 +21,7 @@ MenuItem::MenuItem() {
 }
 
 MenuItem* MenuItem::create(Ref* target, MenuHandler handler) {
-    auto* item = new MenuItem();
-    if (!item->initWithTarget(target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItem>(&MenuItem::initWithTarget, target, handler);
 }
 
 bool MenuItem::initWithTarget(Ref* target, MenuHandler handler) {
@@ -43,13 +37,12 @@ void MenuItem::setTarget(Ref* target, MenuHandler handler) {
 
 void MenuItem::activate() {
     if (!enabled_) return;
-    retain();
+    const RefPtr<MenuItem> keepAlive(this);
     invokeMenuHandler(target_, handler_, this);
     if (callback_) {
         Callback callback = callback_;
         callback(this);
     }
-    release();
 }
 
 void MenuItem::selected() {
@@ -77,13 +70,8 @@ Rect MenuItem::rect() const {
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        MenuHandler handler) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemSprite>(&MenuItemSprite::initWithNormalSprite, normal,
+                                              selected, disabled, target, handler);
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Ref* target,
@@ -164,13 +152,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Ref* target,
                                      MenuHandler handler) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithFiles(normalFile, selectedFile, disabledFile, target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemImage>(&MenuItemImage::initWithFiles, normalFile,
+                                             selectedFile, disabledFile, target, handler);
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,
@@ -189,13 +172,7 @@ bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::stri
 // ---- MenuItemLabel ---------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, MenuHandler handler) {
-    auto* item = new MenuItemLabel();
-    if (!item->initWithLabel(label, target, handler)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemLabel>(&MenuItemLabel::initWithLabel, label, target, handler);
 }
 
 bool MenuItemLabel::initWithLabel(Node* label, Ref* target, MenuHandler handler) {

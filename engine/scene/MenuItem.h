@@ -46,6 +46,7 @@ public:
     std::string getDescription() const override { return "MenuItem"; }
 
 protected:
+    friend class RefFactory;
     MenuItem();
 
 private:
@@ -79,6 +80,7 @@ public:
     std::string getDescription() const override { return "MenuItemSprite"; }
 
 protected:
+    friend class RefFactory;
     MenuItemSprite() = default;
     void updateImagesVisibility();
 
@@ -103,6 +105,7 @@ public:
     std::string getDescription() const override { return "MenuItemImage"; }
 
 private:
+    friend class RefFactory;
     MenuItemImage() = default;
 };
 
@@ -131,6 +134,7 @@ public:
     static constexpr int kZoomActionTag = 0xc0c1;
 
 private:
+    friend class RefFactory;
     MenuItemLabel() = default;
     void zoomTo(float scale);
 

@@ -28,13 +28,7 @@ bool comesBefore(const Node* a, uint64_t aArrival, const Node* b, uint64_t bArri
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createAutoreleased<Node>();
 }
 
 Node::~Node() {
@@ -46,7 +40,6 @@ Node::~Node() {
     Director* director = Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getActionManager()->removeAllActionsFromTarget(this);
-    if (userObject_) userObject_->release();
 }
 
 bool Node::init() {
@@ -76,8 +69,12 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         ENGINE_LOGW(kTag, "addChild: null child ignored");
         return;
     }
-    if (child->parent_ || child == this) {
+    if (child->parent_) {
         ENGINE_LOGW(kTag, "addChild: the node already has a parent; ignored");
+        return;
+    }
+    if (isAncestorOrSelf(child)) {
+        ENGINE_LOGW(kTag, "addChild: the node is this node or one of its ancestors; ignored");
         return;
     }
     child->retain();
@@ -161,14 +158,15 @@ void Node::setLocalZOrder(int localZOrder) {
     }
 }
 
-std::vector<Node*> Node::retainedChildren() const {
-    std::vector<Node*> copy = children_;
-    for (Node* child : copy) child->retain();
-    return copy;
+bool Node::isAncestorOrSelf(const Node* node) const {
+    for (const Node* p = this; p; p = p->parent_) {
+        if (p == node) return true;
+    }
+    return false;
 }
 
-void Node::releaseAll(const std::vector<Node*>& nodes) {
-    for (Node* node : nodes) node->release();
+std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
+    return std::vector<RefPtr<Node>>(children_.begin(), children_.end());
 }
 
 // ---- Properties ------------------------------------------------------------------------
@@ -271,6 +269,13 @@ Color3B Node::getDisplayedColor() const {
                    static_cast<uint8_t>(std::lround(b)));
 }
 
+bool Node::isVisibleOnStage() const {
+    for (const Node* node = this; node; node = node->parent_) {
+        if (!node->visible_) return false;
+    }
+    return true;
+}
+
 uint8_t Node::getDisplayedOpacity() const {
     float opacity = opacity_;
     for (const Node* p = parent_; p && p->cascadeOpacity_; p = p->parent_) {
@@ -345,27 +350,21 @@ Rect Node::getBoundingBox() const {
 void Node::onEnter() {
     running_ = true;
     resume();
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : childrenSnapshot()) {
         if (child->parent_ == this && !child->running_) child->onEnter();
     }
-    releaseAll(children);
 }
 
 void Node::onEnterTransitionDidFinish() {
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : childrenSnapshot()) {
         if (child->parent_ == this && child->running_) child->onEnterTransitionDidFinish();
     }
-    releaseAll(children);
 }
 
 void Node::onExit() {
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) {
+    for (const RefPtr<Node>& child : childrenSnapshot()) {
         if (child->parent_ == this && child->running_) child->onExit();
     }
-    releaseAll(children);
     pause();
     running_ = false;
 }
@@ -373,9 +372,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    const std::vector<Node*> children = retainedChildren();
-    for (Node* child : children) child->cleanup();
-    releaseAll(children);
+    for (const RefPtr<Node>& child : childrenSnapshot()) child->cleanup();
 }
 
 // ---- Scheduling ------------------------------------------------------------------------
@@ -455,9 +452,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     // Drawing walks the live list without copying it every frame; each child is held for
     // its own visit, so one that removes itself while drawing is not freed under it.
     auto visitChild = [&](Node* child) {
-        child->retain();
+        const RefPtr<Node> hold(child);
         child->visit(renderer, nodeToWorld);
-        child->release();
     };
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);

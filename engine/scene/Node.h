@@ -13,6 +13,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 
 namespace engine {
@@ -34,7 +35,8 @@ public:
 
     // ---- Tree ------------------------------------------------------------------------
     // Adds child (retained) at the given z-order and tag. A child that already has a
-    // parent is refused with a log line. Adding to a running node makes the child enter.
+    // parent, and a node that is this node or one of its ancestors (a cycle), are refused
+    // with a log line. Adding to a running node makes the child enter.
     virtual void addChild(Node* child);
     virtual void addChild(Node* child, int localZOrder);
     virtual void addChild(Node* child, int localZOrder, int tag);
@@ -101,6 +103,8 @@ public:
 
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // Visible, and so is every ancestor (what a touch handler checks before claiming).
+    bool isVisibleOnStage() const;
 
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return color_; }
@@ -119,8 +123,8 @@ public:
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
     // Retained.
-    void setUserObject(Ref* object) { assignRetained(userObject_, object); }
-    Ref* getUserObject() const { return userObject_; }
+    void setUserObject(Ref* object) { userObject_ = object; }
+    Ref* getUserObject() const { return userObject_.get(); }
 
     // ---- Transforms ------------------------------------------------------------------
     const AffineTransform& getNodeToParentTransform() const;
@@ -188,6 +192,7 @@ public:
     virtual std::string getDescription() const { return "Node"; }
 
 protected:
+    friend class RefFactory;
     Node();
 
     // Something the node draws changed (its own content, a child, a property): the
@@ -207,12 +212,12 @@ private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(size_t index, bool cleanup);
     void sortChildNow(Node* child);
-    // A stable copy of the children, retained, for walks that may change the list.
-    std::vector<Node*> retainedChildren() const;
-    static void releaseAll(const std::vector<Node*>& nodes);
+    // A stable copy of the children, held, for walks that may change the list.
+    std::vector<RefPtr<Node>> childrenSnapshot() const;
+    bool isAncestorOrSelf(const Node* node) const;
 
     Node* parent_ = nullptr;
-    std::vector<Node*> children_;
+    std::vector<Node*> children_;  // each retained by this node
     uint64_t orderOfArrival_ = 0;
     int tag_ = kInvalidTag;
     int localZOrder_ = 0;
@@ -230,7 +235,7 @@ private:
     Color3B color_{255, 255, 255};
     uint8_t opacity_ = 255;
     void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
+    RefPtr<Ref> userObject_;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
 };

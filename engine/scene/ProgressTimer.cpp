@@ -29,20 +29,16 @@ ProgressTimer::ProgressTimer() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-ProgressTimer::~ProgressTimer() {
-    if (sprite_) sprite_->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    if (!sprite) return nullptr;
-    ProgressTimer* timer = new ProgressTimer();
-    if (!timer->init()) {
-        delete timer;
-        return nullptr;
-    }
-    timer->setSprite(sprite);
-    timer->autorelease();
-    return timer;
+    return createAutoreleased<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
+}
+
+bool ProgressTimer::initWithSprite(Sprite* sprite) {
+    if (!sprite || !init()) return false;
+    setSprite(sprite);
+    return true;
 }
 
 void ProgressTimer::setPercentage(float percentage) {
@@ -64,7 +60,7 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (sprite == sprite_) return;
-    assignRetained(sprite_, sprite);
+    sprite_ = sprite;
     markContentDirty();
     setContentSize(sprite ? sprite->getContentSize() : Size(0, 0));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ public:
     // sprite is not added as a child.
     static ProgressTimer* create(Sprite* sprite);
     ~ProgressTimer() override;
+    bool initWithSprite(Sprite* sprite);
 
     void setType(Type type) { type_ = type; }
     Type getType() const { return type_; }
@@ -33,7 +35,7 @@ public:
     void setBarChangeRate(const Vec2& rate);
     const Vec2& getBarChangeRate() const { return barChangeRate_; }
     void setSprite(Sprite* sprite);
-    Sprite* getSprite() const { return sprite_; }
+    Sprite* getSprite() const { return sprite_.get(); }
 
     // The shown part as fractions of the content size (0,0 bottom-left to 1,1 top-right).
     Rect getVisibleFraction() const;
@@ -43,10 +45,11 @@ public:
     std::string getDescription() const override { return "ProgressTimer"; }
 
 protected:
+    friend class RefFactory;
     ProgressTimer();
 
 private:
-    Sprite* sprite_ = nullptr;
+    RefPtr<Sprite> sprite_;
     Type type_ = Type::Bar;
     float percentage_ = 0.0f;
     Vec2 midpoint_{0.5f, 0.5f};

@@ -11,13 +11,7 @@ Scene::Scene() {
 }
 
 Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createAutoreleased<Scene>();
 }
 
 bool Scene::init() {

@@ -14,6 +14,7 @@ public:
     std::string getDescription() const override { return "Scene"; }
 
 protected:
+    friend class RefFactory;
     Scene();
 };
 

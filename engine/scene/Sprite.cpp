@@ -9,35 +9,18 @@
 
 namespace engine {
 
-namespace {
-
-template <class Init>
-Sprite* makeSprite(Sprite* sprite, Init init) {
-    if (!init(sprite)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
-
-}  // namespace
-
 Sprite::Sprite() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Sprite::~Sprite() {
-    if (frame_) frame_->release();
-    if (texture_) texture_->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create() {
-    return makeSprite(new Sprite(), [](Sprite* s) { return s->init(); });
+    return createAutoreleased<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithFile(fileName); });
+    return createAutoreleased<Sprite>(&Sprite::initWithFile, fileName);
 }
 
 Sprite* Sprite::create(const std::string& fileName, const Rect& rect) {
@@ -53,11 +36,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithTexture(texture, rect); });
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, texture, rect);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    return makeSprite(new Sprite(), [&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+    return createAutoreleased<Sprite>(&Sprite::initWithSpriteFrame, frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
@@ -94,14 +77,14 @@ SpriteFrame* Sprite::getSpriteFrame() {
     const bool current =
         frame_ && frame_->getTexture() == texture_ && frame_->getRect().equals(rect_);
     if (!current) {
-        assignRetained(frame_, SpriteFrame::createWithTexture(texture_, rect_));
+        frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_);
     }
-    return frame_;
+    return frame_.get();
 }
 
 void Sprite::setTexture(Texture2D* texture) {
     if (texture == texture_) return;
-    assignRetained(texture_, texture);
+    texture_ = texture;
     markContentDirty();
 }
 
@@ -151,7 +134,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     V2F_C4B_T2F quad[4];
     buildQuad(nodeToWorld, quad);
-    renderer.drawQuads(texture_,
+    renderer.drawQuads(texture_.get(),
                        ShaderCache::getInstance()->getProgram(kShaderPositionTextureColor), quad, 1,
                        blend_);
 }

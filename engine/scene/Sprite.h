@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -42,7 +43,7 @@ public:
     SpriteFrame* displayFrame() { return getSpriteFrame(); }
 
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     // The shown rectangle in texture pixels; the content size becomes its size in points.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
@@ -75,11 +76,12 @@ public:
     std::string getDescription() const override { return "Sprite"; }
 
 protected:
+    friend class RefFactory;
     Sprite();
 
 private:
-    Texture2D* texture_ = nullptr;
-    SpriteFrame* frame_ = nullptr;  // cached answer of getSpriteFrame()
+    RefPtr<Texture2D> texture_;
+    RefPtr<SpriteFrame> frame_;  // cached answer of getSpriteFrame()
     Rect rect_;
     bool flipX_ = false;
     bool flipY_ = false;

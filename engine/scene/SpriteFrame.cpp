@@ -18,18 +18,11 @@ SpriteFrame* SpriteFrame::create(const std::string& fileName, const Rect& rect) 
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
-    SpriteFrame* frame = new SpriteFrame();
-    if (!frame->initWithTexture(texture, rect)) {
-        delete frame;
-        return nullptr;
-    }
-    frame->autorelease();
-    return frame;
+    return createAutoreleased<SpriteFrame>(&SpriteFrame::initWithTexture, texture, rect);
 }
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) return false;
-    texture->retain();
     texture_ = texture;
     rect_ = rect;
     return true;
@@ -39,8 +32,7 @@ Size SpriteFrame::getOriginalSize() const {
     return rect_.size / picturePixelsPerPoint();
 }
 
-SpriteFrame::~SpriteFrame() {
-    if (texture_) texture_->release();
-}
+SpriteFrame::SpriteFrame() = default;
+SpriteFrame::~SpriteFrame() = default;
 
 }  // namespace engine

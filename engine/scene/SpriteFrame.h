@@ -6,6 +6,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -20,16 +21,17 @@ public:
 
     ~SpriteFrame() override;
 
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     const Rect& getRect() const { return rect_; }
     // The size the frame shows at, in points (the rectangle over the content scale factor).
     Size getOriginalSize() const;
 
 private:
-    SpriteFrame() = default;
+    friend class RefFactory;
+    SpriteFrame();
     bool initWithTexture(Texture2D* texture, const Rect& rect);
 
-    Texture2D* texture_ = nullptr;
+    RefPtr<Texture2D> texture_;
     Rect rect_;
 };
 

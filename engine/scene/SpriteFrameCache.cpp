@@ -123,17 +123,17 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
     return instance;
 }
 
+SpriteFrameCache::SpriteFrameCache() = default;
+SpriteFrameCache::~SpriteFrameCache() = default;
+
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
     if (!frame) return;
-    frame->retain();
-    auto found = frames_.find(name);
-    if (found != frames_.end()) found->second->release();
     frames_[name] = frame;
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
     auto found = frames_.find(name);
-    return found == frames_.end() ? nullptr : found->second;
+    return found == frames_.end() ? nullptr : found->second.get();
 }
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
@@ -146,14 +146,12 @@ SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) {
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     auto found = frames_.find(name);
     if (found == frames_.end()) return;
-    found->second->release();
     frames_.erase(found);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
     for (auto it = frames_.begin(); it != frames_.end();) {
         if (it->second->getReferenceCount() == 1) {
-            it->second->release();
             it = frames_.erase(it);
         } else {
             ++it;
@@ -162,7 +160,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-    for (auto& entry : frames_) entry.second->release();
     frames_.clear();
 }
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class PlistValue;
@@ -39,10 +41,11 @@ public:
     size_t getSpriteFrameCount() const { return frames_.size(); }
 
 private:
-    SpriteFrameCache() = default;
+    SpriteFrameCache();
+    ~SpriteFrameCache();
     bool addFramesFromSheet(const PlistValue& sheet, const std::string& sheetFile,
                             const std::string& textureFile);
-    std::map<std::string, SpriteFrame*> frames_;
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
 };
 
 }  // namespace engine

@@ -85,24 +85,13 @@ engine::Scene* WordGameScene::scene() {
 }
 
 WordGameScene* WordGameScene::create() {
-    auto* layer = new WordGameScene();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<WordGameScene>();
 }
 
 WordGameScene* WordGameScene::createWithLetters(const std::vector<std::string>& rowsTopFirst,
                                                 const std::vector<std::string>& questions) {
-    auto* layer = new WordGameScene();
-    if (!layer->initWithFixedLetters(FixedLetters{rowsTopFirst, questions})) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return engine::createAutoreleased<WordGameScene>(&WordGameScene::initWithFixedLetters,
+                                                     FixedLetters{rowsTopFirst, questions});
 }
 
 engine::Scene* WordGameScene::sceneWithLetters(const std::vector<std::string>& rowsTopFirst,

@@ -123,6 +123,7 @@ public:
     const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks; }
 
 protected:
+    friend class engine::RefFactory;
     WordGameScene();
 
 private:

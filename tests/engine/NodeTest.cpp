@@ -2,6 +2,7 @@
 // transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -61,6 +62,46 @@ TEST_F(NodeTest, ParentRetainsChildrenAndChildWithAParentIsRefused) {
     frame();  // the pool lets go; a's reference keeps the child
     EXPECT_EQ(child->getReferenceCount(), 1u);
     a->release();
+}
+
+TEST_F(NodeTest, ANodeCannotBecomeItsOwnDescendant) {
+    // A chain root > middle > leaf; each case tries to close a cycle.
+    struct Case {
+        const char* name;
+        int parent;  // index into the chain
+        int child;
+    } cases[] = {
+        {"itself", 1, 1},
+        {"its parent", 1, 0},
+        {"its grandparent", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        {
+            RecordingNode* chain[] = {RecordingNode::create("root", &log_),
+                                      RecordingNode::create("middle", &log_),
+                                      RecordingNode::create("leaf", &log_)};
+            chain[0]->addChild(chain[1]);
+            chain[1]->addChild(chain[2]);
+            // A node with a parent is refused for that alone: take it off first, so only
+            // the cycle check stands in the way.
+            if (chain[c.child]->getParent()) {
+                chain[c.child]->retain();
+                chain[c.child]->removeFromParent();
+                chain[c.child]->autorelease();
+            }
+            chain[c.parent]->addChild(chain[c.child]);
+            EXPECT_NE(chain[c.child]->getParent(), chain[c.parent]);
+            EXPECT_EQ(chain[c.parent]->getChildrenCount(), c.parent == 2 ? 0u : 1u);
+        }
+        frame();  // the pool lets go: nothing holds a cycle, so every node goes
+        EXPECT_EQ(std::count_if(log_.begin(), log_.end(),
+                                [](const std::string& entry) {
+                                    return entry.find(" deleted") != std::string::npos;
+                                }),
+                  3);
+    }
 }
 
 TEST_F(NodeTest, HooksReachTheWholeSubtreeInOrder) {

@@ -17,17 +17,27 @@ using engine::Vec2;
 
 class RendererTest : public RenderFixture {};
 
-TEST_F(RendererTest, SpritesOfOneTextureShareADrawCall) {
+TEST_F(RendererTest, SpritesOfOneTextureShareADrawCallUnlessTheirStateDiffers) {
     const std::string path = writeSolidPicture("dot.png", 4, 4, {255, 255, 255, 255});
+    // Leaves the frame as it was: drawn with the neighbours' blend it would show.
+    constexpr engine::BlendFunc kKeepDestination{GL_ZERO, GL_ONE};
     struct Case {
+        const char* name;
         bool layerBetween;
+        bool middleKeepsDestination;
         unsigned drawCalls;
-    } cases[] = {{false, 1}, {true, 3}};
+    } cases[] = {
+        {"one texture, one blend", false, false, 1},
+        {"a colour layer between", true, false, 3},
+        {"another blend in the middle", false, true, 3},
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         engine::Node* root = engine::Node::create();
         for (int i = 0; i < 3; ++i) {
             engine::Sprite* sprite = engine::Sprite::create(path);
             sprite->setPosition(Vec2(10.0f + 20 * i, 10));
+            if (c.middleKeepsDestination && i == 1) sprite->setBlendFunc(kKeepDestination);
             root->addChild(sprite);
             if (c.layerBetween && i == 0) {
                 root->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 5, 5));
@@ -35,6 +45,7 @@ TEST_F(RendererTest, SpritesOfOneTextureShareADrawCall) {
         }
         const engine::Image frame = renderFrame(root);
         EXPECT_EQ(renderer_.getDrawCallsLastFrame(), c.drawCalls);
+        EXPECT_EQ(isLit(frame, 30, 10), !c.middleKeepsDestination);  // its own blend
         EXPECT_TRUE(isLit(frame, 50, 10));  // the last sprite was drawn too
     }
 }

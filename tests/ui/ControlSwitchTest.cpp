@@ -112,6 +112,49 @@ TEST_F(ControlSwitchTest, DragSettlesOnTheNearerSide) {
     }
 }
 
+TEST_F(ControlSwitchTest, ACancelledDragPutsTheThumbBackWithoutAReport) {
+    struct Case {
+        bool on;
+        float downX, dragToX;
+    };
+    // Thumb centre runs 20 (off) .. 80 (on) in the switch, which starts at x 190.
+    for (const Case& c : {Case{true, 270, 230}, Case{false, 210, 250}}) {
+        switch_->setOn(c.on);
+        layer_->reports.clear();
+        const float restingX = switch_->getSliderX();
+        down(c.downX, 400);
+        move(c.dragToX, 400);
+        ASSERT_NE(switch_->getSliderX(), restingX) << c.on;  // the drag moved the thumb
+        cancel(c.dragToX, 400);
+        EXPECT_FLOAT_EQ(switch_->getSliderX(), restingX) << c.on;
+        EXPECT_EQ(switch_->isOn(), c.on);
+        EXPECT_TRUE(layer_->reports.empty()) << c.on;
+        // The next tap is a fresh touch: it toggles as usual.
+        tap(240, 400);
+        EXPECT_EQ(layer_->reports, std::vector<bool>{!c.on}) << c.on;
+    }
+}
+
+TEST_F(ControlSwitchTest, HoldsItsPartsAndLetsThemGoWithItself) {
+    Sprite* thumb = Sprite::create(picture("onoff_cir"));
+    LabelTTF* label = LabelTTF::create("On", "Helvetica-Light", 16);
+    thumb->retain();  // the test's own references, to watch the counts
+    label->retain();
+    ControlSwitch* control =
+        ControlSwitch::create(Sprite::create(picture("onoff_bg")), Sprite::create(picture("on")),
+                              Sprite::create(picture("off")), thumb, label, nullptr);
+    ASSERT_NE(control, nullptr);
+    layer_->addChild(control);
+    frame();  // the pool lets go of its references
+    EXPECT_EQ(thumb->getReferenceCount(), 2u);
+    EXPECT_EQ(label->getReferenceCount(), 2u);
+    control->removeFromParent();
+    EXPECT_EQ(thumb->getReferenceCount(), 1u);
+    EXPECT_EQ(label->getReferenceCount(), 1u);
+    thumb->release();
+    label->release();
+}
+
 TEST_F(ControlSwitchTest, IgnoresTouchesOutsideWhileDisabledOrHidden) {
     tap(100, 400);
     tap(240, 430);

@@ -200,6 +200,31 @@ TEST_F(MenuTest, ModalLayerBlocksOrdinaryMenusButNotModalOnes) {
     EXPECT_EQ(firedNames(), (std::vector<std::string>{"second", "first"}));
 }
 
+TEST_F(MenuTest, APriorityChangedThroughTheLayerMovesTheLiveRegistration) {
+    CatchAllLayer* modal = CatchAllLayer::create(-129);
+    scene_->addChild(modal, 10);
+    frame();
+    tap(100, 300);
+    EXPECT_TRUE(layer_->fired.empty());  // the modal layer is served first
+
+    // Code that knows the menu only as a layer (a switch, a scene's own layer) raises it.
+    Layer& asLayer = *menu_;
+    asLayer.setTouchPriority(-131);
+    tap(100, 300);
+    EXPECT_EQ(firedNames(), std::vector<std::string>{"first"});
+    EXPECT_EQ(modal->began, 1);
+
+    // Off stage the priority is kept and used when the menu registers again.
+    menu_->retain();
+    menu_->removeFromParent();
+    asLayer.setTouchPriority(-120);
+    layer_->addChild(menu_);
+    menu_->release();
+    tap(100, 300);
+    EXPECT_EQ(firedNames(), std::vector<std::string>{"first"});
+    EXPECT_EQ(modal->began, 2);
+}
+
 TEST_F(MenuTest, CallbackMayRemoveItsOwnMenu) {
     first_->setCallback([this](Ref*) { menu_->removeFromParent(); });
     tap(100, 300);
