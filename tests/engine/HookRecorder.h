@@ -16,10 +16,11 @@ template <class Base>
 class Recording : public Base {
 public:
     static Recording* create(const std::string& name, HookLog* log) {
-        auto* node = new Recording(name, log);
-        node->init();
-        node->autorelease();
-        return node;
+        return engine::createAutoreleased<Recording>([&](Recording& node) {
+            node.name_ = name;
+            node.log_ = log;
+            return node.init();
+        });
     }
     ~Recording() override {
         if (log_) log_->push_back(name_ + " deleted");
@@ -44,9 +45,10 @@ public:
     void detachLog() { log_ = nullptr; }
 
 private:
-    Recording(std::string name, HookLog* log) : name_(std::move(name)), log_(log) {}
+    friend class engine::RefFactory;
+    Recording() = default;
     std::string name_;
-    HookLog* log_;
+    HookLog* log_ = nullptr;
 };
 
 using RecordingScene = Recording<engine::Scene>;

@@ -182,10 +182,10 @@ TEST_F(TouchDispatcherTest, RemovingAndReaddingDuringADispatchTakesTheNewRegistr
 class ClaimingLayer : public engine::Layer {
 public:
     static ClaimingLayer* create(int priority) {
-        auto* layer = new ClaimingLayer(priority);
-        layer->init();
-        layer->autorelease();
-        return layer;
+        return engine::createAutoreleased<ClaimingLayer>([priority](ClaimingLayer& layer) {
+            layer.priority_ = priority;
+            return layer.init();
+        });
     }
     void registerWithTouchDispatcher() override {
         engine::Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, priority_,
@@ -204,8 +204,9 @@ public:
     int ends = 0;
 
 private:
-    explicit ClaimingLayer(int priority) : priority_(priority) {}
-    int priority_;
+    friend class engine::RefFactory;
+    ClaimingLayer() = default;
+    int priority_ = 0;
 };
 
 class LayerTouchTest : public EngineFixture {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,36 @@ TEST(EaseCurves, FollowTheirFormulas) {
         EXPECT_NEAR(easeOut(c.t, 0.5f), c.outRate05, 1e-4f);
         EXPECT_FLOAT_EQ(easeOut(c.t, 1.0f), c.t);
     }
+}
+
+TEST_F(ActionsTest, FactoriesRefuseActionsThatCouldNeverRun) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+    } cases[] = {
+        {"move without a duration", [&] { return MoveTo::create(nan, Vec2(1, 1)); }},
+        {"fade without a duration", [&] { return FadeOut::create(nan); }},
+        {"wait without a duration", [&] { return DelayTime::create(nan); }},
+        {"scale without a duration", [&] { return ScaleBy::create(nan, 2.0f, 2.0f); }},
+        {"pair with a missing part",
+         [] { return Sequence::createWithTwoActions(nullptr, DelayTime::create(1)); }},
+        {"sequence of nothing",
+         [] {
+             return Sequence::create({nullptr, nullptr});
+         }},
+        {"repeat of nothing", [] { return RepeatForever::create(nullptr); }},
+        {"repeat of a refused action",
+         [&] { return RepeatForever::create(RotateBy::create(nan, 90)); }},
+        {"ease of nothing", [] { return EaseOut::create(nullptr, 2.0f); }},
+        {"back-out ease of nothing", [] { return EaseBackOut::create(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.make(), nullptr) << c.name;
+    }
+    // Running a refused action is a no-op.
+    node_->runAction(nullptr);
+    EXPECT_EQ(node_->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionsTest, EaseBackOutOvershootsThenSettlesOnTheEnd) {

@@ -33,12 +33,7 @@ ControlSwitch* makeSwitch() {
 // A scene layer receiving the switch's value changes like the settings scene does.
 class SettingsLikeLayer : public Layer {
 public:
-    static SettingsLikeLayer* create() {
-        auto* layer = new SettingsLikeLayer();
-        layer->init();
-        layer->autorelease();
-        return layer;
-    }
+    static SettingsLikeLayer* create() { return createAutoreleased<SettingsLikeLayer>(); }
     void soundValueChanged(Ref* sender, ControlEvent event) {
         reports.push_back(static_cast<ControlSwitch*>(sender)->isOn());
         lastEvent = event;

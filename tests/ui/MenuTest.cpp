@@ -22,12 +22,7 @@ using uitest::CatchAllLayer;
 // A scene layer that records which menu callbacks ran, with which sender.
 class RecordingLayer : public Layer {
 public:
-    static RecordingLayer* create() {
-        auto* layer = new RecordingLayer();
-        layer->init();
-        layer->autorelease();
-        return layer;
-    }
+    static RecordingLayer* create() { return createAutoreleased<RecordingLayer>(); }
     void menuFirstCallback(Ref* sender) { fired.push_back({"first", sender}); }
     void menuSecondCallback(Ref* sender) { fired.push_back({"second", sender}); }
 

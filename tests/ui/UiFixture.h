@@ -20,12 +20,12 @@ namespace uitest {
 class CatchAllLayer : public engine::Layer {
 public:
     static CatchAllLayer* create(int priority) {
-        auto* layer = new CatchAllLayer();
-        layer->init();
-        layer->setTouchPriority(priority);
-        layer->setTouchEnabled(true);
-        layer->autorelease();
-        return layer;
+        return engine::createAutoreleased<CatchAllLayer>([priority](CatchAllLayer& layer) {
+            if (!layer.init()) return false;
+            layer.setTouchPriority(priority);
+            layer.setTouchEnabled(true);
+            return true;
+        });
     }
     bool touchBegan(engine::Touch*) override {
         ++began;
