@@ -128,6 +128,16 @@ bool ActionManager::isTargetPaused(Node* target) const {
     return element && element->paused;
 }
 
+bool ActionManager::hasRunningActions() const {
+    for (const auto& element : elements_) {
+        if (element->removed || element->paused) continue;
+        for (const RefPtr<Action>& action : element->actions) {
+            if (action) return true;
+        }
+    }
+    return false;
+}
+
 void ActionManager::update(float dt) {
     ++updating_;
     bool stepped = false;

@@ -35,6 +35,8 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     bool isTargetPaused(Node* target) const;
+    // Whether any action of a target that is not paused would step in the next update.
+    bool hasRunningActions() const;
 
     // Steps every running action by dt.
     void update(float dt);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -187,6 +188,15 @@ bool Director::mainLoop() {
     const bool drawn = drawScene();
     AutoreleasePool::getInstance()->clear();
     return drawn;
+}
+
+double Director::getSecondsUntilNextFrame() const {
+    const double never = std::numeric_limits<double>::infinity();
+    if (!animating_) return never;
+    if (needsRedraw()) return 0.0;
+    if (paused_) return never;
+    if (actionManager_->hasRunningActions()) return 0.0;
+    return scheduler_->secondsUntilNextCall();
 }
 
 bool Director::drawScene() {

@@ -96,6 +96,13 @@ public:
     // Whether the next frame will be drawn (a change marked or a scene change waiting).
     // A host that renders only on request asks for a frame while this holds.
     bool needsRedraw() const { return needsRedraw_ || changePending_; }
+    // For a host that draws only on request (a phone's surface rendering when dirty):
+    // the seconds of frame time until the director next needs a frame. 0 when the next
+    // frame will be drawn or per-frame work runs (an action, a per-frame update);
+    // otherwise the time until the next scheduled callback falls due (its frame is drawn
+    // if the callback changes a node); infinity when only input can change anything, or
+    // while the animation is stopped. Input always calls for a frame at once.
+    double getSecondsUntilNextFrame() const;
 
     void setDisplayStats(bool display) { displayStats_ = display; }
     bool isDisplayStats() const { return displayStats_; }

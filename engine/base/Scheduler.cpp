@@ -2,6 +2,7 @@
 #include "engine/base/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -141,6 +142,24 @@ void Scheduler::update(float frameDt) {
         if (timer->removed || isTargetPaused(timer->target)) continue;
         tickTimer(*timer, dt);
     }
+}
+
+double Scheduler::secondsUntilNextCall() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& entry : updates_) {
+        if (entry->removed || isTargetPaused(entry->target)) continue;
+        if (entry->priority != kPrioritySystem) return 0.0;
+    }
+    for (const auto& timer : timers_) {
+        if (timer->removed || isTargetPaused(timer->target)) continue;
+        const bool inDelay = !timer->delayDone && timer->delay > 0;
+        const double due = inDelay ? timer->delay : timer->interval;
+        soonest = std::min(soonest, std::max(0.0, due - timer->elapsed));
+    }
+    // Timers count scaled time: at half speed a second of theirs takes two of the frames',
+    // and with time stopped they never fall due.
+    if (timeScale_ <= 0) return std::numeric_limits<double>::infinity();
+    return soonest / timeScale_;
 }
 
 void Scheduler::tickTimer(Timer& timer, double dt) {

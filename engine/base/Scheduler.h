@@ -62,6 +62,11 @@ public:
     // One tick: called by the Director once per frame.
     void update(float dt);
 
+    // Frame time, in seconds, until the next callback of a running target falls due: 0
+    // while such a target has a per-frame update (the engine's own system work aside) or
+    // an every-frame timer, infinity when nothing would ever run.
+    double secondsUntilNextCall() const;
+
 private:
     struct Timer {
         SchedulerFunc callback;

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <functional>
+#include <limits>
 #include <string>
 
 #include "RenderFixture.h"
@@ -247,6 +248,44 @@ TEST_F(IdleFrameTest, RunningActionsDrawEveryFrameUntilTheyEnd) {
     EXPECT_EQ(drawnFrames(28), 28);
     drawnFrames(5);  // the delay ends
     EXPECT_EQ(drawnFrames(20), 0) << "idle once no action runs";
+}
+
+// What a host that draws only on request is told: when to ask for the next frame.
+TEST_F(IdleFrameTest, TellsAHostDrawingOnRequestWhenTheNextFrameIsNeeded) {
+    const double never = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), never) << "only input can change it";
+
+    engine::Scheduler* scheduler = director()->getScheduler();
+    scheduler->schedule([](float) {}, this, 1.0f, false, "clock");
+    EXPECT_NEAR(director()->getSecondsUntilNextFrame(), 1.0, 1e-6);
+    drawnFrames(30);
+    EXPECT_NEAR(director()->getSecondsUntilNextFrame(), 0.5, 1e-6);
+    scheduler->setTimeScale(0.5f);
+    EXPECT_NEAR(director()->getSecondsUntilNextFrame(), 1.0, 1e-6) << "time runs at half speed";
+    scheduler->setTimeScale(1.0f);
+    scheduler->pauseTarget(this);
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), never) << "a paused target waits";
+    scheduler->resumeTarget(this);
+
+    stage_.layer->setPosition(Vec2(11, 10));
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), 0.0) << "a change waits to be drawn";
+    frame();
+    EXPECT_GT(director()->getSecondsUntilNextFrame(), 0.0);
+
+    stage_.layer->runAction(engine::MoveBy::create(0.1f, Vec2(5, 0)));
+    frame();
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), 0.0) << "an action runs every frame";
+    drawnFrames(10);
+    EXPECT_GT(director()->getSecondsUntilNextFrame(), 0.0) << "the action is over";
+
+    scheduler->scheduleUpdate([](float) {}, stage_.sprite, 0, false);
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), 0.0) << "a per-frame update";
+    scheduler->unscheduleUpdate(stage_.sprite);
+
+    director()->stopAnimation();
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), never);
+    director()->startAnimation();
+    scheduler->unschedule("clock", this);
 }
 
 TEST_F(IdleFrameTest, TheSurfaceShowsTheSceneAsItIsAfterAnIdleStretch) {
