@@ -17,9 +17,7 @@ GLView* GLView::getInstance() {
 
 GLView::GLView() = default;
 
-GLView::~GLView() {
-    for (auto& entry : touches_) entry.second->release();
-}
+GLView::~GLView() = default;
 
 void GLView::setFrameSize(float width, float height) {
     frameSize_ = Size(width, height);
@@ -96,7 +94,6 @@ void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[
     for (int i = 0; i < count; ++i) {
         if (touches_.count(ids[i])) continue;
         Touch* touch = Touch::create(ids[i]);
-        touch->retain();
         touch->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
         touches_[ids[i]] = touch;
         began.push_back(touch);
@@ -111,7 +108,7 @@ void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[]
         auto it = touches_.find(ids[i]);
         if (it == touches_.end()) continue;
         it->second->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
-        moved.push_back(it->second);
+        moved.push_back(it->second.get());
     }
     if (!moved.empty()) Director::getInstance()->getTouchDispatcher()->touchesMoved(moved);
 }
@@ -128,11 +125,13 @@ void GLView::handleTouchesCancel(int count, const intptr_t ids[], const float xs
 void GLView::endTouches(bool cancelled, int count, const intptr_t ids[], const float xs[],
                         const float ys[]) {
     std::vector<Touch*> ended;
+    std::vector<RefPtr<Touch>> held;  // until every handler has heard the end
     for (int i = 0; i < count; ++i) {
         auto it = touches_.find(ids[i]);
         if (it == touches_.end()) continue;
         it->second->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
-        ended.push_back(it->second);
+        ended.push_back(it->second.get());
+        held.push_back(std::move(it->second));
         touches_.erase(it);
     }
     if (ended.empty()) return;
@@ -142,7 +141,6 @@ void GLView::endTouches(bool cancelled, int count, const intptr_t ids[], const f
     } else {
         dispatcher->touchesEnded(ended);
     }
-    for (Touch* touch : ended) touch->release();
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -90,7 +91,7 @@ private:
     bool contextReady_ = false;
     std::function<void()> swapHook_;
     unsigned swapCount_ = 0;
-    std::map<intptr_t, Touch*> touches_;  // retained while the finger is down
+    std::map<intptr_t, RefPtr<Touch>> touches_;  // while the finger is down
 };
 
 }  // namespace engine

@@ -66,13 +66,14 @@ bool GlyphAtlas::place(int width, int height, Texture2D** texture, int* x, int* 
     if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
     for (Page& page : pages_) {
         if (placeOnPage(page, width, height, x, y)) {
-            *texture = page.texture;
+            *texture = page.texture.get();
             return true;
         }
     }
-    Texture2D* fresh = new Texture2D();
     const std::vector<uint8_t> blank(static_cast<size_t>(kPageSize) * kPageSize, 0);
-    fresh->initWithData(blank.data(), Texture2D::PixelFormat::A8, kPageSize, kPageSize);
+    Texture2D* fresh = createAutoreleased<Texture2D>(
+        &Texture2D::initWithData, blank.data(), Texture2D::PixelFormat::A8, kPageSize, kPageSize);
+    if (!fresh) return false;
     pages_.push_back(Page{fresh, {}, 0});
     if (!placeOnPage(pages_.back(), width, height, x, y)) return false;
     *texture = fresh;
@@ -80,7 +81,6 @@ bool GlyphAtlas::place(int width, int height, Texture2D** texture, int* x, int* 
 }
 
 void GlyphAtlas::clear() {
-    for (Page& page : pages_) page.texture->release();
     pages_.clear();
     slots_.clear();
     ++epoch_;

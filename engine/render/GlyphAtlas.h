@@ -11,6 +11,8 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class Texture2D;
@@ -43,7 +45,7 @@ private:
         int y, height, usedWidth;
     };
     struct Page {
-        Texture2D* texture;
+        RefPtr<Texture2D> texture;
         std::vector<Shelf> shelves;
         int usedHeight;
     };

@@ -30,7 +30,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         return nullptr;
     }
     auto found = textures_.find(key);
-    if (found != textures_.end()) return found->second;
+    if (found != textures_.end()) return found->second.get();
 
     ssize_t size = 0;
     unsigned char* data = FileUtils::getInstance()->getFileData(key, "rb", &size);
@@ -42,21 +42,23 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
         ENGINE_LOGW(kTag, "picture \"%s\" cannot be decoded: %s", key.c_str(), error.c_str());
         return nullptr;
     }
-    Texture2D* texture = new Texture2D();
-    texture->initWithImage(image, key);
-    textures_[key] = texture;  // the reference from new belongs to the cache
+    Texture2D* texture = createAutoreleased<Texture2D>(&Texture2D::initWithImage, image, key);
+    if (!texture) {
+        ENGINE_LOGW(kTag, "picture \"%s\" has no pixels", key.c_str());
+        return nullptr;
+    }
+    textures_[key] = texture;
     return texture;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
     auto found = textures_.find(keyFor(fileName));
-    return found == textures_.end() ? nullptr : found->second;
+    return found == textures_.end() ? nullptr : found->second.get();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
         if (it->second == texture) {
-            texture->release();
             textures_.erase(it);
             return;
         }
@@ -66,12 +68,10 @@ void TextureCache::removeTexture(Texture2D* texture) {
 void TextureCache::removeTextureForKey(const std::string& fileName) {
     auto found = textures_.find(keyFor(fileName));
     if (found == textures_.end()) return;
-    found->second->release();
     textures_.erase(found);
 }
 
 void TextureCache::removeAllTextures() {
-    for (auto& entry : textures_) entry.second->release();
     textures_.clear();
 }
 

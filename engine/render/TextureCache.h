@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ private:
     TextureCache() = default;
     std::string keyFor(const std::string& fileName) const;
 
-    std::map<std::string, Texture2D*> textures_;
+    std::map<std::string, RefPtr<Texture2D>> textures_;
 };
 
 }  // namespace engine
