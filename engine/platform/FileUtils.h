@@ -47,11 +47,6 @@ public:
     // The whole file as text; "" when missing.
     std::string getStringFromFile(const std::string& filename) const;
 
-    // Replaces the file at fullPath with data so that a crash leaves either the old or
-    // the new file: writes fullPath + ".tmp", flushes it to disk, renames it over the
-    // old one. On failure the old file is untouched and the temporary file is removed.
-    bool writeFileAtomically(const std::string& fullPath, const std::string& data) const;
-
 private:
     FileUtils() = default;
     static std::string withSlash(const std::string& directory);

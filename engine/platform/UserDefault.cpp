@@ -2,10 +2,13 @@
 // tab, newline and carriage return escaped in keys and values.
 #include "engine/platform/UserDefault.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
@@ -194,7 +197,10 @@ bool UserDefault::flush() {
         content += escape(entry.second);
         content += '\n';
     }
-    unsaved_ = !FileUtils::getInstance()->writeFileAtomically(filePath_, content);
+    unsaved_ = !writeFileAtomically(filePath_, content);
+    if (unsaved_)
+        ENGINE_LOGE(kTag, "cannot save settings to %s: %s", filePath_.c_str(),
+                    std::strerror(errno));
     return !unsaved_;
 }
 

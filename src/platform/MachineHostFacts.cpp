@@ -1,3 +1,7 @@
+// The machine's own device facts. The device id is the key the player's records are
+// enciphered under, so it is read tolerantly: an id file that an editor or another tool
+// rewrote with a line ending, surrounding blanks or capital letters still gives the
+// same id. Only a file holding no id at all is replaced.
 #include "platform/MachineHostFacts.h"
 
 #include <fcntl.h>
@@ -9,8 +13,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <random>
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -22,22 +28,35 @@ std::string joinPath(const std::string& dir, const char* name) {
     return dir + "/" + name;
 }
 
-bool isValidId(const std::string& id) {
-    if (id.size() != kIdBytes * 2) return false;
-    for (char c : id) {
-        if (!std::isxdigit(static_cast<unsigned char>(c)) ||
-            std::isupper(static_cast<unsigned char>(c))) {
-            return false;
-        }
+bool isWhiteSpace(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// The id a file's text holds: 32 hex digits, either case, with white space around them;
+// in the lower case it is written in. "" when the text holds no id.
+std::string idFromText(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isWhiteSpace(text[begin])) ++begin;
+    while (end > begin && isWhiteSpace(text[end - 1])) --end;
+    std::string id = text.substr(begin, end - begin);
+    if (id.size() != kIdBytes * 2) return std::string();
+    for (char& c : id) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
-    return true;
+    return id;
 }
 
 std::string readId(const std::string& path) {
-    std::ifstream in(path);
-    std::string id;
-    if (in) std::getline(in, id);
-    return isValidId(id) ? id : std::string();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::string();
+    // An id file is one short line; anything much longer is not one.
+    std::string text;
+    text.resize(256);
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return idFromText(text);
 }
 
 std::string randomId() {
@@ -61,33 +80,13 @@ std::string randomId() {
     return id;
 }
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Writes the id to a private temporary file and publishes it under its final name in
-// one step, so no reader ever sees a half-written id. link() refuses to replace an
-// existing file, so when another process got there first its id stands; a damaged file
-// (not an id) is replaced with rename().
+// Publishes the id under its final name in one step, so no reader ever sees a
+// half-written id. A new id never replaces an existing file, so when another process got
+// there first its id stands; a damaged file (no id in it) is replaced.
 bool publishId(const std::string& path, const std::string& id, bool replaceDamaged) {
-    std::string temp = path + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, id + "\n") && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) {
-        ok = replaceDamaged ? ::rename(temp.c_str(), path.c_str()) == 0
-                            : ::link(temp.c_str(), path.c_str()) == 0 || errno == EEXIST;
-    }
-    ::unlink(temp.c_str());
-    return ok;
+    return engine::writeFileAtomically(
+        path, id + "\n",
+        replaceDamaged ? engine::ExistingFile::Replace : engine::ExistingFile::Keep);
 }
 }  // namespace
 

@@ -2,6 +2,7 @@
 // engine queries live in UtilsHost.cpp.
 #include "runtime/Utils.h"
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
@@ -175,43 +176,8 @@ bool Utils::copyFile(const std::string& src, const std::string& dst) {
     return readFromFile(src, data) && writeToFile(dst, data);
 }
 
-namespace {
-
-bool writeAll(int fd, const std::string& data) {
-    size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        written += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-}  // namespace
-
 bool Utils::writeToFile(const std::string& path, const std::string& data) {
-    if (!mkdir(path)) {
-        return false;
-    }
-    // Write a sibling temporary file and rename it over the target: readers never see
-    // a half-written file and a failure leaves the previous contents in place.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0) {
-        return false;
-    }
-    bool ok = fchmod(fd, 0644) == 0 && writeAll(fd, data) && fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-    }
-    return ok;
+    return mkdir(path) && engine::writeFileAtomically(path, data);
 }
 
 namespace {

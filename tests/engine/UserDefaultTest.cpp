@@ -8,10 +8,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "support/FileSizeLimit.h"
 
 namespace enginetest {
 namespace {
@@ -66,11 +68,18 @@ TEST_F(UserDefaultTest, DeletedKeyFallsBackToTheDefaultAfterRestart) {
     EXPECT_EQ(restarted.getIntegerForKey("b"), 2);
 }
 
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 TEST_F(UserDefaultTest, WriteLeavesNoTemporaryFile) {
     UserDefault store(file());
     ASSERT_TRUE(store.setBoolForKey("effect_on", true));
-    EXPECT_TRUE(std::filesystem::exists(file()));
-    EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"settings.txt"});
 }
 
 TEST_F(UserDefaultTest, FailedWriteKeepsTheOldFileIntact) {
@@ -78,15 +87,17 @@ TEST_F(UserDefaultTest, FailedWriteKeepsTheOldFileIntact) {
     ASSERT_TRUE(store.setIntegerForKey("level", 1));
     const std::string before = readFile(file());
 
-    // The temporary file cannot be created: the replacement fails before touching the file.
-    ASSERT_EQ(::mkdir((file() + ".tmp").c_str(), 0755), 0);
-    EXPECT_FALSE(store.setIntegerForKey("level", 2));
+    {
+        // A full disk: the new file cannot be written, so the old one stays.
+        FileSizeLimit full(4);
+        EXPECT_FALSE(store.setIntegerForKey("level", 2));
+    }
     EXPECT_EQ(readFile(file()), before);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"settings.txt"});
     EXPECT_EQ(store.getIntegerForKey("level"), 2);  // kept in memory for a later flush
     EXPECT_EQ(UserDefault(file()).getIntegerForKey("level"), 1);
 
     // Setting the same value again still writes it: it never reached the disk.
-    ASSERT_EQ(::rmdir((file() + ".tmp").c_str()), 0);
     EXPECT_TRUE(store.setIntegerForKey("level", 2));
     EXPECT_EQ(UserDefault(file()).getIntegerForKey("level"), 2);
 }

@@ -64,8 +64,22 @@ TEST_F(MachineHostFactsTest, AnIdWrittenByAnEarlierRunIsKept) {
     EXPECT_EQ(MachineHostFacts::deviceId(dir), kept);
 }
 
+// The id is the records' key: a file rewritten by another tool must still give it.
+TEST_F(MachineHostFactsTest, AnIdFileRewrittenWithOtherBlanksOrCaseGivesTheSameId) {
+    const std::string kept = "0123456789abcdef0123456789abcdef";
+    for (const char* text :
+         {"0123456789abcdef0123456789abcdef\r\n", "0123456789ABCDEF0123456789ABCDEF\n",
+          " 0123456789abcdef0123456789abcdef", "\t0123456789abcdef0123456789ABCDEF \n\n",
+          "0123456789abcdef0123456789abcdef"}) {
+        std::ofstream(idFile(), std::ios::trunc | std::ios::binary) << text;
+        EXPECT_EQ(MachineHostFacts::deviceId(dir), kept) << text;
+        EXPECT_EQ(fileText(), text) << "the file is read, not rewritten";
+    }
+}
+
 TEST_F(MachineHostFactsTest, ADamagedIdFileIsReplacedByAFreshId) {
-    for (const char* damaged : {"", "not an id\n", "0123456789ABCDEF0123456789ABCDEF\n"}) {
+    for (const char* damaged : {"", "not an id\n", "0123456789abcdef0123456789abcdeg\n",
+                                "0123456789abcdef 0123456789abcdef\n"}) {
         std::ofstream(idFile(), std::ios::trunc) << damaged;
         std::string id = MachineHostFacts::deviceId(dir);
         EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << damaged;

@@ -1,6 +1,7 @@
 // Utils file functions on real files in a temporary directory, and relative reads
 // through the engine's file search.
 #include "runtime/Utils.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"
@@ -81,6 +82,21 @@ TEST_F(UtilsFilesTest, FailedWriteLeavesNoPartialFileBehind) {
 
     writeRaw(tmp / "blocker", "file, not dir");
     EXPECT_FALSE(Utils::writeToFile(tmp / "blocker/inside.txt", "data"));
+}
+
+TEST_F(UtilsFilesTest, WriteOnAFullDiskKeepsTheOldFile) {
+    const std::string path = tmp / "saved.txt";
+    ASSERT_TRUE(Utils::writeToFile(path, "old"));
+    {
+        FileSizeLimit full(8);
+        EXPECT_FALSE(Utils::writeToFile(path, "new contents beyond the limit"));
+    }
+    EXPECT_EQ(readRaw(path), "old");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(tmp.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"saved.txt"})) << "no temporary file is left";
 }
 
 TEST_F(UtilsFilesTest, ReadFromFileReadsExactBytesAndLeavesOutputAloneOnFailure) {

@@ -1,0 +1,82 @@
+// The atomic whole-file write. A fixed temporary name would let two writers (two
+// processes, or a settings flush racing a device-id write) truncate each other's
+// temporary file, so every write gets its own from mkstemp. The file's bytes are made
+// durable before its name is published, and the directory after, so what a reader or
+// a restart finds is always a complete file.
+#include "engine/platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace engine {
+
+namespace {
+
+std::string parentDirectory(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+void syncDirectory(const std::string& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool publish(const std::string& temporary, const std::string& path, ExistingFile existing) {
+    if (existing == ExistingFile::Replace) return ::rename(temporary.c_str(), path.c_str()) == 0;
+    return ::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+bool writeAll(int fd, const void* data, size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, bytes + written, size - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::string& path, const std::string& data, ExistingFile existing,
+                         unsigned mode) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0) return false;
+    bool ok =
+        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    const bool renamed = ok && existing == ExistingFile::Replace;
+    if (ok && !publish(temporary, path, existing)) {
+        ok = false;
+        saved = errno;
+    }
+    // A renamed temporary file is gone; a linked or failed one is not.
+    if (!renamed || !ok) ::unlink(temporary.c_str());
+    // The new name is in place once rename returns; flushing the directory makes it
+    // survive a power loss too. Some file systems refuse to flush a directory, which
+    // does not undo the write, so that failure is not reported.
+    if (ok) syncDirectory(parentDirectory(path));
+    errno = saved;
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+// Replacing a whole file so that a crash or a full disk leaves either the old file or
+// the new one, never a mix: the one way the engine's settings, the game's file writes
+// and the device id reach the disk.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace engine {
+
+// Writes all `size` bytes to fd, going on after short writes and EINTR. False (errno
+// set) on the first error.
+bool writeAll(int fd, const void* data, size_t size);
+inline bool writeAll(int fd, const std::string& data) {
+    return writeAll(fd, data.data(), data.size());
+}
+
+enum class ExistingFile {
+    Replace,  // the new contents replace any file at the path
+    Keep      // a file already at the path stands (another writer got there first)
+};
+
+// Writes data to a temporary file with a unique name beside path, flushes it to disk,
+// then publishes it under path in one step (rename, or link for ExistingFile::Keep)
+// and flushes the directory so the new name survives a power loss. The parent
+// directory must exist. On failure the old file is untouched, the temporary file is
+// removed and errno tells why. With ExistingFile::Keep, finding a file already at path
+// counts as success. The file gets the given permission bits.
+bool writeFileAtomically(const std::string& path, const std::string& data,
+                         ExistingFile existing = ExistingFile::Replace, unsigned mode = 0644);
+
+}  // namespace engine
