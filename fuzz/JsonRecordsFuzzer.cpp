@@ -13,14 +13,12 @@
 #include "services/AdSetting.h"
 #include "storage/GameData.h"
 #include "storage/JsonStream.h"
+#include "storage/JsonText.h"
 
 namespace {
 
 bool parse(const std::string& text, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    return parseJsonText(text, root);
 }
 
 Json::Value encoded(const JsonObj& record) {

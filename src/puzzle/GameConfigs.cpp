@@ -7,10 +7,14 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <set>
 
 #include "puzzle/RandomSource.h"
 
@@ -41,25 +45,52 @@ void drawWithoutReplacement(const std::vector<const std::string*>& pool, int cou
 }
 
 // The whole text must be one JSON document, read with the reader's default settings
-// (the same as the game library's parseJsonText, which the rules cannot reach).
+// (the same as the game library's parseJsonText, which the rules cannot reach). Text
+// nested past the reader's limit makes it throw; that is a failed parse too.
 bool parseCatalogue(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
-    return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
+    } catch (const std::exception&) {
+        root = Json::Value();
+        return false;
+    }
+}
+
+// Why a word cannot be dealt in a playable puzzle, or null when it can: the grid holds
+// letters A-Z only (a word may be in either case), and a word listed twice would be
+// asked for twice but could be found once.
+const char* unplayableReason(const std::string& word, const std::set<std::string>& seen) {
+    if (word.empty()) return "blank";
+    for (char c : word) {
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper < 'A' || upper > 'Z') return "not only letters A-Z";
+    }
+    if (seen.count(word) != 0) return "listed twice";
+    return nullptr;
 }
 
 // One category entry: {"subjectid": int, "wordlist": [string...]}. False when the
-// entry has no integral id.
-bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id, Subject& subject) {
+// entry has no integral id. Words that cannot be played are left out and noted.
+bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id, Subject& subject,
+                 std::vector<std::string>* skipped) {
     if (!entry.isObject() || !entry["subjectid"].isInt()) return false;
     id = entry["subjectid"].asInt();
     subject.name = name;
     const Json::Value& list = entry["wordlist"];
-    if (list.isArray()) {
-        for (const Json::Value& word : list) {
-            if (word.isString()) subject.wordlist.push_back(word.asString());
+    if (!list.isArray()) return true;
+    std::set<std::string> seen;
+    for (const Json::Value& value : list) {
+        if (!value.isString()) continue;
+        const std::string word = value.asString();
+        if (const char* reason = unplayableReason(word, seen)) {
+            if (skipped) skipped->push_back(name + ": \"" + word + "\" (" + reason + ")");
+            continue;
         }
+        seen.insert(word);
+        subject.wordlist.push_back(word);
     }
     return true;
 }
@@ -82,7 +113,8 @@ void GameConfigs::reset() {
 
 // ---- Catalogue ----
 
-bool GameConfigs::loadSubjectsFromText(const std::string& text) {
+bool GameConfigs::loadSubjectsFromText(const std::string& text,
+                                       std::vector<std::string>* skippedWords) {
     subjects.clear();
     Json::Value root;
     if (!parseCatalogue(text, root) || !root.isObject()) {
@@ -93,7 +125,9 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text) {
     for (const std::string& name : root.getMemberNames()) {
         int32_t id = 0;
         Subject subject;
-        if (readSubject(name, root[name], id, subject)) subjects[id] = std::move(subject);
+        if (readSubject(name, root[name], id, subject, skippedWords)) {
+            subjects[id] = std::move(subject);
+        }
     }
     return true;
 }
@@ -128,7 +162,10 @@ void GameConfigs::minusGameType() {
 
 void GameConfigs::randomSetCurrentSubjectId() {
     if (subjects.empty()) return;
-    currentSubjectId = static_cast<int32_t>(RandomSource::next() % subjects.size()) + 1;
+    // The catalogue's ids need not run from 1: draw among those that exist.
+    auto chosen = subjects.begin();
+    std::advance(chosen, static_cast<std::ptrdiff_t>(RandomSource::next() % subjects.size()));
+    currentSubjectId = chosen->first;
 }
 
 Subject& GameConfigs::getCurrentSubject() {

@@ -47,8 +47,11 @@ public:
     // Always returns true: a missing or unparsable file leaves it empty.
     bool loadSubjectsConfig();
     // Parses catalogue text into the catalogue, replacing what it held; false when the
-    // text is not a JSON object (the catalogue is then left empty).
-    bool loadSubjectsFromText(const std::string& text);
+    // text is not a JSON object (the catalogue is then left empty). Words that could be
+    // dealt but never found (blank, anything but letters A-Z, listed twice in their
+    // category) are left out, each noted in skippedWords when given.
+    bool loadSubjectsFromText(const std::string& text,
+                              std::vector<std::string>* skippedWords = nullptr);
     const std::map<int32_t, Subject>& getSubjects() const { return subjects; }
 
     // Difficulty and game type.
@@ -67,7 +70,8 @@ public:
     // Category.
     int getCurrentSubjectId() const { return currentSubjectId; }
     void setCurrentSubjectId(int subjectId) { currentSubjectId = subjectId; }
-    // Picks one of the ids 1..N at random; an empty catalogue leaves the category as it is.
+    // Picks one of the catalogue's ids at random; an empty catalogue leaves the category
+    // as it is.
     void randomSetCurrentSubjectId();
     // The current category's entry (created empty when the id is not in the catalogue).
     Subject& getCurrentSubject();

@@ -3,8 +3,10 @@
 // rules.
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "puzzle/GameConfigs.h"
 
 bool GameConfigs::loadSubjectsConfig() {
@@ -12,7 +14,17 @@ bool GameConfigs::loadSubjectsConfig() {
     size_t size = 0;
     unsigned char* data = engine::FileUtils::getInstance()->getFileData(kSubjectsFile, "rb", &size);
     if (data == nullptr) return true;  // no catalogue: the game starts with none
-    loadSubjectsFromText(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<std::string> skipped;
+    const bool parsed =
+        loadSubjectsFromText(std::string(reinterpret_cast<const char*>(data), size), &skipped);
     std::free(data);
+    if (!parsed) {
+        ENGINE_LOGW("GameConfigs", "%s is malformed or nested too deep; no categories",
+                    kSubjectsFile);
+    }
+    for (const std::string& word : skipped) {
+        ENGINE_LOGW("GameConfigs", "%s: word skipped, it cannot be found in a grid: %s",
+                    kSubjectsFile, word.c_str());
+    }
     return true;
 }

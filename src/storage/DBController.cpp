@@ -1,20 +1,63 @@
 // Statements of the local database. Every statement is prepared, bound, stepped and
-// finalised here, on every path; values go in only as bound parameters.
+// finalised here, on every path; values go in only as bound parameters. Opening decides
+// whether the file is enciphered (always, but for a file an older build left in clear)
+// and what to do with one that cannot be read under the key.
 #include "storage/DBController.h"
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "runtime/Utils.h"
 #include "storage/GameData.h"
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 
 namespace {
 
 const char* const kCreateRecordsTable =
     "create table if not exists user_info(   user_id         text primary key,   game_data       "
     "text)";
+
+constexpr const char* kTag = "DBController";
+
+// Whether the file begins with SQLite's plain-text signature: a database in clear.
+bool isInClear(const std::string& path) {
+    static const char kSignature[16] = "SQLite format 3";  // with its terminating zero
+    std::ifstream in(path, std::ios::binary);
+    char header[sizeof kSignature] = {};
+    return in.read(header, sizeof header) && std::memcmp(header, kSignature, sizeof header) == 0;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Gives the file at `from` the name `to`, or `to` with a counter when that name is taken:
+// a link never replaces an existing file, so nothing set aside earlier is lost. The new
+// name, or "" when the file could not be moved.
+std::string moveWithoutReplacing(const std::string& from, const std::string& to) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = attempt == 0 ? to : to + "-" + std::to_string(attempt);
+        if (::link(from.c_str(), name.c_str()) == 0) {
+            ::unlink(from.c_str());
+            return name;
+        }
+        if (errno != EEXIST) return std::string();
+    }
+    return std::string();
+}
 
 // Table and column names are formatted into the statement text, so only plain
 // identifiers are accepted.
@@ -76,8 +119,9 @@ private:
 }  // namespace
 
 DBController* DBController::getInstance() {
-    static DBController* instance = new DBController(
-        engine::FileUtils::getInstance()->getWritablePath() + kFileName, Utils::getUDID());
+    static DBController* instance =
+        new DBController(engine::FileUtils::getInstance()->getWritablePath() + kFileName,
+                         Utils::getUDID(), UnreadableFile::MoveAside);
     return instance;
 }
 
@@ -86,29 +130,109 @@ bool DBController::isDBExists() {
     return files->isFileExist(files->getWritablePath() + kFileName);
 }
 
-DBController::DBController(const std::string& path, const std::string& id) : userId(id) {
+DBController::DBController(const std::string& filePath, const std::string& id,
+                           UnreadableFile whenUnreadable)
+    : path(filePath), userId(id), unreadable(whenUnreadable) {
     PageCipherVfs::install();
-    int rc = sqlite3_open(path.c_str(), &database);
-    if (rc != SQLITE_OK) {
-        handleError(rc);
-        // A failed open still hands back a handle that must be released.
-        sqlite3_close(database);
-        database = nullptr;
+    if (userId.empty()) {
+        // The id is the key: opening without one would store the records in clear.
+        ENGINE_LOGE(kTag, "no device id: %s is not opened", path.c_str());
         return;
     }
-    sqlite3_key(database, userId.data(), static_cast<int>(userId.size()));
-    sqlite3_exec(database, kCreateRecordsTable, nullptr, nullptr, nullptr);
-    std::string settingsTable =
-        std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
-        kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
-    rc = sqlite3_exec(database, settingsTable.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        handleError(rc);
-    }
+    if (open()) ensureTables();
 }
 
 DBController::~DBController() {
     sqlite3_close(database);
+}
+
+bool DBController::open() {
+    const bool inClear = isInClear(path);
+    int rc = sqlite3_open(path.c_str(), &database);
+    if (rc != SQLITE_OK) {
+        handleError(rc);
+        ENGINE_LOGE(kTag, "cannot open %s: %s", path.c_str(), sqlite3_errstr(rc));
+        // A failed open still hands back a handle that must be released.
+        sqlite3_close(database);
+        database = nullptr;
+        return false;
+    }
+    // Another process holding a lock for a moment makes a statement wait, not fail.
+    sqlite3_busy_timeout(database, busyTimeoutMs);
+    if (inClear) {
+        // Enciphering it now would make it unreadable; re-keying is not done.
+        ENGINE_LOGW(kTag, "%s was stored in clear by an earlier build; it is used as it is",
+                    path.c_str());
+    } else {
+        sqlite3_key(database, userId.data(), static_cast<int>(userId.size()));
+    }
+    return true;
+}
+
+bool DBController::isEnciphered() const {
+    return database && PageCipherVfs::isKeyed(database);
+}
+
+void DBController::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs = milliseconds;
+    if (database) sqlite3_busy_timeout(database, milliseconds);
+}
+
+std::string DBController::lastErrorMessage() const {
+    return database ? sqlite3_errmsg(database) : "the database is not open";
+}
+
+int DBController::createTables() {
+    int rc = sqlite3_exec(database, kCreateRecordsTable, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    std::string settingsTable =
+        std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
+        kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
+    return sqlite3_exec(database, settingsTable.c_str(), nullptr, nullptr, nullptr);
+}
+
+bool DBController::ensureTables() {
+    if (tablesReady) return true;
+    int rc = createTables();
+    if (rc != SQLITE_OK && unreadable == UnreadableFile::MoveAside && isUnreadableUnderKey(rc)) {
+        moveAsideAndStartAfresh();
+        rc = database ? createTables() : SQLITE_CANTOPEN;
+    }
+    if (rc != SQLITE_OK) {
+        // Tried again before the next statement: a lock or a read error may pass.
+        handleError(rc);
+        return false;
+    }
+    tablesReady = true;
+    return true;
+}
+
+bool DBController::isUnreadableUnderKey(int resultCode) const {
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_NOTADB ||
+           (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database));
+}
+
+void DBController::moveAsideAndStartAfresh() {
+    sqlite3_close(database);
+    database = nullptr;
+    const std::string aside = moveWithoutReplacing(path, path + ".unreadable-" + utcStamp());
+    if (aside.empty()) {
+        ENGINE_LOGE(kTag, "%s cannot be read under this device's key nor moved aside: %s",
+                    path.c_str(), std::strerror(errno));
+        open();
+        return;
+    }
+    // The journal goes with it, under the name SQLite looks for beside the moved file.
+    if (::access((path + "-journal").c_str(), F_OK) == 0) {
+        moveWithoutReplacing(path + "-journal", aside + "-journal");
+    }
+    movedAsidePath = aside;
+    ENGINE_LOGW(kTag,
+                "%s cannot be read under this device's key (another device id's, or damaged); "
+                "kept as %s, starting a fresh database",
+                path.c_str(), aside.c_str());
+    open();
 }
 
 void DBController::handleError(int /*resultCode*/) {
@@ -122,6 +246,7 @@ bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement) {
         handleError(SQLITE_MISUSE);
         return false;
     }
+    if (!ensureTables()) return false;
     int rc = sqlite3_prepare_v2(database, sql.c_str(), -1, statement, nullptr);
     if (rc != SQLITE_OK) {
         handleError(rc);
@@ -284,9 +409,17 @@ bool DBController::insert(const std::string& table, const Conditions& conditions
                      values);
 }
 
+bool DBController::readGameData(std::string& out) {
+    return get(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, out);
+}
+
+bool DBController::readGameSetting(std::string& out) {
+    return get(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, out);
+}
+
 std::string DBController::getGameData() {
     std::string data;
-    get(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, data);
+    readGameData(data);
     return data;
 }
 
@@ -296,7 +429,7 @@ bool DBController::updateGameData(const std::string& data) {
 
 std::string DBController::getGameSetting() {
     std::string data;
-    get(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, data);
+    readGameSetting(data);
     return data;
 }
 

@@ -4,6 +4,13 @@
 // player's settings in "game_setting_info". Values are always bound as statement
 // parameters; table and column names are the constants below (anything that is not a
 // plain identifier is refused). Main thread only.
+//
+// The player's records are never stored in clear and never silently lost: without a
+// device id nothing is opened; a database that an older build left in clear opens as it
+// is; a statement waits up to kBusyTimeoutMs for another process's lock; tables whose
+// creation failed (a lock, a read error) are created before the next statement; and the
+// launch's controller moves a file that cannot be read under this device's key aside
+// (never deleting it) so the player can save again.
 #pragma once
 
 #include <sqlite3.h>
@@ -16,6 +23,14 @@ class DBController {
 public:
     static constexpr const char* kFileName = "data.db";
     static constexpr const char* kUserIdColumn = "user_id";
+    static constexpr int kBusyTimeoutMs = 5000;
+
+    // What opening does with a database file that cannot be read under the key: one
+    // enciphered under another device id, or damaged beyond SQLite's reading.
+    enum class UnreadableFile {
+        Keep,      // leave it: reads fail and writes return false
+        MoveAside  // rename it (and its journal) to <path>.unreadable-<UTC time>, start afresh
+    };
 
     // (column, value) pairs that select a row.
     using Conditions = std::vector<std::pair<std::string, std::string>>;
@@ -27,9 +42,10 @@ public:
     static bool isDBExists();
 
     // Opens (creating) the database at path, enciphered under userId, and creates the
-    // two tables. A failed open leaves the controller closed: reads leave their out
-    // string unchanged and writes return false.
-    DBController(const std::string& path, const std::string& userId);
+    // two tables. A failed open, or an empty userId, leaves the controller closed: reads
+    // leave their out string unchanged and report failure, writes return false.
+    DBController(const std::string& path, const std::string& userId,
+                 UnreadableFile unreadable = UnreadableFile::Keep);
     ~DBController();
     DBController(const DBController&) = delete;
     DBController& operator=(const DBController&) = delete;
@@ -37,6 +53,15 @@ public:
     bool isOpen() const { return database != nullptr; }
     std::string getUserId() const { return userId; }
     std::string getKey() const { return userId; }
+    // Whether the pages on disk are enciphered (false for a file an older build left in
+    // clear, and for a closed controller).
+    bool isEnciphered() const;
+    // Where an unreadable file was moved at opening; "" when none was.
+    const std::string& getMovedAsidePath() const { return movedAsidePath; }
+    // How long a statement waits for another connection's lock before it fails.
+    void setBusyTimeout(int milliseconds);
+    // SQLite's message for the last failure, for log lines.
+    std::string lastErrorMessage() const;
 
     // One value of the row of userId. get leaves out unchanged when there is no row
     // (or the value is NULL); false when the statement could not run.
@@ -58,6 +83,10 @@ public:
 
     // The records document ("user_info"."game_data") and the settings document
     // ("game_setting_info"."game_settings") of this device; empty when none is stored.
+    // readGameData and readGameSetting tell a stored-nothing ("" and true) apart from a
+    // failed read (false): a document that could not be read is not an empty one.
+    bool readGameData(std::string& out);
+    bool readGameSetting(std::string& out);
     std::string getGameData();
     bool updateGameData(const std::string& data);
     std::string getGameSetting();
@@ -67,6 +96,14 @@ public:
     void handleError(int resultCode);
 
 private:
+    bool open();
+    // Creates the two tables unless done; on an unreadable file, moves it aside first
+    // when this controller does that.
+    bool ensureTables();
+    int createTables();
+    bool isUnreadableUnderKey(int resultCode) const;
+    void moveAsideAndStartAfresh();
+
     bool prepare(const std::string& sql, sqlite3_stmt** statement);
     bool bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values);
     // Runs a write statement to its end; true when it finished with done.
@@ -80,5 +117,10 @@ private:
     bool insertRow(const std::string& sql, const std::vector<const std::string*>& values);
 
     sqlite3* database = nullptr;
+    std::string path;
     std::string userId;
+    UnreadableFile unreadable;
+    int busyTimeoutMs = kBusyTimeoutMs;
+    bool tablesReady = false;
+    std::string movedAsidePath;
 };

@@ -5,6 +5,7 @@
 // Settings document: an array holding the settings record as its only element.
 #include "storage/Game.h"
 
+#include "engine/platform/Log.h"
 #include "storage/DBController.h"
 #include "storage/JsonStream.h"
 #include "storage/JsonText.h"
@@ -16,25 +17,54 @@
 
 namespace {
 
+constexpr const char* kTag = "Game";
+
 bool parseJson(const std::string& text, Json::Value& root) {
     if (text.empty()) {
         return false;
     }
-    return parseJsonText(text, root);
+    std::string errors;
+    if (!parseJsonText(text, root, &errors)) {
+        ENGINE_LOGW(kTag, "a stored document is not JSON: %s", errors.c_str());
+        return false;
+    }
+    return true;
 }
 
-// One category's results from its element of the records document.
-std::vector<GameData> decodeResults(const Json::Value& element) {
-    std::vector<GameData> results;
+// One category's results from its element of the records document. An entry that does
+// not convert (a string for a number, say) reads as no result, so the others keep their
+// slots; false when no entry of the category could be read.
+bool decodeResults(int32_t category, const Json::Value& element, std::vector<GameData>& results) {
     const Json::Value absent(Json::objectValue);
+    bool anyRead = false;
     for (Json::ArrayIndex j = 0; j < element.size(); ++j) {
         const Json::Value& entry = element[j];
         GameData result;
-        // An entry that is not an object has neither member, which reads as 0.
-        result.decode(JsonStream(entry.isObject() ? entry : absent));
+        try {
+            // An entry that is not an object has neither member, which reads as 0.
+            result.decode(JsonStream(entry.isObject() ? entry : absent));
+            anyRead = true;
+        } catch (const Json::Exception& error) {
+            ENGINE_LOGW(kTag, "skipping stored result %u of category %d: %s", j, category,
+                        error.what());
+            result = GameData();
+        }
         results.push_back(result);
     }
-    return results;
+    return anyRead;
+}
+
+// The settings fields changed in `current` since `before` are written over `stored`.
+void keepChangedFields(Json::Value& stored, const GameSetting& current, const GameSetting& before) {
+    Json::Value now;
+    Json::Value then;
+    JsonStream nowStream(now);
+    JsonStream thenStream(then);
+    current.encode(nowStream);
+    before.encode(thenStream);
+    for (const std::string& key : now.getMemberNames()) {
+        if (now[key] != then[key]) stored[key] = now[key];
+    }
 }
 
 }  // namespace
@@ -51,8 +81,35 @@ DBController& Game::database() {
 }
 
 void Game::getGameDataFromDB() {
-    loadRecords(database().getGameData());
+    readRecords();
     getGameSettingFromDB();
+}
+
+bool Game::readRecords() {
+    std::string text;
+    if (!database().readGameData(text)) {
+        ENGINE_LOGW(kTag,
+                    "the records could not be read (%s); they are read again before the next save",
+                    database().lastErrorMessage().c_str());
+        recordsRead = false;
+        return false;
+    }
+    loadRecords(text);
+    // Results stored while the records could not be read: a faster one, or one where
+    // none is stored, wins.
+    for (const auto& category : unreadResults) {
+        for (const auto& slot : category.second) {
+            const GameData stored = getGameData(category.first, slot.first);
+            if (stored.time <= 0.0f || stored.time > slot.second.time) {
+                std::vector<GameData>& results = records[category.first];
+                results.resize(std::max(results.size(), static_cast<size_t>(kSlotCount)));
+                results[static_cast<size_t>(slot.first)] = slot.second;
+            }
+        }
+    }
+    unreadResults.clear();
+    recordsRead = true;
+    return true;
 }
 
 void Game::loadRecords(const std::string& text) {
@@ -60,20 +117,13 @@ void Game::loadRecords(const std::string& text) {
     if (!parseJson(text, root) || !root.isArray()) {
         return;
     }
-    std::map<int32_t, std::vector<GameData>> loaded;
-    try {
-        for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
-            const Json::Value& element = root[i];
-            if (element.isArray() && !element.empty()) {
-                loaded[static_cast<int32_t>(i)] = decodeResults(element);
-            }
+    for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
+        const Json::Value& element = root[i];
+        const auto category = static_cast<int32_t>(i);
+        std::vector<GameData> results;
+        if (element.isArray() && !element.empty() && decodeResults(category, element, results)) {
+            records[category] = std::move(results);
         }
-    } catch (const Json::Exception&) {
-        // A result of a type that does not convert: the document counts as unreadable.
-        return;
-    }
-    for (auto& category : loaded) {
-        records[category.first] = std::move(category.second);
     }
 }
 
@@ -96,10 +146,17 @@ void Game::updateGameData(float time, float star, int32_t subjectId, int slot) {
         results.resize(needed);
     }
     results[static_cast<size_t>(slot)] = GameData(star, time);
+    if (!recordsRead) {
+        unreadResults[subjectId][slot] = GameData(star, time);
+    }
     gameDataPersistence();
 }
 
 void Game::gameDataPersistence() {
+    if (!recordsRead && !readRecords()) {
+        ENGINE_LOGW(kTag, "records not saved: the stored ones could not be read");
+        return;
+    }
     Json::Value root;
     for (const auto& category : records) {
         Json::Value results;
@@ -110,22 +167,41 @@ void Game::gameDataPersistence() {
 }
 
 void Game::getGameSettingFromDB() {
+    readSettings();
+}
+
+bool Game::readSettings() {
+    std::string text;
+    if (!database().readGameSetting(text)) {
+        ENGINE_LOGW(kTag,
+                    "the settings could not be read (%s); they are read again before the next save",
+                    database().lastErrorMessage().c_str());
+        if (settingsRead) settingsBeforeRead = setting;
+        settingsRead = false;
+        return false;
+    }
     Json::Value root;
-    if (!parseJson(database().getGameSetting(), root) || !root.isArray() || root.size() != 1 ||
-        !root[0].isObject()) {
-        return;
+    if (parseJson(text, root) && root.isArray() && root.size() == 1 && root[0].isObject()) {
+        Json::Value stored = root[0];
+        if (!settingsRead) keepChangedFields(stored, setting, settingsBeforeRead);
+        GameSetting loaded = setting;
+        try {
+            loaded.decode(JsonStream(stored));
+            setting = loaded;
+        } catch (const Json::Exception& error) {
+            // A member of a type that does not convert: keep the current settings.
+            ENGINE_LOGW(kTag, "the stored settings are not used: %s", error.what());
+        }
     }
-    GameSetting loaded = setting;
-    try {
-        loaded.decode(JsonStream(root[0]));
-    } catch (const Json::Exception&) {
-        // A member of a type that does not convert: keep the current settings.
-        return;
-    }
-    setting = loaded;
+    settingsRead = true;
+    return true;
 }
 
 void Game::updateGameSetting() {
+    if (!settingsRead && !readSettings()) {
+        ENGINE_LOGW(kTag, "settings not saved: the stored ones could not be read");
+        return;
+    }
     Json::Value element;
     JsonStream stream(element);
     setting.encode(stream);

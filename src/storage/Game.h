@@ -4,6 +4,11 @@
 // one changes. Settings: a small record the ads and logic services read and update,
 // kept in its own table. The rules that decide when a record changes live in
 // GameConfigs; this class stores and serialises. Main thread only.
+//
+// Records that could not be read are not "no records": a document is never written over
+// stored text that was not read. When a read fails (a lock held past the busy timeout,
+// a read error), the results stored meanwhile are kept in memory, the read is tried
+// again before the next write, and the stored document and those results are merged.
 #pragma once
 
 #include "storage/GameData.h"
@@ -27,10 +32,13 @@ public:
     // Loads the records, then the settings document, from the database. Loading the
     // settings here means a setter that saves never writes defaults over stored values.
     void getGameDataFromDB();
+    // Whether the stored records, respectively settings, have been read.
+    bool hasReadRecords() const { return recordsRead; }
+    bool hasReadSettings() const { return settingsRead; }
 
     // Records.
     GameData getGameData(int32_t subjectId, int slot) const;
-    // Stores one result and saves all records.
+    // Stores one result and saves all records (once the stored ones have been read).
     void updateGameData(float time, float star, int32_t subjectId, int slot);
     void gameDataPersistence();
     const std::map<int32_t, std::vector<GameData>>& getRecords() const { return records; }
@@ -53,10 +61,22 @@ public:
 
 private:
     DBController& database();
+    // Reads the records document and merges the results stored while it could not be
+    // read; false (nothing changed) when it could not be read.
+    bool readRecords();
     void loadRecords(const std::string& text);
+    // The same for the settings document; the fields changed while it could not be read
+    // win over the stored ones.
+    bool readSettings();
 
     DBController* db;
     DailyInfo dailyInfo;
     GameSetting setting;
     std::map<int32_t, std::vector<GameData>> records;
+    bool recordsRead = false;
+    bool settingsRead = false;
+    // Results stored while the records could not be read, by category and slot.
+    std::map<int32_t, std::map<int, GameData>> unreadResults;
+    // The settings as they were when the settings document could not be read.
+    GameSetting settingsBeforeRead;
 };

@@ -1,12 +1,22 @@
+// The one JSON text parser. jsoncpp reports most faults through its result, but throws
+// for some (a document nested deeper than its stack limit, for one); nothing may throw
+// across components, so every fault of the text comes back as a failed parse.
 #include "storage/JsonText.h"
 
+#include <exception>
 #include <memory>
 
 bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::string* errors) {
     Json::CharReaderBuilder builder;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string message;
-    const bool parsed = reader->parse(begin, end, &root, &message);
+    bool parsed = false;
+    try {
+        parsed = reader->parse(begin, end, &root, &message);
+    } catch (const std::exception& error) {
+        message = error.what();
+        root = Json::Value();
+    }
     if (!parsed && errors) *errors = message;
     return parsed;
 }

@@ -6,8 +6,9 @@
 
 #include <string>
 
-// True when [begin, end) is one JSON document; its value goes to root. On failure the
-// reader's message goes to errors when given.
+// True when [begin, end) is one JSON document; its value goes to root. Malformed text
+// and text nested deeper than the reader allows (1000 levels) are failures; the reason
+// goes to errors when given. Never throws.
 bool parseJsonText(const char* begin, const char* end, Json::Value& root,
                    std::string* errors = nullptr);
 

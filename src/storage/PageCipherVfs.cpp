@@ -1,20 +1,28 @@
-// The page-enciphering VFS shim. Every method it does not change is forwarded to the
-// default VFS it wraps. A keyed database file and its rollback journal get their own
-// method tables: version 1 tables, so SQLite can neither map the file into memory nor
-// open shared memory for a write-ahead log, and every page passes through xRead/xWrite.
+// The page-enciphering VFS shim. Main database files and their rollback journals are
+// wrapped; every other file is handed straight to the real VFS, which the shim keeps in
+// its own app data along with the list of open databases. A keyed database file and its
+// journal get their own method tables: version 1 tables, so SQLite can neither map the
+// file into memory nor open shared memory for a write-ahead log, and every page passes
+// through xRead/xWrite.
 //
 // Database file: every write is one whole page at a page boundary, enciphered on the way
-// out; every read deciphers whole pages, also for the small header reads SQLite makes
-// (100 bytes at open, 16 bytes of change counter at each transaction), of which only the
-// part asked for is copied out. Journal: each page image follows its 4-byte page number,
-// so it is the one page-sized block at an offset 4 bytes past an 8-byte boundary; journal
-// headers, page numbers and checksums stay as SQLite wrote them.
+// out. Reads are deciphered in the file's page size, also the small header reads SQLite
+// makes (100 bytes at open, 16 bytes of change counter at each transaction) and the
+// first page read in SQLite's default size before it knows the file's: each page the
+// range touches is deciphered and only the part asked for copied out. The page size is
+// the one page 1 states once deciphered; any read that touches page 1 checks it again,
+// so a file another connection created or replaced is followed.
+//
+// Journal: each page image follows its 4-byte page number, so it is the one page-sized
+// block at an offset 4 bytes past an 8-byte boundary; journal headers, page numbers and
+// checksums stay as SQLite wrote them.
 //
 // Ciphering is deterministic, so each page keeps its last (clear, enciphered) pair: a
 // header read whose bytes on disk are unchanged, and a journal pre-image that is the page
 // as last read or written, reuse it instead of running the cipher again.
 #include "storage/PageCipherVfs.h"
 
+#include "engine/platform/Log.h"
 #include "storage/Xxtea.h"
 
 #include <algorithm>
@@ -22,14 +30,38 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <vector>
 
 namespace {
 
-constexpr int kPageSize = PageCipherVfs::kPageSize;
-constexpr int32_t kPageWords = kPageSize / 4;
+constexpr const char* kTag = "PageCipherVfs";
 constexpr size_t kRememberedPages = 16;
+constexpr int kMaxPageSize = 65536;
+// The sizes tried when a file's page size is not known yet, most likely first.
+constexpr int kPageSizes[] = {4096, 1024, 512, 2048, 8192, 16384, 32768, 65536};
+constexpr uint8_t kSignature[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                    'o', 'r', 'm', 'a', 't', ' ', '3', 0};
+
+bool isPageSize(sqlite3_int64 size) {
+    return size >= 512 && size <= kMaxPageSize && (size & (size - 1)) == 0;
+}
+
+int32_t wordsOf(int pageSize) {
+    return pageSize / 4;
+}
+
+// The page size a clear first page states; 0 when it is no database header.
+int statedPageSize(const uint8_t* page) {
+    if (std::memcmp(page, kSignature, sizeof kSignature) != 0) return 0;
+    int size = (page[16] << 8) | page[17];
+    if (size == 1) size = 65536;
+    return isPageSize(size) ? size : 0;
+}
+
+uint32_t bigEndian32(const void* bytes) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+}
 
 // The key of one keyed connection and what it remembers of recently ciphered pages.
 // Shared by the database file and the journal files opened for it; both are used only
@@ -39,56 +71,62 @@ public:
     explicit PageCipher(const uint8_t keyBlock[16]) { std::memcpy(key, keyBlock, sizeof key); }
 
     // The enciphered form of a page's clear bytes. pageNumber 0 means unknown.
-    const uint8_t* encipher(uint32_t pageNumber, const void* clear) {
+    const uint8_t* encipher(uint32_t pageNumber, const void* clear, int size) {
         if (pageNumber == 0) {
-            std::memcpy(scratch.data(), clear, kPageSize);
-            Xxtea::encipher(scratch.data(), kPageWords, key);
-            return scratch.data();
+            uint8_t* out = scratch(size);
+            std::memcpy(out, clear, size);
+            Xxtea::encipher(out, wordsOf(size), key);
+            return out;
         }
         Remembered& slot = slotFor(pageNumber);
-        if (slot.pageNumber == pageNumber && std::memcmp(slot.clear.get(), clear, kPageSize) == 0) {
-            return slot.ciphered.get();
+        if (slot.holds(pageNumber, size) && std::memcmp(slot.clear.data(), clear, size) == 0) {
+            return slot.ciphered.data();
         }
-        slot.prepare(pageNumber);
-        std::memcpy(slot.clear.get(), clear, kPageSize);
-        std::memcpy(slot.ciphered.get(), clear, kPageSize);
-        Xxtea::encipher(slot.ciphered.get(), kPageWords, key);
-        return slot.ciphered.get();
+        slot.prepare(pageNumber, size);
+        std::memcpy(slot.clear.data(), clear, size);
+        std::memcpy(slot.ciphered.data(), clear, size);
+        Xxtea::encipher(slot.ciphered.data(), wordsOf(size), key);
+        return slot.ciphered.data();
     }
 
     // Deciphers one page in place. pageNumber 0 means unknown.
-    void decipher(uint32_t pageNumber, uint8_t* page) {
+    void decipher(uint32_t pageNumber, uint8_t* page, int size) {
         if (pageNumber == 0) {
-            Xxtea::decipher(page, kPageWords, key);
+            Xxtea::decipher(page, wordsOf(size), key);
             return;
         }
         Remembered& slot = slotFor(pageNumber);
-        if (slot.pageNumber == pageNumber &&
-            std::memcmp(slot.ciphered.get(), page, kPageSize) == 0) {
-            std::memcpy(page, slot.clear.get(), kPageSize);
+        if (slot.holds(pageNumber, size) && std::memcmp(slot.ciphered.data(), page, size) == 0) {
+            std::memcpy(page, slot.clear.data(), size);
             return;
         }
-        slot.prepare(pageNumber);
-        std::memcpy(slot.ciphered.get(), page, kPageSize);
-        Xxtea::decipher(page, kPageWords, key);
-        std::memcpy(slot.clear.get(), page, kPageSize);
+        slot.prepare(pageNumber, size);
+        std::memcpy(slot.ciphered.data(), page, size);
+        Xxtea::decipher(page, wordsOf(size), key);
+        std::memcpy(slot.clear.data(), page, size);
     }
 
-    // A page-sized buffer for reads smaller than a page.
-    uint8_t* pageBuffer() { return scratch.data(); }
+    // A buffer of at least size bytes for pages read in part or tried in several sizes.
+    uint8_t* scratch(int size) {
+        if (scratch_.size() < static_cast<size_t>(size)) scratch_.resize(size);
+        return scratch_.data();
+    }
 
 private:
     struct Remembered {
         uint32_t pageNumber = 0;
-        std::unique_ptr<uint8_t[]> clear;
-        std::unique_ptr<uint8_t[]> ciphered;
+        int size = 0;
+        std::vector<uint8_t> clear;
+        std::vector<uint8_t> ciphered;
 
-        void prepare(uint32_t number) {
-            if (!clear) {
-                clear.reset(new uint8_t[kPageSize]);
-                ciphered.reset(new uint8_t[kPageSize]);
-            }
+        bool holds(uint32_t number, int bytes) const {
+            return pageNumber == number && size == bytes;
+        }
+        void prepare(uint32_t number, int bytes) {
+            clear.resize(bytes);
+            ciphered.resize(bytes);
             pageNumber = number;
+            size = bytes;
         }
     };
 
@@ -96,17 +134,33 @@ private:
 
     uint32_t key[4];
     std::array<Remembered, kRememberedPages> remembered;
-    std::vector<uint8_t> scratch = std::vector<uint8_t>(kPageSize);
+    std::vector<uint8_t> scratch_;
 };
 
-enum class FileKind { Other, MainDatabase, MainJournal };
+enum class FileKind { MainDatabase, MainJournal };
+
+struct FileState;
+
+// What the registered shim carries in its app data.
+struct ShimData {
+    sqlite3_vfs* real = nullptr;
+    // Open database files, so a journal can find the key of its database.
+    std::mutex openDatabasesMutex;
+    std::vector<FileState*> openDatabases;
+};
 
 // The shim's own state of an open file (kept off the SQLite-allocated file object so
 // that object stays a plain C struct).
 struct FileState {
-    FileKind kind = FileKind::Other;
-    const char* name = nullptr;  // database files: the name SQLite opened them by
+    FileKind kind = FileKind::MainDatabase;
+    ShimData* shim = nullptr;
+    const char* name = nullptr;    // database files: the name SQLite opened them by
+    sqlite3_file* real = nullptr;  // database files: the real file, for a journal's check
     std::shared_ptr<PageCipher> cipher;
+    // Database files: the page size the file is enciphered in, 0 while unknown; whether
+    // a hot journal of it was refused as another key's.
+    int pageSize = 0;
+    bool journalRefused = false;
     // Journals: the page number written just before the next page image.
     sqlite3_int64 pageNumberOffset = -1;
     uint32_t pageNumber = 0;
@@ -118,12 +172,9 @@ struct CipherFile {
     FileState* state;
 };
 
-sqlite3_vfs* realVfs = nullptr;
-sqlite3_vfs cipherVfs;
-
-// Open database files, so a journal can find the key of its database.
-std::mutex openDatabasesMutex;
-std::vector<FileState*> openDatabases;
+sqlite3_vfs* realVfsOf(sqlite3_vfs* vfs) {
+    return static_cast<ShimData*>(vfs->pAppData)->real;
+}
 
 CipherFile* asCipher(sqlite3_file* file) {
     return reinterpret_cast<CipherFile*>(file);
@@ -144,13 +195,9 @@ size_t realFileOffset() {
 int forwardClose(sqlite3_file* file) {
     FileState* state = asCipher(file)->state;
     if (state->kind == FileKind::MainDatabase) {
-        std::lock_guard<std::mutex> lock(openDatabasesMutex);
-        for (auto it = openDatabases.begin(); it != openDatabases.end(); ++it) {
-            if (*it == state) {
-                openDatabases.erase(it);
-                break;
-            }
-        }
+        std::lock_guard<std::mutex> lock(state->shim->openDatabasesMutex);
+        auto& open = state->shim->openDatabases;
+        open.erase(std::remove(open.begin(), open.end(), state), open.end());
     }
     sqlite3_file* real = realOf(file);
     int rc = real->pMethods ? real->pMethods->xClose(real) : SQLITE_OK;
@@ -162,11 +209,9 @@ int forwardClose(sqlite3_file* file) {
 int forwardRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     return realOf(f)->pMethods->xRead(realOf(f), buf, amount, offset);
 }
-
 int forwardWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
     return realOf(f)->pMethods->xWrite(realOf(f), buf, amount, offset);
 }
-
 int forwardTruncate(sqlite3_file* f, sqlite3_int64 size) {
     return realOf(f)->pMethods->xTruncate(realOf(f), size);
 }
@@ -231,40 +276,76 @@ int forwardUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
     return (m->iVersion < 3 || !m->xUnfetch) ? SQLITE_OK : m->xUnfetch(realOf(f), offset, page);
 }
 
-// ---- Keyed database file ---------------------------------------------------------------
+// ---- Page size of a keyed database file --------------------------------------------------
 
-uint32_t pageNumberAt(sqlite3_int64 offset) {
-    return static_cast<uint32_t>(offset / kPageSize) + 1;
+// Whether page 1, read and deciphered in `size`, states that very size.
+bool pageOneIsOfSize(sqlite3_file* real, PageCipher& cipher, int size) {
+    uint8_t* page = cipher.scratch(size);
+    if (real->pMethods->xRead(real, page, size, 0) != SQLITE_OK) return false;
+    cipher.decipher(1, page, size);
+    return statedPageSize(page) == size;
 }
 
-int readWholePage(sqlite3_file* f, uint8_t* page, sqlite3_int64 pageOffset) {
-    int rc = forwardRead(f, page, kPageSize, pageOffset);
+// The page size page 1 of the file deciphers in under this key; 0 when it deciphers in
+// none (an empty file, another key, a damaged first page).
+int pageSizeOnDisk(sqlite3_file* real, PageCipher& cipher, int knownSize) {
+    sqlite3_int64 fileSize = 0;
+    if (real->pMethods->xFileSize(real, &fileSize) != SQLITE_OK) return 0;
+    if (knownSize != 0 && fileSize >= knownSize && pageOneIsOfSize(real, cipher, knownSize)) {
+        return knownSize;
+    }
+    for (int size : kPageSizes) {
+        if (size != knownSize && fileSize >= size && pageOneIsOfSize(real, cipher, size)) {
+            return size;
+        }
+    }
+    return 0;
+}
+
+// The page size to read the file in: the one page 1 states (checked again whenever a
+// read touches page 1), else the size asked for, else the size of a new database.
+int readingPageSize(sqlite3_file* f, int amount, sqlite3_int64 offset) {
+    FileState& state = stateOf(f);
+    if (state.pageSize == 0 || offset < state.pageSize) {
+        const int found = pageSizeOnDisk(realOf(f), *state.cipher, state.pageSize);
+        if (found != 0) state.pageSize = found;
+    }
+    if (state.pageSize != 0) return state.pageSize;
+    return isPageSize(amount) ? amount : PageCipherVfs::kNewDatabasePageSize;
+}
+
+// ---- Keyed database file ---------------------------------------------------------------
+
+int readWholePage(sqlite3_file* f, uint8_t* page, int pageSize, sqlite3_int64 pageOffset) {
+    int rc = forwardRead(f, page, pageSize, pageOffset);
     if (rc == SQLITE_IOERR_SHORT_READ) {
         // A page missing (or cut short) at the end of the file reads as zeros; a partial
         // enciphered page cannot be deciphered.
-        std::memset(page, 0, kPageSize);
+        std::memset(page, 0, pageSize);
         return rc;
     }
     if (rc == SQLITE_OK) {
-        stateOf(f).cipher->decipher(pageNumberAt(pageOffset), page);
+        const auto pageNumber = static_cast<uint32_t>(pageOffset / pageSize) + 1;
+        stateOf(f).cipher->decipher(pageNumber, page, pageSize);
     }
     return rc;
 }
 
 int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
-    if (amount == kPageSize && offset % kPageSize == 0) {
-        return readWholePage(f, static_cast<uint8_t*>(buf), offset);
+    const int pageSize = readingPageSize(f, amount, offset);
+    if (amount == pageSize && offset % pageSize == 0) {
+        return readWholePage(f, static_cast<uint8_t*>(buf), pageSize, offset);
     }
-    // Smaller or unaligned reads: decipher each page the range touches and copy out the
-    // part asked for.
+    // Smaller, larger or unaligned reads: decipher each page the range touches and copy
+    // out the part asked for.
     auto* out = static_cast<uint8_t*>(buf);
-    uint8_t* page = stateOf(f).cipher->pageBuffer();
     int result = SQLITE_OK;
     while (amount > 0) {
-        sqlite3_int64 pageOffset = offset - offset % kPageSize;
-        int within = static_cast<int>(offset - pageOffset);
-        int part = std::min(kPageSize - within, amount);
-        int rc = readWholePage(f, page, pageOffset);
+        const sqlite3_int64 pageOffset = offset - offset % pageSize;
+        const int within = static_cast<int>(offset - pageOffset);
+        const int part = std::min(pageSize - within, amount);
+        uint8_t* page = stateOf(f).cipher->scratch(pageSize);
+        const int rc = readWholePage(f, page, pageSize, pageOffset);
         if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
             return rc;
         }
@@ -280,13 +361,27 @@ int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offs
 }
 
 int keyedDatabaseWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
-    if (amount != kPageSize || offset % kPageSize != 0) {
-        // Anything but a whole page (another page size, say) would reach the disk in clear
-        // or be undecipherable; refuse it.
+    FileState& state = stateOf(f);
+    // Anything but a whole page would reach the disk in clear or be undecipherable; a
+    // page 1 laid out for another page size than it is written in, or a page of another
+    // size than the file's, would leave a file enciphered in two sizes (SQLite rewrites
+    // a file in a new page size through pages of the old one). Both are refused, and
+    // SQLite rolls the transaction back.
+    if (!isPageSize(amount) || offset % amount != 0) {
         return SQLITE_IOERR_WRITE;
     }
-    const uint8_t* ciphered = stateOf(f).cipher->encipher(pageNumberAt(offset), buf);
-    return forwardWrite(f, ciphered, kPageSize, offset);
+    if (offset == 0) {
+        if (statedPageSize(static_cast<const uint8_t*>(buf)) != amount) {
+            ENGINE_LOGW(kTag, "refused to rewrite an enciphered database in another page size");
+            return SQLITE_IOERR_WRITE;
+        }
+        state.pageSize = amount;
+    } else if (state.pageSize != 0 && amount != state.pageSize) {
+        return SQLITE_IOERR_WRITE;
+    }
+    const auto pageNumber = static_cast<uint32_t>(offset / amount) + 1;
+    const uint8_t* ciphered = state.cipher->encipher(pageNumber, buf, amount);
+    return forwardWrite(f, ciphered, amount, offset);
 }
 
 int keyedFileControl(sqlite3_file* f, int op, void* arg) {
@@ -301,12 +396,7 @@ int keyedFileControl(sqlite3_file* f, int op, void* arg) {
 // ---- Keyed journal ---------------------------------------------------------------------
 
 bool isJournalPageImage(int amount, sqlite3_int64 offset) {
-    return amount == kPageSize && offset % 8 == 4;
-}
-
-uint32_t bigEndian32(const void* bytes) {
-    const auto* b = static_cast<const uint8_t*>(bytes);
-    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+    return isPageSize(amount) && offset % 8 == 4;
 }
 
 int keyedJournalWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int64 offset) {
@@ -320,23 +410,25 @@ int keyedJournalWrite(sqlite3_file* f, const void* buf, int amount, sqlite3_int6
         return forwardWrite(f, buf, amount, offset);
     }
     uint32_t pageNumber = (offset == state.pageNumberOffset + 4) ? state.pageNumber : 0;
-    const uint8_t* ciphered = state.cipher->encipher(pageNumber, buf);
-    return forwardWrite(f, ciphered, kPageSize, offset);
+    const uint8_t* ciphered = state.cipher->encipher(pageNumber, buf, amount);
+    return forwardWrite(f, ciphered, amount, offset);
 }
 
 int keyedJournalRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     int rc = forwardRead(f, buf, amount, offset);
     if (rc == SQLITE_OK && isJournalPageImage(amount, offset)) {
-        stateOf(f).cipher->decipher(0, static_cast<uint8_t*>(buf));
+        stateOf(f).cipher->decipher(0, static_cast<uint8_t*>(buf), amount);
     }
     return rc;
 }
 
-// A hot journal written under another key must not be played back: its pre-images would
-// fail their checksums, SQLite would take the journal as empty and delete it, and the
-// half-written transaction would stay in the file for good. A journal that is not hot
-// (no header magic) or has no complete page record passes.
-bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher) {
+// What the first record of a hot journal says about the key, judged by the rules SQLite
+// plays a journal back by: the header's record count (all records to the end of the
+// file when it is -1), and playback stopping at the first record whose page number is 0
+// or the lock page, or whose checksum fails.
+enum class FirstRecord { NotPlayed, MatchesKey, FailsUnderKey };
+
+FirstRecord firstJournalRecord(sqlite3_file* journal, PageCipher& cipher) {
     static const uint8_t kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     sqlite3_int64 size = 0;
     uint8_t header[28];
@@ -344,35 +436,58 @@ bool journalMatchesKey(sqlite3_file* journal, PageCipher& cipher) {
         size < sqlite3_int64(sizeof header) ||
         journal->pMethods->xRead(journal, header, sizeof header, 0) != SQLITE_OK ||
         std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return FirstRecord::NotPlayed;
+    }
+    uint32_t records = bigEndian32(header + 8);
+    const uint32_t checksumStart = bigEndian32(header + 12);
+    const uint32_t sectorSize = bigEndian32(header + 20);
+    const uint32_t pageSize = bigEndian32(header + 24);
+    if (!isPageSize(pageSize) || sectorSize < 32 || sectorSize > 65536 ||
+        (sectorSize & (sectorSize - 1)) != 0) {
+        return FirstRecord::NotPlayed;  // SQLite takes such a journal as empty
+    }
+    const sqlite3_int64 recordSize = sqlite3_int64(pageSize) + 8;
+    if (records == 0xffffffffu) {
+        records = static_cast<uint32_t>(std::max<sqlite3_int64>(size - sectorSize, 0) / recordSize);
+    }
+    std::vector<uint8_t> record(recordSize);
+    if (records == 0 || sectorSize + recordSize > size ||
+        journal->pMethods->xRead(journal, record.data(), static_cast<int>(recordSize),
+                                 sectorSize) != SQLITE_OK) {
+        return FirstRecord::NotPlayed;
+    }
+    const uint32_t pageNumber = bigEndian32(record.data());
+    const uint32_t lockPage = 0x40000000u / pageSize + 1;
+    if (pageNumber == 0 || pageNumber == lockPage) return FirstRecord::NotPlayed;
+    uint8_t* image = record.data() + 4;
+    cipher.decipher(0, image, static_cast<int>(pageSize));
+    // SQLite's record checksum: the journal's start value plus every 200th byte,
+    // counted back from the end of the page.
+    uint32_t checksum = checksumStart;
+    for (int i = static_cast<int>(pageSize) - 200; i > 0; i -= 200) {
+        checksum += image[i];
+    }
+    return checksum == bigEndian32(image + pageSize) ? FirstRecord::MatchesKey
+                                                     : FirstRecord::FailsUnderKey;
+}
+
+// A hot journal written under another key must not be played back: SQLite would find
+// its first record failing its checksum, take the journal as empty and delete it, and
+// the half-written transaction would stay in the file for the right key for good. A
+// first record that fails under this key is no evidence on its own (a damaged record
+// fails the same way, and SQLite would then rightly discard the journal), so the
+// database file decides: under the right key its first page deciphers to a database
+// header. Only when neither deciphers is the journal another key's.
+bool journalMayBePlayed(sqlite3_file* journal, PageCipher& cipher, FileState* database) {
+    if (firstJournalRecord(journal, cipher) != FirstRecord::FailsUnderKey || !database) {
         return true;
     }
-    uint32_t checksumStart = bigEndian32(header + 12);
-    uint32_t sectorSize = bigEndian32(header + 20);
-    if (bigEndian32(header + 24) != uint32_t(kPageSize) || sectorSize < 32 || sectorSize > 65536) {
-        return true;  // not a journal of a keyed database; SQLite judges it itself
+    sqlite3_int64 databaseSize = 0;
+    if (database->real->pMethods->xFileSize(database->real, &databaseSize) != SQLITE_OK ||
+        databaseSize == 0) {
+        return true;
     }
-    std::vector<uint8_t> record(kPageSize + 8);
-    int complete = 0;
-    for (int k = 0; k < 4; ++k) {
-        sqlite3_int64 offset = sectorSize + sqlite3_int64(k) * (kPageSize + 8);
-        if (offset + kPageSize + 8 > size ||
-            journal->pMethods->xRead(journal, record.data(), kPageSize + 8, offset) != SQLITE_OK) {
-            break;
-        }
-        ++complete;
-        uint8_t* image = record.data() + 4;
-        cipher.decipher(0, image);
-        // SQLite's record checksum: the journal's start value plus every 200th byte,
-        // counted back from the end of the page.
-        uint32_t checksum = checksumStart;
-        for (int i = kPageSize - 200; i > 0; i -= 200) {
-            checksum += image[i];
-        }
-        if (checksum == bigEndian32(image + kPageSize)) {
-            return true;
-        }
-    }
-    return complete == 0;
+    return pageSizeOnDisk(database->real, cipher, database->pageSize) != 0;
 }
 
 // ---- Method tables ---------------------------------------------------------------------
@@ -445,109 +560,158 @@ const sqlite3_io_methods keyedJournalMethods = {
 
 // ---- The VFS ---------------------------------------------------------------------------
 
-// The key of the open database a journal or write-ahead log belongs to, if keyed.
-std::shared_ptr<PageCipher> cipherOfDatabase(const char* fileName) {
+// The open database a journal or write-ahead log belongs to, if any. Called with the
+// open-databases mutex held.
+FileState* databaseOf(ShimData& shim, const char* fileName) {
     if (!fileName) {
         return nullptr;
     }
     const char* databaseName = sqlite3_filename_database(fileName);
-    std::lock_guard<std::mutex> lock(openDatabasesMutex);
-    for (FileState* db : openDatabases) {
+    for (FileState* db : shim.openDatabases) {
         if (db->name == databaseName) {
-            return db->cipher;
+            return db;
         }
     }
     // Not opened by SQLite's pager: fall back to the name itself.
-    for (FileState* db : openDatabases) {
+    for (FileState* db : shim.openDatabases) {
         if (databaseName && db->name && std::strcmp(db->name, databaseName) == 0) {
-            return db->cipher;
+            return db;
         }
     }
     return nullptr;
 }
 
-int cipherOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+int openStraight(sqlite3_vfs* real, sqlite3_filename name, sqlite3_file* file, int flags,
+                 int* outFlags) {
+    return real->xOpen(real, name, file, flags, outFlags);
+}
+
+int openJournal(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                int* outFlags) {
+    ShimData& shim = *static_cast<ShimData*>(vfs->pAppData);
+    FileState* database = nullptr;
+    std::shared_ptr<PageCipher> cipher;
+    {
+        std::lock_guard<std::mutex> lock(shim.openDatabasesMutex);
+        database = databaseOf(shim, name);
+        if (database) cipher = database->cipher;
+    }
+    if (!cipher) {
+        return openStraight(shim.real, name, file, flags, outFlags);
+    }
     auto* cf = asCipher(file);
     cf->base.pMethods = nullptr;
     cf->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
     cf->real->pMethods = nullptr;
-
-    auto state = std::make_unique<FileState>();
-    if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
-        state->kind = FileKind::MainJournal;
-        state->cipher = cipherOfDatabase(name);
-    } else if (flags & SQLITE_OPEN_WAL) {
-        if (cipherOfDatabase(name)) {
-            return SQLITE_CANTOPEN;  // a write-ahead log would hold pages in clear
-        }
-    } else if (flags & SQLITE_OPEN_MAIN_DB) {
-        state->kind = FileKind::MainDatabase;
-        state->name = name;
-    }
-
-    int rc = realVfs->xOpen(realVfs, name, cf->real, flags, outFlags);
-    if (rc == SQLITE_OK && state->cipher && !journalMatchesKey(cf->real, *state->cipher)) {
+    int rc = shim.real->xOpen(shim.real, name, cf->real, flags, outFlags);
+    if (rc == SQLITE_OK && !journalMayBePlayed(cf->real, *cipher, database)) {
+        ENGINE_LOGW(kTag, "a hot journal of another key is left for the key it was written under");
+        database->journalRefused = true;
         rc = SQLITE_CANTOPEN;
     }
     if (rc != SQLITE_OK) {
-        if (cf->real->pMethods) {
-            cf->real->pMethods->xClose(cf->real);
-        }
+        if (cf->real->pMethods) cf->real->pMethods->xClose(cf->real);
         return rc;
     }
-    cf->base.pMethods = state->cipher ? &keyedJournalMethods : &clearMethods;
-    if (state->kind == FileKind::MainDatabase) {
-        std::lock_guard<std::mutex> lock(openDatabasesMutex);
-        openDatabases.push_back(state.get());
+    auto state = std::make_unique<FileState>();
+    state->kind = FileKind::MainJournal;
+    state->shim = &shim;
+    state->cipher = std::move(cipher);
+    cf->base.pMethods = &keyedJournalMethods;
+    cf->state = state.release();
+    return SQLITE_OK;
+}
+
+int openDatabase(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+                 int* outFlags) {
+    ShimData& shim = *static_cast<ShimData*>(vfs->pAppData);
+    auto* cf = asCipher(file);
+    cf->base.pMethods = nullptr;
+    cf->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + realFileOffset());
+    cf->real->pMethods = nullptr;
+    int rc = shim.real->xOpen(shim.real, name, cf->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        if (cf->real->pMethods) cf->real->pMethods->xClose(cf->real);
+        return rc;
+    }
+    auto state = std::make_unique<FileState>();
+    state->kind = FileKind::MainDatabase;
+    state->shim = &shim;
+    state->name = name;
+    state->real = cf->real;
+    cf->base.pMethods = &clearMethods;
+    {
+        std::lock_guard<std::mutex> lock(shim.openDatabasesMutex);
+        shim.openDatabases.push_back(state.get());
     }
     cf->state = state.release();
     return SQLITE_OK;
 }
 
-int vfsDelete(sqlite3_vfs*, const char* name, int syncDir) {
-    return realVfs->xDelete(realVfs, name, syncDir);
+int cipherOpen(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags,
+               int* outFlags) {
+    ShimData& shim = *static_cast<ShimData*>(vfs->pAppData);
+    if (flags & SQLITE_OPEN_MAIN_DB) {
+        return openDatabase(vfs, name, file, flags, outFlags);
+    }
+    if (flags & SQLITE_OPEN_MAIN_JOURNAL) {
+        return openJournal(vfs, name, file, flags, outFlags);
+    }
+    if (flags & SQLITE_OPEN_WAL) {
+        std::lock_guard<std::mutex> lock(shim.openDatabasesMutex);
+        const FileState* database = databaseOf(shim, name);
+        if (database && database->cipher) {
+            return SQLITE_CANTOPEN;  // a write-ahead log would hold pages in clear
+        }
+    }
+    return openStraight(shim.real, name, file, flags, outFlags);
 }
-int vfsAccess(sqlite3_vfs*, const char* name, int flags, int* out) {
-    return realVfs->xAccess(realVfs, name, flags, out);
+
+int vfsDelete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    return realVfsOf(vfs)->xDelete(realVfsOf(vfs), name, syncDir);
 }
-int vfsFullPathname(sqlite3_vfs*, const char* name, int size, char* out) {
-    return realVfs->xFullPathname(realVfs, name, size, out);
+int vfsAccess(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    return realVfsOf(vfs)->xAccess(realVfsOf(vfs), name, flags, out);
 }
-void* vfsDlOpen(sqlite3_vfs*, const char* name) {
-    return realVfs->xDlOpen(realVfs, name);
+int vfsFullPathname(sqlite3_vfs* vfs, const char* name, int size, char* out) {
+    return realVfsOf(vfs)->xFullPathname(realVfsOf(vfs), name, size, out);
 }
-void vfsDlError(sqlite3_vfs*, int size, char* out) {
-    realVfs->xDlError(realVfs, size, out);
+void* vfsDlOpen(sqlite3_vfs* vfs, const char* name) {
+    return realVfsOf(vfs)->xDlOpen(realVfsOf(vfs), name);
 }
-void (*vfsDlSym(sqlite3_vfs*, void* handle, const char* symbol))(void) {
-    return realVfs->xDlSym(realVfs, handle, symbol);
+void vfsDlError(sqlite3_vfs* vfs, int size, char* out) {
+    realVfsOf(vfs)->xDlError(realVfsOf(vfs), size, out);
 }
-void vfsDlClose(sqlite3_vfs*, void* handle) {
-    realVfs->xDlClose(realVfs, handle);
+void (*vfsDlSym(sqlite3_vfs* vfs, void* handle, const char* symbol))(void) {
+    return realVfsOf(vfs)->xDlSym(realVfsOf(vfs), handle, symbol);
 }
-int vfsRandomness(sqlite3_vfs*, int size, char* out) {
-    return realVfs->xRandomness(realVfs, size, out);
+void vfsDlClose(sqlite3_vfs* vfs, void* handle) {
+    realVfsOf(vfs)->xDlClose(realVfsOf(vfs), handle);
 }
-int vfsSleep(sqlite3_vfs*, int micros) {
-    return realVfs->xSleep(realVfs, micros);
+int vfsRandomness(sqlite3_vfs* vfs, int size, char* out) {
+    return realVfsOf(vfs)->xRandomness(realVfsOf(vfs), size, out);
 }
-int vfsCurrentTime(sqlite3_vfs*, double* out) {
-    return realVfs->xCurrentTime(realVfs, out);
+int vfsSleep(sqlite3_vfs* vfs, int micros) {
+    return realVfsOf(vfs)->xSleep(realVfsOf(vfs), micros);
 }
-int vfsGetLastError(sqlite3_vfs*, int size, char* out) {
-    return realVfs->xGetLastError ? realVfs->xGetLastError(realVfs, size, out) : 0;
+int vfsCurrentTime(sqlite3_vfs* vfs, double* out) {
+    return realVfsOf(vfs)->xCurrentTime(realVfsOf(vfs), out);
 }
-int vfsCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* out) {
-    return realVfs->xCurrentTimeInt64(realVfs, out);
+int vfsGetLastError(sqlite3_vfs* vfs, int size, char* out) {
+    sqlite3_vfs* real = realVfsOf(vfs);
+    return real->xGetLastError ? real->xGetLastError(real, size, out) : 0;
 }
-int vfsSetSystemCall(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr call) {
-    return realVfs->xSetSystemCall(realVfs, name, call);
+int vfsCurrentTimeInt64(sqlite3_vfs* vfs, sqlite3_int64* out) {
+    return realVfsOf(vfs)->xCurrentTimeInt64(realVfsOf(vfs), out);
 }
-sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs*, const char* name) {
-    return realVfs->xGetSystemCall(realVfs, name);
+int vfsSetSystemCall(sqlite3_vfs* vfs, const char* name, sqlite3_syscall_ptr call) {
+    return realVfsOf(vfs)->xSetSystemCall(realVfsOf(vfs), name, call);
 }
-const char* vfsNextSystemCall(sqlite3_vfs*, const char* name) {
-    return realVfs->xNextSystemCall(realVfs, name);
+sqlite3_syscall_ptr vfsGetSystemCall(sqlite3_vfs* vfs, const char* name) {
+    return realVfsOf(vfs)->xGetSystemCall(realVfsOf(vfs), name);
+}
+const char* vfsNextSystemCall(sqlite3_vfs* vfs, const char* name) {
+    return realVfsOf(vfs)->xNextSystemCall(realVfsOf(vfs), name);
 }
 
 bool registerShim() {
@@ -555,31 +719,36 @@ bool registerShim() {
     if (!base || base->iVersion < 2) {
         return false;
     }
-    realVfs = base;
-    std::memset(&cipherVfs, 0, sizeof cipherVfs);
-    cipherVfs.iVersion = base->iVersion < 3 ? base->iVersion : 3;
-    cipherVfs.szOsFile = static_cast<int>(realFileOffset()) + base->szOsFile;
-    cipherVfs.mxPathname = base->mxPathname;
-    cipherVfs.zName = PageCipherVfs::kName;
-    cipherVfs.xOpen = cipherOpen;
-    cipherVfs.xDelete = vfsDelete;
-    cipherVfs.xAccess = vfsAccess;
-    cipherVfs.xFullPathname = vfsFullPathname;
-    cipherVfs.xDlOpen = vfsDlOpen;
-    cipherVfs.xDlError = vfsDlError;
-    cipherVfs.xDlSym = vfsDlSym;
-    cipherVfs.xDlClose = vfsDlClose;
-    cipherVfs.xRandomness = vfsRandomness;
-    cipherVfs.xSleep = vfsSleep;
-    cipherVfs.xCurrentTime = vfsCurrentTime;
-    cipherVfs.xGetLastError = vfsGetLastError;
-    cipherVfs.xCurrentTimeInt64 = vfsCurrentTimeInt64;
-    if (cipherVfs.iVersion >= 3) {
-        cipherVfs.xSetSystemCall = vfsSetSystemCall;
-        cipherVfs.xGetSystemCall = vfsGetSystemCall;
-        cipherVfs.xNextSystemCall = vfsNextSystemCall;
+    // Both live for the rest of the process, as a registered VFS must.
+    auto* data = new ShimData();
+    data->real = base;
+    auto* vfs = new sqlite3_vfs();
+    vfs->iVersion = base->iVersion < 3 ? base->iVersion : 3;
+    // The larger of the two: a wrapped file holds the real one after the wrapper, a file
+    // opened straight is the real one itself.
+    vfs->szOsFile = static_cast<int>(realFileOffset()) + base->szOsFile;
+    vfs->mxPathname = base->mxPathname;
+    vfs->zName = PageCipherVfs::kName;
+    vfs->pAppData = data;
+    vfs->xOpen = cipherOpen;
+    vfs->xDelete = vfsDelete;
+    vfs->xAccess = vfsAccess;
+    vfs->xFullPathname = vfsFullPathname;
+    vfs->xDlOpen = vfsDlOpen;
+    vfs->xDlError = vfsDlError;
+    vfs->xDlSym = vfsDlSym;
+    vfs->xDlClose = vfsDlClose;
+    vfs->xRandomness = vfsRandomness;
+    vfs->xSleep = vfsSleep;
+    vfs->xCurrentTime = vfsCurrentTime;
+    vfs->xGetLastError = vfsGetLastError;
+    vfs->xCurrentTimeInt64 = vfsCurrentTimeInt64;
+    if (vfs->iVersion >= 3) {
+        vfs->xSetSystemCall = vfsSetSystemCall;
+        vfs->xGetSystemCall = vfsGetSystemCall;
+        vfs->xNextSystemCall = vfsNextSystemCall;
     }
-    return sqlite3_vfs_register(&cipherVfs, 1) == SQLITE_OK;
+    return sqlite3_vfs_register(vfs, 1) == SQLITE_OK;
 }
 
 // The main database file of a connection, if the shim opened it.
@@ -592,12 +761,8 @@ CipherFile* mainDatabaseFile(sqlite3* db) {
     if (file->pMethods != &clearMethods && file->pMethods != &keyedDatabaseMethods) {
         return nullptr;
     }
-    CipherFile* cf = asCipher(file);
-    return cf->state->kind == FileKind::MainDatabase ? cf : nullptr;
+    return asCipher(file);
 }
-
-// Registered while the library loads, so even the first sqlite3_open goes through it.
-const bool registeredAtLoad = PageCipherVfs::install();
 
 }  // namespace
 
@@ -605,7 +770,6 @@ bool PageCipherVfs::install() {
     static std::once_flag once;
     static bool registered = false;
     std::call_once(once, [] { registered = registerShim(); });
-    (void)registeredAtLoad;
     return registered;
 }
 
@@ -615,7 +779,7 @@ bool PageCipherVfs::attachKey(sqlite3* db, const uint8_t keyBlock[16]) {
         return false;
     }
     auto cipher = std::make_shared<PageCipher>(keyBlock);
-    std::lock_guard<std::mutex> lock(openDatabasesMutex);
+    std::lock_guard<std::mutex> lock(cf->state->shim->openDatabasesMutex);
     cf->state->cipher = std::move(cipher);
     cf->base.pMethods = &keyedDatabaseMethods;
     return true;
@@ -624,4 +788,9 @@ bool PageCipherVfs::attachKey(sqlite3* db, const uint8_t keyBlock[16]) {
 bool PageCipherVfs::isKeyed(sqlite3* db) {
     CipherFile* cf = mainDatabaseFile(db);
     return cf && cf->state->cipher != nullptr;
+}
+
+bool PageCipherVfs::refusedJournal(sqlite3* db) {
+    CipherFile* cf = mainDatabaseFile(db);
+    return cf && cf->state->journalRefused;
 }

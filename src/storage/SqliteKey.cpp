@@ -5,7 +5,20 @@
 
 #include <openssl/evp.h>
 
-static_assert(PageCipherVfs::kPageSize == 4096, "the page size pragma below must match the shim");
+#include <string>
+
+namespace {
+
+// Whether the connection's main database file holds nothing yet (a new database).
+bool isNewDatabase(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = -1;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
+           file && file->pMethods && file->pMethods->xFileSize(file, &size) == SQLITE_OK &&
+           size == 0;
+}
+
+}  // namespace
 
 bool SqliteKey::deriveKeyBlock(const void* key, int keyLength, uint8_t block[16]) {
     if (!key || keyLength <= 0) {
@@ -27,8 +40,14 @@ extern "C" int sqlite3_key(sqlite3* db, const void* key, int keyLength) {
     if (!PageCipherVfs::attachKey(db, block)) {
         return SQLITE_ERROR;
     }
-    // The shim deciphers fixed-size pages, so a new file is created with that size;
-    // temporary tables and statement journals stay in memory, off the disk in clear.
-    sqlite3_exec(db, "PRAGMA page_size=4096; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+    // Temporary tables, statement journals and a VACUUM's copy stay in memory, off the
+    // disk in clear. A new file gets the shim's page size for new databases; an existing
+    // one keeps its own (the pragma would otherwise ask the next VACUUM to change it).
+    sqlite3_exec(db, "PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
+    if (isNewDatabase(db)) {
+        const std::string pageSize =
+            "PRAGMA page_size=" + std::to_string(PageCipherVfs::kNewDatabasePageSize) + ";";
+        sqlite3_exec(db, pageSize.c_str(), nullptr, nullptr, nullptr);
+    }
     return SQLITE_OK;
 }

@@ -116,8 +116,8 @@ protected:
 
 TEST_F(EncipheredFile, DiskHoldsNoSignatureAndNoRecordText) {
     std::string bytes = readWholeFile(path);
-    ASSERT_GE(bytes.size(), 2u * PageCipherVfs::kPageSize);
-    EXPECT_EQ(bytes.size() % PageCipherVfs::kPageSize, 0u);
+    ASSERT_GE(bytes.size(), 2u * PageCipherVfs::kNewDatabasePageSize);
+    EXPECT_EQ(bytes.size() % PageCipherVfs::kNewDatabasePageSize, 0u);
     EXPECT_NE(bytes.compare(0, kSignature.size(), kSignature), 0);
     EXPECT_EQ(bytes.find(kSecretRow), std::string::npos);
     EXPECT_EQ(bytes.find("create table"), std::string::npos);
@@ -159,17 +159,17 @@ TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes) {
     Connection c(path, "device-one");
     sqlite3_file* file = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &file));
-    std::vector<char> page(PageCipherVfs::kPageSize);
+    std::vector<char> page(PageCipherVfs::kNewDatabasePageSize);
     for (sqlite3_int64 number : {1, 2}) {
-        sqlite3_int64 offset = (number - 1) * PageCipherVfs::kPageSize;
+        sqlite3_int64 offset = (number - 1) * PageCipherVfs::kNewDatabasePageSize;
         ASSERT_EQ(SQLITE_OK,
-                  file->pMethods->xRead(file, page.data(), PageCipherVfs::kPageSize, offset));
+                  file->pMethods->xRead(file, page.data(), PageCipherVfs::kNewDatabasePageSize, offset));
         if (number == 1) {
             EXPECT_EQ(std::string(page.data(), kSignature.size()), kSignature)
                 << "deciphered for SQLite";
         }
         ASSERT_EQ(SQLITE_OK,
-                  file->pMethods->xWrite(file, page.data(), PageCipherVfs::kPageSize, offset));
+                  file->pMethods->xWrite(file, page.data(), PageCipherVfs::kNewDatabasePageSize, offset));
     }
     EXPECT_EQ(readWholeFile(path), before);
 }
