@@ -29,6 +29,10 @@ std::string machineDeviceId() {
 }
 }  // namespace
 
+std::string HostBridge::getMachineDeviceId() {
+    return machineDeviceId();
+}
+
 std::string HostBridge::getDeviceId() {
     if (!JniHelpers::hasHost()) return machineDeviceId();
     return JniHelpers::callStaticStringMethod(kBridgeClass, "getDeviceId");

@@ -15,8 +15,12 @@ public:
     static constexpr const char* kNotificationClass =
         "com/tarnwick/localnotification/LocalNotification";
 
-    // A stable id of this device (the user id).
+    // A stable id of this device (the user id): the host's answer inside a VM, else the
+    // machine's id. Inside a VM the host may answer null or "" (see Utils::getUDID).
     static std::string getDeviceId();
+    // The id made once and kept in the writable directory (MachineHostFacts); "" when
+    // that directory cannot be written.
+    static std::string getMachineDeviceId();
     // Free bytes of the cache (the writable directory without a host).
     static int64_t getCacheAvailableSize();
     // Monotonic milliseconds.

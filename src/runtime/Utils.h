@@ -79,6 +79,8 @@ public:
     static void setStringValue(const char*& target, const std::string& s);
 
     // Device and host.
+    // The device id (the user id and the database key): the host's, or when the host
+    // gives none, the id kept in the writable directory, as hosts without a VM use.
     static std::string getUDID();
     static std::string getDeviceId();
     static std::string getPlatform();  // "google", "amazon" or empty

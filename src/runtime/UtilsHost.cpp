@@ -2,16 +2,38 @@
 // the engine's director. Main-thread only where they touch the engine or the caches.
 #include "runtime/Utils.h"
 
+#include <atomic>
+
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/Log.h"
 #include "platform/HostBridge.h"
 
+namespace {
+
+// The host's id, or the machine's when the host answers none: the id keys the player's
+// database, which is never opened without a key.
+std::string deviceIdOrMachineId() {
+    std::string id = HostBridge::getDeviceId();
+    if (id.empty()) {
+        id = HostBridge::getMachineDeviceId();
+        static std::atomic<bool> logged{false};
+        if (!logged.exchange(true)) {
+            ENGINE_LOGW("Utils",
+                        "the host gave no device id; using the one kept in the writable directory");
+        }
+    }
+    return id;
+}
+
+}  // namespace
+
 std::string Utils::getUDID() {
-    return HostBridge::getDeviceId();
+    return deviceIdOrMachineId();
 }
 
 std::string Utils::getDeviceId() {
-    return HostBridge::getDeviceId();
+    return deviceIdOrMachineId();
 }
 
 std::string Utils::getPlatform() {

@@ -278,36 +278,48 @@ int forwardUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 
 // ---- Page size of a keyed database file --------------------------------------------------
 
-// Whether page 1, read and deciphered in `size`, states that very size.
-bool pageOneIsOfSize(sqlite3_file* real, PageCipher& cipher, int size) {
+// Whether page 1, read and deciphered in `size`, states that very size. A failed read
+// is reported through rc (a read error must reach SQLite, not pass for another size).
+bool pageOneIsOfSize(sqlite3_file* real, PageCipher& cipher, int size, int& rc) {
     uint8_t* page = cipher.scratch(size);
-    if (real->pMethods->xRead(real, page, size, 0) != SQLITE_OK) return false;
+    rc = real->pMethods->xRead(real, page, size, 0);
+    if (rc == SQLITE_IOERR_SHORT_READ) {
+        rc = SQLITE_OK;  // shorter than that size: not it
+        return false;
+    }
+    if (rc != SQLITE_OK) return false;
     cipher.decipher(1, page, size);
     return statedPageSize(page) == size;
 }
 
 // The page size page 1 of the file deciphers in under this key; 0 when it deciphers in
-// none (an empty file, another key, a damaged first page).
-int pageSizeOnDisk(sqlite3_file* real, PageCipher& cipher, int knownSize) {
+// none (an empty file, another key, a damaged first page) or when reading failed, in
+// which case rc holds the error.
+int pageSizeOnDisk(sqlite3_file* real, PageCipher& cipher, int knownSize, int& rc) {
     sqlite3_int64 fileSize = 0;
-    if (real->pMethods->xFileSize(real, &fileSize) != SQLITE_OK) return 0;
-    if (knownSize != 0 && fileSize >= knownSize && pageOneIsOfSize(real, cipher, knownSize)) {
-        return knownSize;
+    rc = real->pMethods->xFileSize(real, &fileSize);
+    if (rc != SQLITE_OK) return 0;
+    if (knownSize != 0 && fileSize >= knownSize) {
+        if (pageOneIsOfSize(real, cipher, knownSize, rc)) return knownSize;
+        if (rc != SQLITE_OK) return 0;
     }
     for (int size : kPageSizes) {
-        if (size != knownSize && fileSize >= size && pageOneIsOfSize(real, cipher, size)) {
-            return size;
-        }
+        if (size == knownSize || fileSize < size) continue;
+        if (pageOneIsOfSize(real, cipher, size, rc)) return size;
+        if (rc != SQLITE_OK) return 0;
     }
     return 0;
 }
 
 // The page size to read the file in: the one page 1 states (checked again whenever a
-// read touches page 1), else the size asked for, else the size of a new database.
-int readingPageSize(sqlite3_file* f, int amount, sqlite3_int64 offset) {
+// read touches page 1), else the size asked for, else the size of a new database. 0
+// with rc set when reading page 1 failed.
+int readingPageSize(sqlite3_file* f, int amount, sqlite3_int64 offset, int& rc) {
     FileState& state = stateOf(f);
+    rc = SQLITE_OK;
     if (state.pageSize == 0 || offset < state.pageSize) {
-        const int found = pageSizeOnDisk(realOf(f), *state.cipher, state.pageSize);
+        const int found = pageSizeOnDisk(realOf(f), *state.cipher, state.pageSize, rc);
+        if (rc != SQLITE_OK) return 0;
         if (found != 0) state.pageSize = found;
     }
     if (state.pageSize != 0) return state.pageSize;
@@ -332,7 +344,9 @@ int readWholePage(sqlite3_file* f, uint8_t* page, int pageSize, sqlite3_int64 pa
 }
 
 int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
-    const int pageSize = readingPageSize(f, amount, offset);
+    int rc = SQLITE_OK;
+    const int pageSize = readingPageSize(f, amount, offset, rc);
+    if (rc != SQLITE_OK) return rc;
     if (amount == pageSize && offset % pageSize == 0) {
         return readWholePage(f, static_cast<uint8_t*>(buf), pageSize, offset);
     }
@@ -345,7 +359,7 @@ int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offs
         const int within = static_cast<int>(offset - pageOffset);
         const int part = std::min(pageSize - within, amount);
         uint8_t* page = stateOf(f).cipher->scratch(pageSize);
-        const int rc = readWholePage(f, page, pageSize, pageOffset);
+        rc = readWholePage(f, page, pageSize, pageOffset);
         if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) {
             return rc;
         }
@@ -487,7 +501,9 @@ bool journalMayBePlayed(sqlite3_file* journal, PageCipher& cipher, FileState* da
         databaseSize == 0) {
         return true;
     }
-    return pageSizeOnDisk(database->real, cipher, database->pageSize) != 0;
+    int rc = SQLITE_OK;
+    // A read error is not evidence either: SQLite meets it again when it plays the journal.
+    return pageSizeOnDisk(database->real, cipher, database->pageSize, rc) != 0 || rc != SQLITE_OK;
 }
 
 // ---- Method tables ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,8 @@
 #include "platform/HostBridge.h"
 #include "platform/JniHelpers.h"
 #include "platform/JniStrings.h"
+#include "runtime/Utils.h"
+#include "storage/DBController.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -319,6 +322,46 @@ TEST_F(HostBridgeJvmTest, AJavaExceptionIsLoggedAndClearedAndTheNextCallWorks) {
         takeJavaCalls();
     }
     EXPECT_EQ(HostBridge::getDPI(), 420);
+}
+
+// What the stand-in host answers for the device id; null plays a host that has none.
+void setHostDeviceId(const char* id) {
+    JNIEnv* env = mainEnv();
+    jclass bridge = hostClass(env, "com.tarnwick.reverse.reelhavenBridge");
+    jfieldID field = env->GetStaticFieldID(bridge, "deviceId", "Ljava/lang/String;");
+    jstring value = id ? env->NewStringUTF(id) : nullptr;
+    env->SetStaticObjectField(bridge, field, value);
+    if (value) env->DeleteLocalRef(value);
+    env->DeleteLocalRef(bridge);
+}
+
+// The id keys the records: a host without one must not get them stored in clear.
+TEST_F(HostBridgeJvmTest, WithoutAnIdFromTheHostTheRecordsAreKeyedByTheMachineId) {
+    TempDir dir;
+    auto* files = engine::FileUtils::getInstance();
+    const std::string previous = files->getWritablePath();
+    files->setWritablePath(dir.path());
+    for (const char* answer : {static_cast<const char*>(nullptr), ""}) {
+        setHostDeviceId(answer);
+        const std::string id = Utils::getUDID();
+        EXPECT_FALSE(id.empty()) << (answer ? "empty" : "null");
+        EXPECT_EQ(id, HostBridge::getMachineDeviceId());
+        {
+            DBController db(dir / "data.db", id);
+            EXPECT_TRUE(db.isEnciphered());
+            EXPECT_TRUE(db.updateGameData("[[{\"star\": 5, \"time\": 12}]]"));
+        }
+        std::ifstream in(dir / "data.db", std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
+        EXPECT_EQ(bytes.find("star"), std::string::npos);
+    }
+    setHostDeviceId("java-device-7f3a");
+    EXPECT_EQ(Utils::getUDID(), "java-device-7f3a");
+    takeJavaCalls();
+    takeLog();
+    files->setWritablePath(previous);
 }
 
 TEST_F(HostBridgeJvmTest, IsNewPlayerAnswersFromTheDatabaseFile) {

@@ -1,6 +1,9 @@
-// Crash safety of the enciphered database, measured: writers killed with SIGKILL at
-// random moments, and a kill while a rollback journal holds enciphered pre-images.
+// Crash safety of the enciphered database: a deterministic sweep that fails every single
+// write, truncate and unlink of a save in turn (whole or half written, the process going
+// on or dying there), writers killed with SIGKILL at random moments, and a kill while a
+// rollback journal holds enciphered pre-images.
 #include "FileHelpers.h"
+#include "SystemCallFaults.h"
 #include "storage/DBController.h"
 #include "storage/SqliteKey.h"
 #include "support/TempDir.h"
@@ -80,6 +83,76 @@ int lastReported(int readFd, int fallback) {
     return last;
 }
 
+// The generation stored in the file, checked from a fresh connection: the whole
+// record of one generation, and a database whose integrity check passes.
+int storedGeneration(const std::string& path) {
+    EXPECT_EQ(integrityOf(path, kDeviceId), "ok");
+    DBController db(path, kDeviceId);
+    const std::string stored = db.getGameData();
+    const int generation = generationOf(stored);
+    EXPECT_EQ(stored, recordText(generation)) << "a mixed record";
+    return generation;
+}
+
+TEST(CrashSafety, EveryFailedSystemCallOfASaveLeavesTheOldOrTheNewRecord) {
+    TempDir dir;
+    const std::string path = dir / "data.db";
+    SystemCallFaults faults;
+    int committed = 0;
+    {
+        DBController db(path, kDeviceId);
+        ASSERT_TRUE(db.updateGameData(recordText(committed)));
+    }
+    // How many writes, truncates and unlinks one save makes.
+    int callsPerSave = 0;
+    {
+        DBController db(path, kDeviceId);
+        faults.reset();
+        ASSERT_TRUE(db.updateGameData(recordText(++committed)));
+        callsPerSave = faults.changes();
+        faults.reset();
+    }
+    ASSERT_GT(callsPerSave, 2);
+
+    int cases = 0;
+    for (auto after : {SystemCallFaults::After::Recover, SystemCallFaults::After::Crash}) {
+        for (bool halfWritten : {false, true}) {
+            // A few calls past the end too: those saves go through untouched.
+            for (int n = 1; n <= callsPerSave + 2; ++n) {
+                const int next = committed + 1;
+                bool saved = false;
+                {
+                    DBController db(path, kDeviceId);
+                    ASSERT_TRUE(db.isOpen());
+                    faults.failChange(n, halfWritten, after);
+                    saved = db.updateGameData(recordText(next));
+                    if (after == SystemCallFaults::After::Recover) {
+                        // The process goes on: its next save must work.
+                        faults.reset();
+                        saved = db.updateGameData(recordText(next)) || saved;
+                        EXPECT_TRUE(saved) << "call " << n << ": a save after a failed one";
+                    }
+                    // Closing runs still under the fault: a dead process cleans nothing up.
+                }
+                faults.reset();
+                const std::string what =
+                    std::string(halfWritten ? "half-written" : "failed") + " call " +
+                    std::to_string(n) +
+                    (after == SystemCallFaults::After::Crash ? ", then dead" : ", recovered");
+                const int stored = storedGeneration(path);
+                ASSERT_TRUE(stored == committed || stored == next)
+                    << what << ": stored " << stored << ", before " << committed;
+                if (saved) {
+                    EXPECT_EQ(stored, next) << what << ": a save reported done was lost";
+                }
+                committed = stored;
+                ++cases;
+            }
+        }
+    }
+    EXPECT_EQ(cases, 4 * (callsPerSave + 2));
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kKills = 200;
 constexpr int kMaxDelayMicros = 60000;  // instrumented writers start and commit slower
@@ -98,7 +171,6 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord) {
     std::mt19937 random(20240611u);
     std::uniform_int_distribution<int> delay(0, kMaxDelayMicros);
     int committed = 0;
-    int changes = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         int fds[2];
         ASSERT_EQ(0, pipe(fds));
@@ -124,10 +196,10 @@ TEST(CrashSafety, WriterKilledAtRandomMomentsLeavesTheOldOrTheNewRecord) {
         ASSERT_EQ(stored, recordText(generation)) << "a mixed record after kill " << kill;
         ASSERT_TRUE(generation == reported || generation == reported + 1)
             << "kill " << kill << ": stored " << generation << ", last reported " << reported;
-        changes += generation != committed;
         committed = generation;
     }
-    EXPECT_GT(changes, kKills / 4) << "the kills should land while writes go on";
+    // How many kills landed mid-write depends on the machine's load, so it is not a
+    // condition here; the sweep above reaches every system call of a save.
 }
 
 // Child: opens a transaction big enough to spill pages into the database file, then

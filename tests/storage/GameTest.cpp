@@ -1,6 +1,7 @@
 // The player's records and settings: their documents, restarts, malformed documents
 // and which setters save.
 #include "FileHelpers.h"
+#include "SystemCallFaults.h"
 #include "app/GameRecordStore.h"
 #include "puzzle/GameConfigs.h"
 #include "storage/DBController.h"
@@ -10,9 +11,14 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <thread>
+
 #include "storage/JsonText.h"
+#include "storage/SqliteKey.h"
 
 namespace {
 
@@ -38,6 +44,178 @@ protected:
     std::unique_ptr<DBController> db;
     std::unique_ptr<Game> game;
 };
+
+// A second connection to the same file that holds its write lock while it lives.
+class LockHolder {
+public:
+    explicit LockHolder(const std::string& path) {
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_key(db, "device-1", 8);
+        locked = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder() { release(); }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+    void release() {
+        if (db) {
+            sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+            db = nullptr;
+        }
+    }
+    bool locked = false;
+
+private:
+    sqlite3* db = nullptr;
+};
+
+// Records of many categories, as a long-time player has them.
+class StoredRecordsTest : public GameTest {
+protected:
+    static constexpr int kCategories = 50;
+
+    void SetUp() override {
+        GameTest::SetUp();
+        for (int32_t category = 1; category <= kCategories; ++category) {
+            game->updateGameData(20.0f + static_cast<float>(category), 4.0f, category,
+                                 category % 6);
+        }
+        stored = game->getRecords();
+        ASSERT_EQ(stored.size(), static_cast<size_t>(kCategories));
+    }
+
+    // A new process whose launch does not get to read the records.
+    void restartWithoutReading(const std::function<void()>& duringLoad) {
+        game.reset();
+        db = std::make_unique<DBController>(dir / "data.db", "device-1");
+        game = std::make_unique<Game>(db.get());
+        duringLoad();
+    }
+
+    std::map<int32_t, std::vector<GameData>> stored;
+};
+
+TEST_F(StoredRecordsTest, RecordsThatCouldNotBeReadAtLaunchAreKeptThroughTheNextSave) {
+    SystemCallFaults faults;
+    struct Case {
+        const char* name;
+        std::function<void(Game&, DBController&)> failedLoad;
+    } cases[] = {
+        {"one read error",
+         [&](Game& g, DBController&) {
+             faults.failRead(1);
+             g.getGameDataFromDB();
+             EXPECT_TRUE(faults.faultHappened());
+             faults.reset();
+         }},
+        {"a lock held past the busy timeout",
+         [&](Game& g, DBController& database) {
+             database.setBusyTimeout(20);
+             LockHolder other(dir / "data.db");
+             ASSERT_TRUE(other.locked);
+             g.getGameDataFromDB();
+             // A game finished while the lock is still held: nothing is written.
+             g.updateGameData(7.0f, 5.0f, 3, 0);
+             EXPECT_FALSE(g.hasReadRecords());
+         }},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(db->updateGameData(Json::Value(Json::nullValue).toStyledString()));
+        restart();
+        for (const auto& category : stored) {
+            for (size_t slot = 0; slot < category.second.size(); ++slot) {
+                if (category.second[slot] != GameData()) {
+                    game->updateGameData(category.second[slot].time, category.second[slot].star,
+                                         category.first, static_cast<int>(slot));
+                }
+            }
+        }
+        restartWithoutReading([&] { c.failedLoad(*game, *db); });
+        EXPECT_FALSE(game->hasReadRecords()) << c.name;
+        EXPECT_TRUE(game->getRecords().size() <= 1u) << c.name;
+
+        // The next finished game: the stored records are read first, then all are saved.
+        game->updateGameData(9.0f, 5.0f, 60, 1);
+        EXPECT_TRUE(game->hasReadRecords()) << c.name;
+        restart();
+        std::map<int32_t, std::vector<GameData>> expected = stored;
+        expected[60] = std::vector<GameData>(6);
+        expected[60][1] = GameData(5.0f, 9.0f);
+        expected[3][0] = GameData(5.0f, 7.0f);  // faster than the stored 23 s
+        if (std::string(c.name) == "one read error") expected[3][0] = stored[3][0];
+        EXPECT_EQ(game->getRecords(), expected) << c.name;
+    }
+}
+
+TEST_F(StoredRecordsTest, ASlowerResultStoredWhileUnreadDoesNotReplaceTheStoredBest) {
+    restartWithoutReading([&] {
+        db->setBusyTimeout(20);
+        LockHolder other(dir / "data.db");
+        ASSERT_TRUE(other.locked);
+        game->getGameDataFromDB();
+    });
+    game->updateGameData(99.0f, 1.0f, 5, 5);  // stored: 25 s in slot 5
+    restart();
+    EXPECT_EQ(game->getRecords(), stored);
+}
+
+TEST_F(StoredRecordsTest, ALockHeldBrieflyDuringLaunchIsWaitedFor) {
+    std::promise<void> lockTaken;
+    std::thread other([&] {
+        LockHolder holder(dir / "data.db");
+        lockTaken.set_value();
+        // Well inside the busy timeout, however slow the machine.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    lockTaken.get_future().wait();
+    restart();
+    other.join();
+    EXPECT_TRUE(game->hasReadRecords());
+    EXPECT_EQ(game->getRecords(), stored);
+}
+
+TEST_F(StoredRecordsTest, AStoredResultThatDoesNotConvertIsSkippedAndTheRestKept) {
+    Json::Value root = parse(db->getGameData());
+    root[10][4]["star"] = "five";
+    root[11][5]["time"] = Json::Value(Json::arrayValue);
+    ASSERT_TRUE(db->updateGameData(root.toStyledString()));
+    restart();
+    std::map<int32_t, std::vector<GameData>> expected = stored;
+    expected[10][4] = GameData();
+    expected[11][5] = GameData();
+    EXPECT_EQ(game->getRecords(), expected);
+    game->updateGameData(1.0f, 5.0f, 12, 0);
+    restart();
+    EXPECT_EQ(game->getRecords().size(), static_cast<size_t>(kCategories));
+}
+
+TEST_F(StoredRecordsTest, DocumentsNestedTooDeepReadAsNoDocument) {
+    const std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    ASSERT_TRUE(db->updateGameSetting(deep));
+    restart();
+    EXPECT_EQ(game->getRecords(), stored) << "the settings document is ignored";
+    ASSERT_TRUE(db->updateGameData(deep));
+    restart();
+    EXPECT_TRUE(game->getRecords().empty());
+}
+
+TEST_F(GameTest, SettingsThatCouldNotBeReadAreMergedWithTheChangeBeforeSaving) {
+    game->setConnectFB();
+    game->setClientVersion(31);
+    SystemCallFaults faults;
+    game.reset();
+    db = std::make_unique<DBController>(dir / "data.db", "device-1");
+    game = std::make_unique<Game>(db.get());
+    faults.failRead(1);
+    game->getGameSettingFromDB();
+    faults.reset();
+    EXPECT_FALSE(game->hasReadSettings());
+    game->setAssociateFBId();
+    restart();
+    EXPECT_EQ(game->getGameSetting().isFirstConnectFB, 1);
+    EXPECT_EQ(game->getGameSetting().clientVersion, 31u);
+    EXPECT_EQ(game->getGameSetting().isBindFBId, 2);
+}
 
 TEST_F(GameTest, FirstResultCreatesTheSixSlotList) {
     game->updateGameData(42.5f, 3.5f, 7, 4);

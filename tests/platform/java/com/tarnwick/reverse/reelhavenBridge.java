@@ -11,6 +11,8 @@ public final class reelhavenBridge {
     public static final long UP_TIME = 9_876_543_210L;
     public static final int DPI = 420;
     public static final String DISPLAY_NAME = "Wörter \u2713 \uD83C\uDF89";
+    // What getDeviceId answers; a test sets null or "" to play a host that has none.
+    public static String deviceId = DEVICE_ID;
 
     private reelhavenBridge() {}
 
@@ -18,7 +20,7 @@ public final class reelhavenBridge {
         CallLog.add("reelhavenBridge." + call);
     }
 
-    public static String getDeviceId() { record("getDeviceId()"); return DEVICE_ID; }
+    public static String getDeviceId() { record("getDeviceId()"); return deviceId; }
     public static long getCacheAvailableSize() { record("getCacheAvailableSize()"); return CACHE_BYTES; }
     public static long getSysUpTime() { record("getSysUpTime()"); return UP_TIME; }
     public static int getDPI() { record("getDPI()"); return DPI; }
