@@ -5,7 +5,9 @@
 #include "FileHelpers.h"
 #include "SystemCallFaults.h"
 #include "storage/DBController.h"
+#include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
+#include "storage/Xxtea.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,12 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -238,29 +244,25 @@ int64_t countOriginalRows(const std::string& path, const std::string& key) {
     return count;
 }
 
-TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey) {
-    TempDir dir;
-    std::string path = dir / "data.db";
-    std::string journal = path + "-journal";
-    constexpr int kRows = 400;
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
-        ASSERT_EQ(0, sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size())));
-        ASSERT_EQ(
-            SQLITE_OK,
-            sqlite3_exec(
-                db,
-                "create table t(id integer primary key, v text);"
-                "with recursive n(i) as (select 1 union all select i + 1 from n where i < 400)"
-                " insert into t(v) select 'original row ' || i || printf('%.200c', 'x')"
-                " from n;",
-                nullptr, nullptr, nullptr));
-        sqlite3_close(db);
-    }
-    ASSERT_EQ(countOriginalRows(path, kDeviceId), kRows);
-    std::string before = readWholeFile(path);
+constexpr int kRows = 400;
 
+void createRows(const std::string& path) {
+    ASSERT_TRUE(PageCipherVfs::install());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &db));
+    ASSERT_EQ(0, sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size())));
+    ASSERT_EQ(SQLITE_OK,
+              sqlite3_exec(db,
+                           "create table t(id integer primary key, v text);"
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where "
+                           "i < 400) insert into t(v) select 'original row ' || i || "
+                           "printf('%.200c', 'x') from n;",
+                           nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+}
+
+// A writer killed with its transaction's pages spilled into the file: a hot journal.
+void leaveHotJournal(const std::string& path) {
     int fds[2];
     ASSERT_EQ(0, pipe(fds));
     pid_t child = fork();
@@ -276,8 +278,18 @@ TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey) {
     ::kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(fileExists(path + "-journal"));
+}
 
-    ASSERT_TRUE(fileExists(journal));
+TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey) {
+    TempDir dir;
+    std::string path = dir / "data.db";
+    std::string journal = path + "-journal";
+    createRows(path);
+    ASSERT_EQ(countOriginalRows(path, kDeviceId), kRows);
+    std::string before = readWholeFile(path);
+    leaveHotJournal(path);
+
     std::string journalBytes = readWholeFile(journal);
     EXPECT_GT(journalBytes.size(), 10u * 4096u);
     EXPECT_EQ(journalBytes.find("original row"), std::string::npos) << "pre-images are enciphered";
@@ -290,6 +302,81 @@ TEST(CrashSafety, KillWithAJournalInPlaceReplaysOnlyUnderTheRightKey) {
     EXPECT_EQ(countOriginalRows(path, kDeviceId), kRows);
     EXPECT_FALSE(fileExists(journal));
     EXPECT_EQ(integrityOf(path, kDeviceId), "ok");
+}
+
+uint32_t bigEndianAt(const std::string& bytes, size_t offset) {
+    return (uint32_t(uint8_t(bytes[offset])) << 24) | (uint32_t(uint8_t(bytes[offset + 1])) << 16) |
+           (uint32_t(uint8_t(bytes[offset + 2])) << 8) | uint32_t(uint8_t(bytes[offset + 3]));
+}
+
+// The result of a plain query under the right key: anything but "unable to open".
+int queryResult(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_key(db, kDeviceId.data(), static_cast<int>(kDeviceId.size()));
+    const int rc = sqlite3_exec(db, "select count(*) from t", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+}
+
+// A journal whose first records SQLite would not play back tells nothing about the key:
+// the database under the right key opens, and SQLite discards the journal as it would
+// without a cipher.
+TEST(CrashSafety, AHotJournalWithDamagedFirstRecordsStillOpens) {
+    uint8_t otherBlock[16];
+    ASSERT_TRUE(SqliteKey::deriveKeyBlock("another-device", 14, otherBlock));
+    uint8_t rightBlock[16];
+    ASSERT_TRUE(SqliteKey::deriveKeyBlock(kDeviceId.data(), static_cast<int>(kDeviceId.size()),
+                                          rightBlock));
+    uint32_t otherKey[4];
+    uint32_t rightKey[4];
+    std::memcpy(otherKey, otherBlock, 16);
+    std::memcpy(rightKey, rightBlock, 16);
+    constexpr int kDamagedRecords = 6;
+    struct Case {
+        const char* name;
+        std::function<void(std::string& journal, size_t record, size_t pageSize)> damage;
+        bool countZero;  // the header's record count says none were synced
+    } cases[] = {
+        {"zero-filled",
+         [](std::string& j, size_t record, size_t pageSize) {
+             std::fill(j.begin() + record, j.begin() + record + pageSize + 8, '\0');
+         },
+         false},
+        {"flipped", [](std::string& j, size_t record, size_t) { j[record + 100] ^= 0x5a; }, false},
+        {"of another key",
+         [&](std::string& j, size_t record, size_t pageSize) {
+             Xxtea::decipher(&j[record + 4], static_cast<int32_t>(pageSize / 4), rightKey);
+             Xxtea::encipher(&j[record + 4], static_cast<int32_t>(pageSize / 4), otherKey);
+         },
+         false},
+        {"zero-filled under a record count of 0",
+         [](std::string& j, size_t record, size_t pageSize) {
+             std::fill(j.begin() + record, j.begin() + record + pageSize + 8, '\0');
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const std::string path = dir / "data.db";
+        const std::string journalPath = path + "-journal";
+        createRows(path);
+        leaveHotJournal(path);
+        if (HasFatalFailure()) return;
+        std::string journal = readWholeFile(journalPath);
+        const size_t sectorSize = bigEndianAt(journal, 20);
+        const size_t pageSize = bigEndianAt(journal, 24);
+        ASSERT_GE(journal.size(), sectorSize + kDamagedRecords * (pageSize + 8)) << c.name;
+        for (int k = 0; k < kDamagedRecords; ++k) {
+            c.damage(journal, sectorSize + k * (pageSize + 8), pageSize);
+        }
+        if (c.countZero) std::fill(journal.begin() + 8, journal.begin() + 12, '\0');
+        std::ofstream(journalPath, std::ios::binary | std::ios::trunc) << journal;
+
+        EXPECT_NE(queryResult(path), SQLITE_CANTOPEN) << c.name;
+        EXPECT_FALSE(fileExists(journalPath)) << c.name << ": SQLite discarded it";
+        EXPECT_NE(queryResult(path), SQLITE_CANTOPEN) << c.name << ", on the next launch too";
+    }
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -162,14 +164,14 @@ TEST_F(EncipheredFile, PageReadAndWrittenBackUnchangedKeepsItsBytes) {
     std::vector<char> page(PageCipherVfs::kNewDatabasePageSize);
     for (sqlite3_int64 number : {1, 2}) {
         sqlite3_int64 offset = (number - 1) * PageCipherVfs::kNewDatabasePageSize;
-        ASSERT_EQ(SQLITE_OK,
-                  file->pMethods->xRead(file, page.data(), PageCipherVfs::kNewDatabasePageSize, offset));
+        ASSERT_EQ(SQLITE_OK, file->pMethods->xRead(file, page.data(),
+                                                   PageCipherVfs::kNewDatabasePageSize, offset));
         if (number == 1) {
             EXPECT_EQ(std::string(page.data(), kSignature.size()), kSignature)
                 << "deciphered for SQLite";
         }
-        ASSERT_EQ(SQLITE_OK,
-                  file->pMethods->xWrite(file, page.data(), PageCipherVfs::kNewDatabasePageSize, offset));
+        ASSERT_EQ(SQLITE_OK, file->pMethods->xWrite(file, page.data(),
+                                                    PageCipherVfs::kNewDatabasePageSize, offset));
     }
     EXPECT_EQ(readWholeFile(path), before);
 }
@@ -197,6 +199,138 @@ TEST_F(EncipheredFile, NeitherMemoryMappingNorWriteAheadLogBypassesTheCipher) {
     EXPECT_EQ(rows, std::vector<std::string>{"changed " + kSecretRow});
     EXPECT_FALSE(fileExists(path + "-wal"));
     EXPECT_EQ(readWholeFile(path).find(kSecretRow), std::string::npos);
+}
+
+// ---- Page sizes --------------------------------------------------------------------
+
+void keyWords(const std::string& key, uint32_t words[4]) {
+    uint8_t block[16];
+    ASSERT_TRUE(SqliteKey::deriveKeyBlock(key.data(), static_cast<int>(key.size()), block));
+    std::memcpy(words, block, sizeof block);
+}
+
+// Each page of the file deciphered in pageSize; empty when the file is no whole number
+// of such pages.
+std::string decipheredFile(const std::string& path, const std::string& key, int pageSize) {
+    std::string bytes = readWholeFile(path);
+    if (bytes.empty() || bytes.size() % pageSize != 0) return std::string();
+    uint32_t words[4];
+    keyWords(key, words);
+    for (size_t offset = 0; offset < bytes.size(); offset += pageSize) {
+        Xxtea::decipher(&bytes[offset], pageSize / 4, words);
+    }
+    return bytes;
+}
+
+// A database file laid out as the cipher lays it out, made without the shim: a plain
+// SQLite file of the given page size, every page then enciphered whole under the key.
+void writeEncipheredByHand(const std::string& path, const std::string& key, int pageSize) {
+    const std::string plain = path + ".plain";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(plain.c_str(), &db,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
+    const std::string script = "pragma page_size=" + std::to_string(pageSize) +
+                               "; create table t(id integer primary key, v text);"
+                               "with recursive n(i) as (select 1 union all select i + 1 from n "
+                               "where i < 300) insert into t(v) select '" +
+                               kSecretRow + "' || i || printf('%.150c', 'x') from n;";
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr));
+    sqlite3_close(db);
+    std::string bytes = readWholeFile(plain);
+    ASSERT_EQ(bytes.size() % pageSize, 0u);
+    ASSERT_EQ(((uint8_t(bytes[16]) << 8) | uint8_t(bytes[17])), pageSize == 65536 ? 1 : pageSize);
+    uint32_t words[4];
+    keyWords(key, words);
+    for (size_t offset = 0; offset < bytes.size(); offset += pageSize) {
+        Xxtea::encipher(&bytes[offset], pageSize / 4, words);
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    std::remove(plain.c_str());
+}
+
+TEST(PageSizes, AFileOfAnyPageSizeReadsAndWritesInItsOwnSize) {
+    ASSERT_TRUE(PageCipherVfs::install());
+    for (int pageSize : {512, 1024, 2048, 8192, 65536}) {
+        TempDir dir;
+        const std::string path = dir / "data.db";
+        writeEncipheredByHand(path, "device-one", pageSize);
+        {
+            Connection c(path, "device-one");
+            std::vector<std::string> rows;
+            ASSERT_EQ(SQLITE_OK,
+                      c.query("select count(*) from t where v like '" + kSecretRow + "%'", rows))
+                << pageSize;
+            EXPECT_EQ(rows, std::vector<std::string>{"300"}) << pageSize;
+            ASSERT_EQ(SQLITE_OK,
+                      c.exec("insert into t(v) select 'added ' || v from t where id <= 200"))
+                << pageSize;
+        }
+        Connection c(path, "device-one");
+        std::vector<std::string> rows;
+        ASSERT_EQ(SQLITE_OK, c.query("select count(*) from t", rows));
+        EXPECT_EQ(rows, std::vector<std::string>{"500"}) << pageSize;
+        rows.clear();
+        ASSERT_EQ(SQLITE_OK, c.query("pragma page_size", rows));
+        EXPECT_EQ(rows, std::vector<std::string>{std::to_string(pageSize)});
+        rows.clear();
+        ASSERT_EQ(SQLITE_OK, c.query("pragma integrity_check", rows));
+        EXPECT_EQ(rows, std::vector<std::string>{"ok"}) << pageSize;
+        // Still enciphered page by page in its own size, nothing in clear.
+        const std::string clear = decipheredFile(path, "device-one", pageSize);
+        ASSERT_FALSE(clear.empty()) << pageSize;
+        EXPECT_EQ(clear.compare(0, kSignature.size(), kSignature), 0) << pageSize;
+        EXPECT_EQ(readWholeFile(path).find(kSecretRow), std::string::npos) << pageSize;
+    }
+}
+
+TEST(PageSizes, ANewDatabaseGetsTheDefaultSizeAndANewSizeSetBeforeItsFirstTableHolds) {
+    ASSERT_TRUE(PageCipherVfs::install());
+    TempDir dir;
+    struct Case {
+        const char* setup;
+        int pageSize;
+    } cases[] = {{"", PageCipherVfs::kNewDatabasePageSize}, {"pragma page_size=8192;", 8192}};
+    for (const Case& k : cases) {
+        const std::string path = dir / (std::to_string(k.pageSize) + ".db");
+        {
+            Connection c(path, "device-one");
+            ASSERT_EQ(SQLITE_OK,
+                      c.exec(std::string(k.setup) + "create table t(v); insert into t values('" +
+                             kSecretRow + "')"));
+        }
+        const std::string clear = decipheredFile(path, "device-one", k.pageSize);
+        ASSERT_FALSE(clear.empty()) << k.pageSize;
+        EXPECT_EQ(clear.compare(0, kSignature.size(), kSignature), 0) << k.pageSize;
+        Connection c(path, "device-one");
+        std::vector<std::string> rows;
+        ASSERT_EQ(SQLITE_OK, c.query("select v from t", rows));
+        EXPECT_EQ(rows, std::vector<std::string>{kSecretRow});
+    }
+}
+
+// Rewriting an enciphered file in another page size is refused as a whole, so the
+// records stay as they were; a VACUUM in the file's own size works.
+TEST(PageSizes, AChangeOfPageSizeKeepsTheRecords) {
+    ASSERT_TRUE(PageCipherVfs::install());
+    TempDir dir;
+    const std::string path = dir / "data.db";
+    writeEncipheredByHand(path, "device-one", 1024);
+    for (const char* change :
+         {"pragma page_size=4096; vacuum", "pragma page_size=512; vacuum", "vacuum"}) {
+        {
+            Connection c(path, "device-one");
+            c.exec(change);
+        }
+        Connection c(path, "device-one");
+        std::vector<std::string> rows;
+        ASSERT_EQ(SQLITE_OK, c.query("select count(*) from t", rows)) << change;
+        EXPECT_EQ(rows, std::vector<std::string>{"300"}) << change;
+        rows.clear();
+        ASSERT_EQ(SQLITE_OK, c.query("pragma integrity_check", rows));
+        EXPECT_EQ(rows, std::vector<std::string>{"ok"}) << change;
+        EXPECT_FALSE(decipheredFile(path, "device-one", 1024).empty()) << change;
+        EXPECT_FALSE(fileExists(path + "-journal")) << change;
+    }
 }
 
 TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear) {
