@@ -131,8 +131,8 @@ bool DBController::isDBExists() {
 }
 
 DBController::DBController(const std::string& filePath, const std::string& id,
-                           UnreadableFile whenUnreadable)
-    : path(filePath), userId(id), unreadable(whenUnreadable) {
+                           UnreadableFile whenUnreadable, int busyTimeout)
+    : path(filePath), userId(id), unreadable(whenUnreadable), busyTimeoutMs(busyTimeout) {
     PageCipherVfs::install();
     if (userId.empty()) {
         // The id is the key: opening without one would store the records in clear.

@@ -45,7 +45,8 @@ public:
     // two tables. A failed open, or an empty userId, leaves the controller closed: reads
     // leave their out string unchanged and report failure, writes return false.
     DBController(const std::string& path, const std::string& userId,
-                 UnreadableFile unreadable = UnreadableFile::Keep);
+                 UnreadableFile unreadable = UnreadableFile::Keep,
+                 int busyTimeoutMs = kBusyTimeoutMs);
     ~DBController();
     DBController(const DBController&) = delete;
     DBController& operator=(const DBController&) = delete;

@@ -1,10 +1,14 @@
 // The launch and lifecycle as a host drives them: the first native initialisation
 // launches once, a second one (a recreated GL context) only rebuilds GPU state, and
-// background / foreground only stop and restart the frames. One process, one
-// application: the steps run in order inside one test.
+// background / foreground only stop and restart the frames; the launch reads the
+// player's records, so a game finished afterwards keeps every other one. One process,
+// one application: the steps run in order inside one test.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/NativeEntry.h"
 #include "engine/base/Director.h"
@@ -18,8 +22,33 @@
 #include "engine/platform/desktop/RecordingAudioBackend.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "runtime/Utils.h"
+#include "storage/DBController.h"
 #include "storage/Game.h"
 #include "support/TempDir.h"
+
+namespace {
+
+using Records = std::map<int32_t, std::vector<GameData>>;
+
+// The records an earlier run of the game left in the writable directory's database.
+Records storeEarlierRecords(const std::string& dataDir) {
+    DBController db(dataDir + "/" + DBController::kFileName, Utils::getUDID());
+    Game earlier(&db);
+    for (int32_t category = 1; category <= 19; ++category) {
+        earlier.updateGameData(40.0f + static_cast<float>(category), 2.0f, category, category % 6);
+    }
+    return earlier.getRecords();
+}
+
+Records recordsOnDisk(const std::string& dataDir) {
+    DBController db(dataDir + "/" + DBController::kFileName, Utils::getUDID());
+    Game reader(&db);
+    reader.getGameDataFromDB();
+    return reader.getRecords();
+}
+
+}  // namespace
 
 TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     std::string error;
@@ -32,6 +61,8 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     ASSERT_TRUE(files->setWritablePath(dataDir));
     files->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
+    const Records earlier = storeEarlierRecords(dataDir);
+    ASSERT_EQ(earlier.size(), 19u);
     // A sound choice made in an earlier run holds from the first sound on.
     engine::UserDefault::getInstance()->setBoolForKey("effect_on", false);
     engine::UserDefault::getInstance()->flush();
@@ -57,6 +88,7 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(director->getAnimationInterval(), 0.016666666666666666);
     EXPECT_FALSE(director->isDisplayStats());
     EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 19u);
+    EXPECT_EQ(Game::getInstance()->getRecords(), earlier) << "the launch reads the records";
     // The rules keep a finished game's result in the player records the launch loaded.
     GameConfigs* configs = GameConfigs::getInstance();
     configs->setCurrentSubjectId(7);
@@ -98,4 +130,13 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), 7);
 
     engine::NotificationCenter::getInstance()->removeAllObservers(&comeToForeground);
+
+    // A game finished now is saved with every record of the earlier runs.
+    configs->setCurrentSubjectId(7);
+    configs->initGameTime();
+    configs->updateGameTime(12.5f);
+    configs->checkGameOver();
+    Records expected = earlier;
+    expected[7][configs->currentSlot()] = GameData(configs->calculateStar(), 12.5f);
+    EXPECT_EQ(recordsOnDisk(dataDir), expected);
 }

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 class DBControllerTest : public ::testing::Test {
@@ -152,6 +157,99 @@ TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites) {
     EXPECT_EQ(db.getGameData(), "");
     EXPECT_FALSE(db.updateGameData("[]"));
     EXPECT_FALSE(db.updateGameSetting("[]"));
+}
+
+// The names in the directory beside the database, sorted.
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(DBControllerTest, WithoutADeviceIdNothingIsOpenedOrWrittenInClear) {
+    DBController db(path, "");
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.updateGameData("[\"secret\"]"));
+    std::string out;
+    EXPECT_FALSE(db.readGameData(out));
+    EXPECT_FALSE(fileExists(path));
+}
+
+TEST_F(DBControllerTest, ADatabaseAnEarlierBuildLeftInClearIsUsedAsItIs) {
+    {
+        sqlite3* clear = nullptr;
+        ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &clear,
+                                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, "unix"));
+        ASSERT_EQ(SQLITE_OK,
+                  sqlite3_exec(clear,
+                               "create table user_info(user_id text primary key, game_data text);"
+                               "insert into user_info values('device-1', '[\"old records\"]')",
+                               nullptr, nullptr, nullptr));
+        sqlite3_close(clear);
+    }
+    DBController db(path, "device-1", DBController::UnreadableFile::MoveAside);
+    EXPECT_FALSE(db.isEnciphered());
+    EXPECT_EQ(db.getGameData(), "[\"old records\"]");
+    EXPECT_TRUE(db.updateGameData("[\"new records\"]"));
+    EXPECT_EQ(db.getGameData(), "[\"new records\"]");
+    EXPECT_EQ(db.getMovedAsidePath(), "");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.db"});
+}
+
+TEST_F(DBControllerTest, AFileUnreadableUnderTheKeyIsMovedAsideAtLaunchNeverDeleted) {
+    {
+        DBController db(path, "old-device-id");
+        ASSERT_TRUE(db.updateGameData("[\"stranded\"]"));
+    }
+    const std::string before = readWholeFile(path);
+    for (int launch = 0; launch < 2; ++launch) {
+        // Each launch under a lost id strands the file before it; neither is lost.
+        DBController db(path, "new-device-id-" + std::to_string(launch),
+                        DBController::UnreadableFile::MoveAside);
+        ASSERT_TRUE(db.isOpen());
+        ASSERT_NE(db.getMovedAsidePath(), "");
+        EXPECT_EQ(db.getMovedAsidePath().rfind(path + ".unreadable-", 0), 0u);
+        EXPECT_EQ(db.getGameData(), "");
+        EXPECT_TRUE(db.updateGameData("[\"saved again\"]")) << "the player can save again";
+        EXPECT_TRUE(db.isEnciphered());
+    }
+    const std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "data.db");
+    EXPECT_EQ(readWholeFile(dir / names[1]), before) << "moved as it was";
+    DBController old(dir / names[1], "old-device-id");
+    EXPECT_EQ(old.getGameData(), "[\"stranded\"]");
+}
+
+TEST_F(DBControllerTest, WithoutMovingAsideAnUnreadableFileStaysAsItIs) {
+    {
+        DBController db(path, "old-device-id");
+        ASSERT_TRUE(db.updateGameData("[\"stranded\"]"));
+    }
+    DBController db(path, "new-device-id");
+    EXPECT_EQ(db.getMovedAsidePath(), "");
+    EXPECT_FALSE(db.updateGameData("[]"));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.db"});
+}
+
+TEST_F(DBControllerTest, TablesWhoseCreationWasLockedOutAreCreatedBeforeTheNextStatement) {
+    sqlite3* locker = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &locker));
+    sqlite3_key(locker, "device-1", 8);
+    ASSERT_EQ(SQLITE_OK, sqlite3_exec(locker,
+                                      "create table other(x); begin exclusive; "
+                                      "insert into other values(1)",
+                                      nullptr, nullptr, nullptr));
+    DBController db(path, "device-1", DBController::UnreadableFile::Keep, 10);
+    EXPECT_FALSE(db.updateGameData("[1]")) << "still locked";
+    sqlite3_exec(locker, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(locker);
+    EXPECT_TRUE(db.updateGameData("[2]"));
+    EXPECT_EQ(db.getGameData(), "[2]");
+    EXPECT_TRUE(db.updateGameSetting("[]"));
 }
 
 }  // namespace

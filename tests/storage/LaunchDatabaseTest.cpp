@@ -10,6 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId) {
@@ -34,6 +41,65 @@ TEST(LaunchDatabase, FirstLoadCreatesTheEncipheredFileUnderTheDeviceId) {
     std::string bytes = readWholeFile(dir / DBController::kFileName);
     EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
     EXPECT_EQ(bytes.find("clientVersion"), std::string::npos);
+}
+
+// What a launch on a writable directory opens: the database under the device id read
+// from that directory, as DBController::getInstance() opens it.
+struct Launch {
+    explicit Launch(const std::string& dir) {
+        engine::FileUtils::getInstance()->setWritablePath(dir);
+        id = Utils::getUDID();
+        db = std::make_unique<DBController>(dir + "/" + DBController::kFileName, id,
+                                            DBController::UnreadableFile::MoveAside);
+        game = std::make_unique<Game>(db.get());
+        game->getGameDataFromDB();
+    }
+    std::string id;
+    std::unique_ptr<DBController> db;
+    std::unique_ptr<Game> game;
+};
+
+void copyFile(const std::string& from, const std::string& to) {
+    std::ofstream(to, std::ios::binary) << readWholeFile(from);
+}
+
+TEST(LaunchDatabase, TheRecordsFollowTheDeviceIdFileRewrittenAndSavingGoesOnWhenItIsLost) {
+    TempDir first;
+    std::map<int32_t, std::vector<GameData>> stored;
+    std::string id;
+    {
+        Launch launch(first.path());
+        id = launch.id;
+        for (int32_t category : {1, 2, 9}) launch.game->updateGameData(30.0f, 3.0f, category, 1);
+        stored = launch.game->getRecords();
+    }
+    const std::string database = first / DBController::kFileName;
+    std::string upper = id;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const std::string& idFile : {id + "\r\n", upper + "\n", " " + id, id}) {
+        TempDir next;
+        copyFile(database, next / DBController::kFileName);
+        std::ofstream(next / "device-id", std::ios::binary) << idFile;
+        Launch launch(next.path());
+        EXPECT_EQ(launch.id, id) << idFile;
+        EXPECT_EQ(launch.db->getMovedAsidePath(), "") << idFile;
+        EXPECT_EQ(launch.game->getRecords(), stored) << idFile;
+    }
+
+    // The id file is gone: a new id cannot read the old file, which is kept aside.
+    TempDir lost;
+    copyFile(database, lost / DBController::kFileName);
+    {
+        Launch launch(lost.path());
+        EXPECT_NE(launch.id, id);
+        ASSERT_NE(launch.db->getMovedAsidePath(), "");
+        EXPECT_EQ(readWholeFile(launch.db->getMovedAsidePath()), readWholeFile(database));
+        EXPECT_TRUE(launch.game->getRecords().empty());
+        launch.game->updateGameData(12.0f, 5.0f, 4, 0);
+    }
+    Launch again(lost.path());
+    EXPECT_EQ(again.game->getGameData(4, 0), GameData(5.0f, 12.0f)) << "saving works again";
+    EXPECT_EQ(again.db->getMovedAsidePath(), "");
 }
 
 }  // namespace
