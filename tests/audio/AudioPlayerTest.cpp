@@ -86,7 +86,9 @@ TEST_F(AudioPlayerTest, AMissingOrBrokenTableLeavesTheMapAsItWas) {
     player->loadConfig();
     EXPECT_TRUE(player->loadBingoConfig()) << "a missing table still reports success";
 
-    for (const char* broken : {"{\"fx-win\": ", "[\"fx-win\"]", "", "\"text\""}) {
+    const std::string nestedTooDeep = "{\"fx-win\": " + std::string(1001, '[');
+    for (const std::string& broken : {std::string("{\"fx-win\": "), std::string("[\"fx-win\"]"),
+                                      std::string(), std::string("\"text\""), nestedTooDeep}) {
         writeAsset("audio_ogg/audio_ogg.json", broken);
         EXPECT_TRUE(player->loadConfig()) << broken;
         EXPECT_EQ(player->table(),

@@ -2,9 +2,12 @@
 // assets directory and a temporary writable directory.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "puzzle/GameConfigs.h"
 #include "support/TempDir.h"
 
@@ -59,11 +62,53 @@ TEST_F(GameConfigsLoaderTest, MissingOrBrokenCatalogueLeavesItEmptyAndStillSucce
     EXPECT_TRUE(configs->loadSubjectsConfig());  // no file at all
     EXPECT_TRUE(configs->getSubjects().empty());
 
-    for (const char* broken : {"", "{\"A\": {\"subjectid\": 1,", "[]"}) {
+    // A catalogue nested past the reader's limit (one in the writable directory would
+    // otherwise end every launch) reads as broken.
+    const std::string nestedTooDeep = std::string(1001, '[') + std::string(1001, ']');
+    for (const std::string& broken : {std::string(), std::string("{\"A\": {\"subjectid\": 1,"),
+                                      std::string("[]"), nestedTooDeep}) {
         assets.write("common/subjects.json", broken);
         EXPECT_TRUE(configs->loadSubjectsConfig()) << broken;
         EXPECT_TRUE(configs->getSubjects().empty()) << broken;
     }
+}
+
+TEST_F(GameConfigsLoaderTest, CategoryIdsNeedNotStartAtOneToDealFullPuzzles) {
+    assets.write("common/subjects.json", R"({
+        "Birds":   {"subjectid": 5, "wordlist": ["ROBIN", "WREN", "OWL", "EMU", "KIWI", "JAY", "TIT"]},
+        "Fish":    {"subjectid": 6, "wordlist": ["COD", "EEL", "CARP", "PIKE", "TUNA", "RAY", "GAR"]},
+        "Insects": {"subjectid": 7, "wordlist": ["ANT", "BEE", "FLY", "GNAT", "MOTH", "WASP", "FLEA"]}
+    })");
+    ASSERT_TRUE(configs->loadSubjectsConfig());
+    std::set<int> dealt;
+    for (int i = 0; i < 60; ++i) {
+        configs->randomSetCurrentSubjectId();
+        dealt.insert(configs->getCurrentSubjectId());
+        std::vector<std::string> words, questions;
+        configs->getWordSearchDataInfo(words, questions);
+        EXPECT_EQ(words.size(), 6u) << "category " << configs->getCurrentSubjectId();
+    }
+    EXPECT_EQ(dealt, (std::set<int>{5, 6, 7}));
+}
+
+TEST_F(GameConfigsLoaderTest, WordsThatCanBeDealtButNeverFoundAreSkipped) {
+    ASSERT_TRUE(configs->loadSubjectsFromText(R"({
+        "Mixed": {"subjectid": 1, "wordlist": ["LION", "", "SEA LION", "lynx", "PUMA", "EMU2",
+                                               "LION", "GNU-", "OCELOT", "lynx", "ÉLAN", "Puma"]}
+    })"));
+    EXPECT_EQ(configs->getSubjects().at(1).wordlist,
+              (std::vector<std::string>{"LION", "lynx", "PUMA", "OCELOT", "Puma"}));
+
+    assets.write("common/subjects.json",
+                 R"({"Cats": {"subjectid": 2, "wordlist": ["CAT", " ", "CAT"]}})");
+    static std::vector<std::string> lines;
+    lines.clear();
+    engine::setLogSink(
+        [](engine::LogLevel, const char*, const char* line) { lines.push_back(line); });
+    EXPECT_TRUE(configs->loadSubjectsConfig());
+    engine::setLogSink(nullptr);
+    EXPECT_EQ(configs->getSubjects().at(2).wordlist, std::vector<std::string>{"CAT"});
+    EXPECT_EQ(lines.size(), 2u) << "one line per skipped word";
 }
 
 }  // namespace

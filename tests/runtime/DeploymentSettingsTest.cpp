@@ -93,6 +93,9 @@ TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault) {
     std::string error;
     EXPECT_FALSE(DeploymentSettings::parse("{ not json", out, error));
     EXPECT_FALSE(DeploymentSettings::parse("[1, 2]", out, error));
+    // Nested past the reader's limit: a parse failure, not an exception that ends the launch.
+    EXPECT_FALSE(DeploymentSettings::parse("{\"servers\": " + std::string(1001, '['), out, error));
+    EXPECT_NE(error.find("not valid JSON"), std::string::npos) << error;
     EXPECT_FALSE(DeploymentSettings::loadFile("/no/such/deployment.json", out, error));
 }
 
