@@ -333,6 +333,23 @@ TEST(PageSizes, AChangeOfPageSizeKeepsTheRecords) {
     }
 }
 
+TEST_F(EncipheredFile, FilesOtherThanTheDatabaseAndItsJournalGoStraightToTheRealVfs) {
+    Connection c(path, "device-one");
+    // More than the temporary database's cache holds, so its file is opened and written.
+    ASSERT_EQ(SQLITE_OK, c.exec("pragma temp_store=file; create temp table scratch(v);"
+                                "pragma temp.cache_size=2; with recursive n(i) as (select 1 union "
+                                "all select i + 1 from n where i < 200) insert into scratch "
+                                "select randomblob(1000) from n"));
+    sqlite3_file* temp = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_file_control(c.db, "temp", SQLITE_FCNTL_FILE_POINTER, &temp));
+    ASSERT_NE(temp, nullptr);
+    ASSERT_NE(temp->pMethods, nullptr);
+    // Every file the shim wraps closes through the shim's own close.
+    sqlite3_file* main = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &main));
+    EXPECT_NE(temp->pMethods->xClose, main->pMethods->xClose) << "no wrapper around a temp file";
+}
+
 TEST(SqliteKeyResults, NullEmptyAndNegativeKeysLeaveTheFileInClear) {
     ASSERT_TRUE(PageCipherVfs::install());
     struct Case {
