@@ -70,7 +70,8 @@ public:
     bool isAnimating() const { return animating_; }
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return animationInterval_; }
-    // Stops the scheduler and actions (frames are still drawn) until resume().
+    // Stops the scheduler and actions until resume(); changes (touches, say) are still
+    // drawn.
     void pause();
     void resume();
     bool isPaused() const { return paused_; }

@@ -128,7 +128,8 @@ TEST_F(DirectorTest, StoppedDirectorNeitherChangesScenesNorDraws) {
     view_.setSwapBuffersHook([&] { ++swaps; });
     director()->stopAnimation();
     director()->runWithScene(scene("lobby"));
-    frames(3);
+    EXPECT_FALSE(director()->mainLoop()) << "the host is told no frame was drawn";
+    frames(2);
     EXPECT_EQ(director()->getRunningScene(), nullptr);
     EXPECT_EQ(swaps, 0);
     view_.setContextReady(false);
@@ -138,9 +139,12 @@ TEST_F(DirectorTest, DrawsOnlyWithALiveContext) {
     int swaps = 0;
     view_.setSwapBuffersHook([&] { ++swaps; });
     director()->runWithScene(scene("lobby"));
+    EXPECT_FALSE(director()->mainLoop()) << "the host is told no frame was drawn";
     frames(2);
     EXPECT_EQ(swaps, 0);
     EXPECT_EQ(view_.getSwapCount(), 0u);
+    // The picture is still owed: the first frame with a live context draws it.
+    EXPECT_TRUE(director()->needsRedraw());
 }
 
 TEST_F(DirectorTest, WindowSizeComesFromTheViewsDesignResolutionOrFrame) {
