@@ -132,106 +132,106 @@ bool DBController::isDBExists() {
 
 DBController::DBController(const std::string& filePath, const std::string& id,
                            UnreadableFile whenUnreadable, int busyTimeout)
-    : path(filePath), userId(id), unreadable(whenUnreadable), busyTimeoutMs(busyTimeout) {
+    : path_(filePath), userId_(id), unreadable_(whenUnreadable), busyTimeoutMs_(busyTimeout) {
     PageCipherVfs::install();
-    if (userId.empty()) {
+    if (userId_.empty()) {
         // The id is the key: opening without one would store the records in clear.
-        ENGINE_LOGE(kTag, "no device id: %s is not opened", path.c_str());
+        ENGINE_LOGE(kTag, "no device id: %s is not opened", path_.c_str());
         return;
     }
     if (open()) ensureTables();
 }
 
 DBController::~DBController() {
-    sqlite3_close(database);
+    sqlite3_close(database_);
 }
 
 bool DBController::open() {
-    const bool inClear = isInClear(path);
-    int rc = sqlite3_open(path.c_str(), &database);
+    const bool inClear = isInClear(path_);
+    int rc = sqlite3_open(path_.c_str(), &database_);
     if (rc != SQLITE_OK) {
         handleError(rc);
-        ENGINE_LOGE(kTag, "cannot open %s: %s", path.c_str(), sqlite3_errstr(rc));
+        ENGINE_LOGE(kTag, "cannot open %s: %s", path_.c_str(), sqlite3_errstr(rc));
         // A failed open still hands back a handle that must be released.
-        sqlite3_close(database);
-        database = nullptr;
+        sqlite3_close(database_);
+        database_ = nullptr;
         return false;
     }
     // Another process holding a lock for a moment makes a statement wait, not fail.
-    sqlite3_busy_timeout(database, busyTimeoutMs);
+    sqlite3_busy_timeout(database_, busyTimeoutMs_);
     if (inClear) {
         // Enciphering it now would make it unreadable; re-keying is not done.
         ENGINE_LOGW(kTag, "%s was stored in clear by an earlier build; it is used as it is",
-                    path.c_str());
+                    path_.c_str());
     } else {
-        sqlite3_key(database, userId.data(), static_cast<int>(userId.size()));
+        sqlite3_key(database_, userId_.data(), static_cast<int>(userId_.size()));
     }
     return true;
 }
 
 bool DBController::isEnciphered() const {
-    return database && PageCipherVfs::isKeyed(database);
+    return database_ && PageCipherVfs::isKeyed(database_);
 }
 
 void DBController::setBusyTimeout(int milliseconds) {
-    busyTimeoutMs = milliseconds;
-    if (database) sqlite3_busy_timeout(database, milliseconds);
+    busyTimeoutMs_ = milliseconds;
+    if (database_) sqlite3_busy_timeout(database_, milliseconds);
 }
 
 std::string DBController::lastErrorMessage() const {
-    return database ? sqlite3_errmsg(database) : "the database is not open";
+    return database_ ? sqlite3_errmsg(database_) : "the database is not open";
 }
 
 int DBController::createTables() {
-    int rc = sqlite3_exec(database, kCreateRecordsTable, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     std::string settingsTable =
         std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
         kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
-    return sqlite3_exec(database, settingsTable.c_str(), nullptr, nullptr, nullptr);
+    return sqlite3_exec(database_, settingsTable.c_str(), nullptr, nullptr, nullptr);
 }
 
 bool DBController::ensureTables() {
-    if (tablesReady) return true;
+    if (tablesReady_) return true;
     int rc = createTables();
-    if (rc != SQLITE_OK && unreadable == UnreadableFile::MoveAside && isUnreadableUnderKey(rc)) {
+    if (rc != SQLITE_OK && unreadable_ == UnreadableFile::MoveAside && isUnreadableUnderKey(rc)) {
         moveAsideAndStartAfresh();
-        rc = database ? createTables() : SQLITE_CANTOPEN;
+        rc = database_ ? createTables() : SQLITE_CANTOPEN;
     }
     if (rc != SQLITE_OK) {
         // Tried again before the next statement: a lock or a read error may pass.
         handleError(rc);
         return false;
     }
-    tablesReady = true;
+    tablesReady_ = true;
     return true;
 }
 
 bool DBController::isUnreadableUnderKey(int resultCode) const {
     const int primary = resultCode & 0xff;
     return primary == SQLITE_NOTADB ||
-           (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database));
+           (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database_));
 }
 
 void DBController::moveAsideAndStartAfresh() {
-    sqlite3_close(database);
-    database = nullptr;
-    const std::string aside = moveWithoutReplacing(path, path + ".unreadable-" + utcStamp());
+    sqlite3_close(database_);
+    database_ = nullptr;
+    const std::string aside = moveWithoutReplacing(path_, path_ + ".unreadable-" + utcStamp());
     if (aside.empty()) {
         ENGINE_LOGE(kTag, "%s cannot be read under this device's key nor moved aside: %s",
-                    path.c_str(), std::strerror(errno));
+                    path_.c_str(), std::strerror(errno));
         open();
         return;
     }
     // The journal goes with it, under the name SQLite looks for beside the moved file.
-    if (::access((path + "-journal").c_str(), F_OK) == 0) {
-        moveWithoutReplacing(path + "-journal", aside + "-journal");
+    if (::access((path_ + "-journal").c_str(), F_OK) == 0) {
+        moveWithoutReplacing(path_ + "-journal", aside + "-journal");
     }
-    movedAsidePath = aside;
+    movedAsidePath_ = aside;
     ENGINE_LOGW(kTag,
                 "%s cannot be read under this device's key (another device id's, or damaged); "
                 "kept as %s, starting a fresh database",
-                path.c_str(), aside.c_str());
+                path_.c_str(), aside.c_str());
     open();
 }
 
@@ -242,12 +242,12 @@ void DBController::handleError(int /*resultCode*/) {
 
 bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement) {
     *statement = nullptr;
-    if (!database) {
+    if (!database_) {
         handleError(SQLITE_MISUSE);
         return false;
     }
     if (!ensureTables()) return false;
-    int rc = sqlite3_prepare_v2(database, sql.c_str(), -1, statement, nullptr);
+    int rc = sqlite3_prepare_v2(database_, sql.c_str(), -1, statement, nullptr);
     if (rc != SQLITE_OK) {
         handleError(rc);
         return false;
@@ -313,7 +313,7 @@ bool DBController::updateRows(const std::string& sql, const std::vector<const st
     if (!bindAll(statement, values) || !stepToDone(statement)) {
         return false;
     }
-    changed = sqlite3_changes(database) != 0;
+    changed = sqlite3_changes(database_) != 0;
     return true;
 }
 
@@ -410,11 +410,11 @@ bool DBController::insert(const std::string& table, const Conditions& conditions
 }
 
 bool DBController::readGameData(std::string& out) {
-    return get(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, out);
+    return get(GameData::TABLE_NAME, userId_, GameData::COLUMN_GAME_DATA, out);
 }
 
 bool DBController::readGameSetting(std::string& out) {
-    return get(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, out);
+    return get(GameSettingInfo::TABLE_NAME, userId_, GameSettingInfo::COLUMN_GAME_SETTING, out);
 }
 
 std::string DBController::getGameData() {
@@ -424,7 +424,7 @@ std::string DBController::getGameData() {
 }
 
 bool DBController::updateGameData(const std::string& data) {
-    return update(GameData::TABLE_NAME, userId, GameData::COLUMN_GAME_DATA, data);
+    return update(GameData::TABLE_NAME, userId_, GameData::COLUMN_GAME_DATA, data);
 }
 
 std::string DBController::getGameSetting() {
@@ -434,5 +434,5 @@ std::string DBController::getGameSetting() {
 }
 
 bool DBController::updateGameSetting(const std::string& data) {
-    return update(GameSettingInfo::TABLE_NAME, userId, GameSettingInfo::COLUMN_GAME_SETTING, data);
+    return update(GameSettingInfo::TABLE_NAME, userId_, GameSettingInfo::COLUMN_GAME_SETTING, data);
 }

@@ -51,14 +51,14 @@ public:
     DBController(const DBController&) = delete;
     DBController& operator=(const DBController&) = delete;
 
-    bool isOpen() const { return database != nullptr; }
-    std::string getUserId() const { return userId; }
-    std::string getKey() const { return userId; }
+    bool isOpen() const { return database_ != nullptr; }
+    std::string getUserId() const { return userId_; }
+    std::string getKey() const { return userId_; }
     // Whether the pages on disk are enciphered (false for a file an older build left in
     // clear, and for a closed controller).
     bool isEnciphered() const;
     // Where an unreadable file was moved at opening; "" when none was.
-    const std::string& getMovedAsidePath() const { return movedAsidePath; }
+    const std::string& getMovedAsidePath() const { return movedAsidePath_; }
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // SQLite's message for the last failure, for log lines.
@@ -117,11 +117,11 @@ private:
                     bool& changed);
     bool insertRow(const std::string& sql, const std::vector<const std::string*>& values);
 
-    sqlite3* database = nullptr;
-    std::string path;
-    std::string userId;
-    UnreadableFile unreadable;
-    int busyTimeoutMs = kBusyTimeoutMs;
-    bool tablesReady = false;
-    std::string movedAsidePath;
+    sqlite3* database_ = nullptr;
+    std::string path_;
+    std::string userId_;
+    UnreadableFile unreadable_;
+    int busyTimeoutMs_ = kBusyTimeoutMs;
+    bool tablesReady_ = false;
+    std::string movedAsidePath_;
 };

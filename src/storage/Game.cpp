@@ -74,10 +74,10 @@ Game* Game::getInstance() {
     return instance;
 }
 
-Game::Game(DBController* database) : db(database) {}
+Game::Game(DBController* database) : db_(database) {}
 
 DBController& Game::database() {
-    return *db;
+    return *db_;
 }
 
 void Game::getGameDataFromDB() {
@@ -91,24 +91,24 @@ bool Game::readRecords() {
         ENGINE_LOGW(kTag,
                     "the records could not be read (%s); they are read again before the next save",
                     database().lastErrorMessage().c_str());
-        recordsRead = false;
+        recordsRead_ = false;
         return false;
     }
     loadRecords(text);
     // Results stored while the records could not be read: a faster one, or one where
     // none is stored, wins.
-    for (const auto& category : unreadResults) {
+    for (const auto& category : unreadResults_) {
         for (const auto& slot : category.second) {
             const GameData stored = getGameData(category.first, slot.first);
             if (stored.time <= 0.0f || stored.time > slot.second.time) {
-                std::vector<GameData>& results = records[category.first];
+                std::vector<GameData>& results = records_[category.first];
                 results.resize(std::max(results.size(), static_cast<size_t>(kSlotCount)));
                 results[static_cast<size_t>(slot.first)] = slot.second;
             }
         }
     }
-    unreadResults.clear();
-    recordsRead = true;
+    unreadResults_.clear();
+    recordsRead_ = true;
     return true;
 }
 
@@ -122,14 +122,14 @@ void Game::loadRecords(const std::string& text) {
         const auto category = static_cast<int32_t>(i);
         std::vector<GameData> results;
         if (element.isArray() && !element.empty() && decodeResults(category, element, results)) {
-            records[category] = std::move(results);
+            records_[category] = std::move(results);
         }
     }
 }
 
 GameData Game::getGameData(int32_t subjectId, int slot) const {
-    auto found = records.find(subjectId);
-    if (found == records.end() || slot < 0 || static_cast<size_t>(slot) >= found->second.size()) {
+    auto found = records_.find(subjectId);
+    if (found == records_.end() || slot < 0 || static_cast<size_t>(slot) >= found->second.size()) {
         return GameData();
     }
     return found->second[static_cast<size_t>(slot)];
@@ -140,25 +140,25 @@ void Game::updateGameData(float time, float star, int32_t subjectId, int slot) {
     if (subjectId < 0 || slot < 0) {
         return;
     }
-    std::vector<GameData>& results = records[subjectId];
+    std::vector<GameData>& results = records_[subjectId];
     size_t needed = std::max(static_cast<size_t>(kSlotCount), static_cast<size_t>(slot) + 1);
     if (results.size() < needed) {
         results.resize(needed);
     }
     results[static_cast<size_t>(slot)] = GameData(star, time);
-    if (!recordsRead) {
-        unreadResults[subjectId][slot] = GameData(star, time);
+    if (!recordsRead_) {
+        unreadResults_[subjectId][slot] = GameData(star, time);
     }
     gameDataPersistence();
 }
 
 void Game::gameDataPersistence() {
-    if (!recordsRead && !readRecords()) {
+    if (!recordsRead_ && !readRecords()) {
         ENGINE_LOGW(kTag, "records not saved: the stored ones could not be read");
         return;
     }
     Json::Value root;
-    for (const auto& category : records) {
+    for (const auto& category : records_) {
         Json::Value results;
         JsonStream(results).push(category.second);
         root[static_cast<Json::ArrayIndex>(category.first)] = results;
@@ -176,83 +176,83 @@ bool Game::readSettings() {
         ENGINE_LOGW(kTag,
                     "the settings could not be read (%s); they are read again before the next save",
                     database().lastErrorMessage().c_str());
-        if (settingsRead) settingsBeforeRead = setting;
-        settingsRead = false;
+        if (settingsRead_) settingsBeforeRead_ = setting_;
+        settingsRead_ = false;
         return false;
     }
     Json::Value root;
     if (parseJson(text, root) && root.isArray() && root.size() == 1 && root[0].isObject()) {
         Json::Value stored = root[0];
-        if (!settingsRead) keepChangedFields(stored, setting, settingsBeforeRead);
-        GameSetting loaded = setting;
+        if (!settingsRead_) keepChangedFields(stored, setting_, settingsBeforeRead_);
+        GameSetting loaded = setting_;
         try {
             loaded.decode(JsonStream(stored));
-            setting = loaded;
+            setting_ = loaded;
         } catch (const Json::Exception& error) {
             // A member of a type that does not convert: keep the current settings.
             ENGINE_LOGW(kTag, "the stored settings are not used: %s", error.what());
         }
     }
-    settingsRead = true;
+    settingsRead_ = true;
     return true;
 }
 
 void Game::updateGameSetting() {
-    if (!settingsRead && !readSettings()) {
+    if (!settingsRead_ && !readSettings()) {
         ENGINE_LOGW(kTag, "settings not saved: the stored ones could not be read");
         return;
     }
     Json::Value element;
     JsonStream stream(element);
-    setting.encode(stream);
+    setting_.encode(stream);
     Json::Value root(Json::arrayValue);
     root.append(element);
     database().updateGameSetting(root.toStyledString());
 }
 
 void Game::setNoShowTournamentWelcome() {
-    setting.isNoShowTournamentWelcome = 1;
+    setting_.isNoShowTournamentWelcome = 1;
 }
 
 void Game::setNoShowChallengeWelcom() {
-    setting.isNoShowChallengeWelcome = 1;
+    setting_.isNoShowChallengeWelcome = 1;
 }
 
 void Game::setConnectFB() {
-    if (setting.isFirstConnectFB != 1) {
-        setting.isFirstConnectFB = 1;
+    if (setting_.isFirstConnectFB != 1) {
+        setting_.isFirstConnectFB = 1;
         updateGameSetting();
     }
 }
 
 void Game::setClientVersion(uint32_t version) {
-    if (setting.clientVersion != version) {
-        setting.clientVersion = version;
+    if (setting_.clientVersion != version) {
+        setting_.clientVersion = version;
         updateGameSetting();
     }
 }
 
 void Game::setUpdateForOldVersion() {
-    if (setting.isUpdateForOldVersion != 1) {
-        setting.isUpdateForOldVersion = 1;
+    if (setting_.isUpdateForOldVersion != 1) {
+        setting_.isUpdateForOldVersion = 1;
         updateGameSetting();
     }
 }
 
 void Game::setAdSetting(const S2CAdControll& adControl) {
-    setting.adSettings = adControl;
-    setting.isUpdateAdSettings = 1;
+    setting_.adSettings = adControl;
+    setting_.isUpdateAdSettings = 1;
     updateGameSetting();
 }
 
 void Game::setOutOfMoney(int32_t star, int32_t count) {
-    setting.firstOutofMoneyStar = star;
-    setting.outOfMoneyTimes = count;
+    setting_.firstOutofMoneyStar = star;
+    setting_.outOfMoneyTimes = count;
 }
 
 void Game::setAssociateFBId() {
-    if (setting.isBindFBId != 2) {
-        setting.isBindFBId = 2;
+    if (setting_.isBindFBId != 2) {
+        setting_.isBindFBId = 2;
         updateGameSetting();
     }
 }

@@ -33,21 +33,21 @@ public:
     // settings here means a setter that saves never writes defaults over stored values.
     void getGameDataFromDB();
     // Whether the stored records, respectively settings, have been read.
-    bool hasReadRecords() const { return recordsRead; }
-    bool hasReadSettings() const { return settingsRead; }
+    bool hasReadRecords() const { return recordsRead_; }
+    bool hasReadSettings() const { return settingsRead_; }
 
     // Records.
     GameData getGameData(int32_t subjectId, int slot) const;
     // Stores one result and saves all records (once the stored ones have been read).
     void updateGameData(float time, float star, int32_t subjectId, int slot);
     void gameDataPersistence();
-    const std::map<int32_t, std::vector<GameData>>& getRecords() const { return records; }
+    const std::map<int32_t, std::vector<GameData>>& getRecords() const { return records_; }
 
     // Settings.
     void getGameSettingFromDB();
     void updateGameSetting();
-    GameSetting getGameSetting() const { return setting; }
-    DailyInfo getDailyInfo() const { return dailyInfo; }
+    GameSetting getGameSetting() const { return setting_; }
+    DailyInfo getDailyInfo() const { return dailyInfo_; }
 
     void setNoShowTournamentWelcome();
     void setNoShowChallengeWelcom();
@@ -69,14 +69,14 @@ private:
     // win over the stored ones.
     bool readSettings();
 
-    DBController* db;
-    DailyInfo dailyInfo;
-    GameSetting setting;
-    std::map<int32_t, std::vector<GameData>> records;
-    bool recordsRead = false;
-    bool settingsRead = false;
+    DBController* db_;
+    DailyInfo dailyInfo_;
+    GameSetting setting_;
+    std::map<int32_t, std::vector<GameData>> records_;
+    bool recordsRead_ = false;
+    bool settingsRead_ = false;
     // Results stored while the records could not be read, by category and slot.
-    std::map<int32_t, std::map<int, GameData>> unreadResults;
+    std::map<int32_t, std::map<int, GameData>> unreadResults_;
     // The settings as they were when the settings document could not be read.
-    GameSetting settingsBeforeRead;
+    GameSetting settingsBeforeRead_;
 };
