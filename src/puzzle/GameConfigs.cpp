@@ -103,19 +103,19 @@ GameConfigs* GameConfigs::getInstance() {
 }
 
 void GameConfigs::reset() {
-    subjects.clear();
-    gameModeIndex = kGameModeEasy;
-    gameType = kGameTypeClassical;
-    currentSubjectId = 0;
-    gameTime = 0.0f;
-    records = nullptr;
+    subjects_.clear();
+    gameModeIndex_ = kGameModeEasy;
+    gameType_ = kGameTypeClassical;
+    currentSubjectId_ = 0;
+    gameTime_ = 0.0f;
+    records_ = nullptr;
 }
 
 // ---- Catalogue ----
 
 bool GameConfigs::loadSubjectsFromText(const std::string& text,
                                        std::vector<std::string>* skippedWords) {
-    subjects.clear();
+    subjects_.clear();
     Json::Value root;
     if (!parseCatalogue(text, root) || !root.isObject()) {
         return false;
@@ -126,7 +126,7 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text,
         int32_t id = 0;
         Subject subject;
         if (readSubject(name, root[name], id, subject, skippedWords)) {
-            subjects[id] = std::move(subject);
+            subjects_[id] = std::move(subject);
         }
     }
     return true;
@@ -140,36 +140,36 @@ GameModeItem GameConfigs::gameModeAt(int index) {
 }
 
 GameModeItem GameConfigs::getCurrentGameMode() const {
-    return gameModeAt(gameModeIndex);
+    return gameModeAt(gameModeIndex_);
 }
 
 std::string GameConfigs::getCurrentGameTypeName() const {
-    return gameType == kGameTypeBlitz ? "BLITZ" : "CLASSICAL";
+    return gameType_ == kGameTypeBlitz ? "BLITZ" : "CLASSICAL";
 }
 
 void GameConfigs::addGameMode() {
-    gameModeIndex = (gameModeIndex + 1) % 3;
+    gameModeIndex_ = (gameModeIndex_ + 1) % 3;
 }
 void GameConfigs::minusGameMode() {
-    gameModeIndex = (gameModeIndex - 1 + 3) % 3;
+    gameModeIndex_ = (gameModeIndex_ - 1 + 3) % 3;
 }
 void GameConfigs::addGameType() {
-    gameType = (gameType + 1) % 2;
+    gameType_ = (gameType_ + 1) % 2;
 }
 void GameConfigs::minusGameType() {
-    gameType = (gameType - 1 + 2) % 2;
+    gameType_ = (gameType_ - 1 + 2) % 2;
 }
 
 void GameConfigs::randomSetCurrentSubjectId() {
-    if (subjects.empty()) return;
+    if (subjects_.empty()) return;
     // The catalogue's ids need not run from 1: draw among those that exist.
-    auto chosen = subjects.begin();
-    std::advance(chosen, static_cast<std::ptrdiff_t>(RandomSource::next() % subjects.size()));
-    currentSubjectId = chosen->first;
+    auto chosen = subjects_.begin();
+    std::advance(chosen, static_cast<std::ptrdiff_t>(RandomSource::next() % subjects_.size()));
+    currentSubjectId_ = chosen->first;
 }
 
 Subject& GameConfigs::getCurrentSubject() {
-    return subjects[currentSubjectId];
+    return subjects_[currentSubjectId_];
 }
 
 void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
@@ -197,27 +197,27 @@ void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
 // ---- Clock ----
 
 void GameConfigs::initGameTime() {
-    gameTime = isBlitzGameType() ? kBlitzSeconds : 0.0f;
+    gameTime_ = isBlitzGameType() ? kBlitzSeconds : 0.0f;
 }
 
 void GameConfigs::updateGameTime(float elapsedSeconds) {
     if (isBlitzGameType()) {
-        gameTime -= elapsedSeconds;
+        gameTime_ -= elapsedSeconds;
     } else {
-        gameTime += elapsedSeconds;
+        gameTime_ += elapsedSeconds;
     }
 }
 
 bool GameConfigs::isGameTimeOver() const {
-    return isBlitzGameType() && gameTime <= 0.0f;
+    return isBlitzGameType() && gameTime_ <= 0.0f;
 }
 
 float GameConfigs::getGameUseTime() const {
-    return isBlitzGameType() ? kBlitzSeconds - gameTime : gameTime;
+    return isBlitzGameType() ? kBlitzSeconds - gameTime_ : gameTime_;
 }
 
 std::string GameConfigs::getFormatGameTime() const {
-    return formatGameTime(gameTime);
+    return formatGameTime(gameTime_);
 }
 
 std::string GameConfigs::formatGameTime(float seconds) {
@@ -267,10 +267,10 @@ std::string GameConfigs::formatBestTime(float time) {
 }
 
 void GameConfigs::checkGameOver() {
-    const BestResult stored = readRecord(currentSubjectId, currentSlot());
+    const BestResult stored = readRecord(currentSubjectId_, currentSlot());
     const float used = getGameUseTime();
     if (recordShouldBeReplaced(stored.time, used)) {
-        writeRecord(currentSubjectId, currentSlot(), calculateStar(), used);
+        writeRecord(currentSubjectId_, currentSlot(), calculateStar(), used);
     }
 }
 
@@ -279,21 +279,21 @@ float GameConfigs::getStar(int subjectId, int type, int modeIndex) const {
 }
 
 float GameConfigs::getCurrentStar() const {
-    return getStar(currentSubjectId, gameType, gameModeIndex);
+    return getStar(currentSubjectId_, gameType_, gameModeIndex_);
 }
 
 std::string GameConfigs::getCurrentFormatScore() const {
-    return formatScore(readRecord(currentSubjectId, currentSlot()).star);
+    return formatScore(readRecord(currentSubjectId_, currentSlot()).star);
 }
 
 std::string GameConfigs::getCurrentFormatBestTime() const {
-    return formatBestTime(readRecord(currentSubjectId, currentSlot()).time);
+    return formatBestTime(readRecord(currentSubjectId_, currentSlot()).time);
 }
 
 BestResult GameConfigs::readRecord(int subjectId, int slot) const {
-    return records ? records->readBest(subjectId, slot) : BestResult();
+    return records_ ? records_->readBest(subjectId, slot) : BestResult();
 }
 
 void GameConfigs::writeRecord(int subjectId, int slot, float star, float time) {
-    if (records) records->writeBest(subjectId, slot, BestResult{star, time});
+    if (records_) records_->writeBest(subjectId, slot, BestResult{star, time});
 }

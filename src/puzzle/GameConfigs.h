@@ -52,24 +52,24 @@ public:
     // category) are left out, each noted in skippedWords when given.
     bool loadSubjectsFromText(const std::string& text,
                               std::vector<std::string>* skippedWords = nullptr);
-    const std::map<int32_t, Subject>& getSubjects() const { return subjects; }
+    const std::map<int32_t, Subject>& getSubjects() const { return subjects_; }
 
     // Difficulty and game type.
     GameModeItem getCurrentGameMode() const;
     static GameModeItem gameModeAt(int index);
     std::string getCurrentGameTypeName() const;
-    int getCurrentGameType() const { return gameType; }
-    int getCurrentGameModeIndex() const { return gameModeIndex; }
-    bool isClassicalGameType() const { return gameType == kGameTypeClassical; }
-    bool isBlitzGameType() const { return gameType == kGameTypeBlitz; }
+    int getCurrentGameType() const { return gameType_; }
+    int getCurrentGameModeIndex() const { return gameModeIndex_; }
+    bool isClassicalGameType() const { return gameType_ == kGameTypeClassical; }
+    bool isBlitzGameType() const { return gameType_ == kGameTypeBlitz; }
     void addGameMode();
     void minusGameMode();
     void addGameType();
     void minusGameType();
 
     // Category.
-    int getCurrentSubjectId() const { return currentSubjectId; }
-    void setCurrentSubjectId(int subjectId) { currentSubjectId = subjectId; }
+    int getCurrentSubjectId() const { return currentSubjectId_; }
+    void setCurrentSubjectId(int subjectId) { currentSubjectId_ = subjectId; }
     // Picks one of the catalogue's ids at random; an empty catalogue leaves the category
     // as it is.
     void randomSetCurrentSubjectId();
@@ -87,7 +87,7 @@ public:
     void updateGameTime(float elapsedSeconds);
     bool isGameTimeOver() const;
     float getGameUseTime() const;
-    float getGameTime() const { return gameTime; }
+    float getGameTime() const { return gameTime_; }
     std::string getFormatGameTime() const;
     static std::string formatGameTime(float seconds);
 
@@ -96,7 +96,7 @@ public:
     static float calculateStar(float targetSeconds, float usedSeconds);
     static float starTargetTime(int slot);
     static int recordSlot(int gameType, int gameModeIndex) { return gameType * 3 + gameModeIndex; }
-    int currentSlot() const { return recordSlot(gameType, gameModeIndex); }
+    int currentSlot() const { return recordSlot(gameType_, gameModeIndex_); }
     void checkGameOver();
     float getStar(int subjectId, int gameType, int gameModeIndex) const;
     float getCurrentStar() const;
@@ -106,8 +106,8 @@ public:
     // Where the records are read and written (not owned; it must outlive its use here).
     // The application sets one at launch. Without one there are no records: every read
     // gives none and a finished game is rated but not kept.
-    void setRecordStore(RecordStore* store) { records = store; }
-    RecordStore* getRecordStore() const { return records; }
+    void setRecordStore(RecordStore* store) { records_ = store; }
+    RecordStore* getRecordStore() const { return records_; }
 
     // The pure record rules behind checkGameOver and the two texts.
     static bool recordShouldBeReplaced(float storedTime, float usedTime);
@@ -125,10 +125,10 @@ private:
     BestResult readRecord(int subjectId, int slot) const;
     void writeRecord(int subjectId, int slot, float star, float time);
 
-    std::map<int32_t, Subject> subjects;
-    int32_t gameModeIndex = kGameModeEasy;
-    int32_t gameType = kGameTypeClassical;
-    int32_t currentSubjectId = 0;
-    float gameTime = 0.0f;
-    RecordStore* records = nullptr;
+    std::map<int32_t, Subject> subjects_;
+    int32_t gameModeIndex_ = kGameModeEasy;
+    int32_t gameType_ = kGameTypeClassical;
+    int32_t currentSubjectId_ = 0;
+    float gameTime_ = 0.0f;
+    RecordStore* records_ = nullptr;
 };

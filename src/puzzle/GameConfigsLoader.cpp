@@ -10,7 +10,7 @@
 #include "puzzle/GameConfigs.h"
 
 bool GameConfigs::loadSubjectsConfig() {
-    subjects.clear();
+    subjects_.clear();
     size_t size = 0;
     unsigned char* data = engine::FileUtils::getInstance()->getFileData(kSubjectsFile, "rb", &size);
     if (data == nullptr) return true;  // no catalogue: the game starts with none

@@ -23,65 +23,65 @@ wordsearch::wordsearch() {
 }
 
 void wordsearch::creategrid(int width, int height) {
-    xsize = std::max(width, 0);
-    ysize = std::max(height, 0);
-    const std::size_t cellCount = static_cast<std::size_t>(xsize + 2) * (ysize + 2);
-    grid.assign(cellCount, 0);
-    mask.assign(cellCount, 0);
+    xsize_ = std::max(width, 0);
+    ysize_ = std::max(height, 0);
+    const std::size_t cellCount = static_cast<std::size_t>(xsize_ + 2) * (ysize_ + 2);
+    grid_.assign(cellCount, 0);
+    mask_.assign(cellCount, 0);
 }
 
 void wordsearch::deletegrid() {
-    grid.clear();
-    mask.clear();
+    grid_.clear();
+    mask_.clear();
 }
 
 void wordsearch::setXSize(int size) {
     deletegrid();
-    creategrid(size, ysize);
+    creategrid(size, ysize_);
     resetmask();
     resetgrid();
 }
 
 void wordsearch::setYSize(int size) {
     deletegrid();
-    creategrid(xsize, size);
+    creategrid(xsize_, size);
     resetmask();
     resetgrid();
 }
 
 void wordsearch::setDirectionAllowed(int direction, bool allowed) {
-    if (direction >= 0 && direction < kDirectionCount) directions[direction] = allowed;
+    if (direction >= 0 && direction < kDirectionCount) directions_[direction] = allowed;
 }
 
 bool wordsearch::DirectionAllowed(int direction) const {
-    return direction >= 0 && direction < kDirectionCount && directions[direction];
+    return direction >= 0 && direction < kDirectionCount && directions_[direction];
 }
 
 char wordsearch::Letter(int x, int y) const {
     if (!insideInterior(x + 1, y + 1)) return 0;
-    return grid[cellIndex(x + 1, y + 1)];
+    return grid_[cellIndex(x + 1, y + 1)];
 }
 
 void wordsearch::placeLetter(char letter, int x, int y) {
-    if (insideInterior(x + 1, y + 1)) grid[cellIndex(x + 1, y + 1)] = letter;
+    if (insideInterior(x + 1, y + 1)) grid_[cellIndex(x + 1, y + 1)] = letter;
 }
 
 void wordsearch::allowLetter(bool allowed, int x, int y) {
-    if (insideInterior(x + 1, y + 1)) mask[cellIndex(x + 1, y + 1)] = allowed;
+    if (insideInterior(x + 1, y + 1)) mask_[cellIndex(x + 1, y + 1)] = allowed;
 }
 
 void wordsearch::resetmask() {
-    std::fill(mask.begin(), mask.end(), 0);
-    for (int x = 1; x <= xsize; ++x) {
-        char* column = mask.data() + cellIndex(x, 1);
-        std::fill(column, column + ysize, 1);
+    std::fill(mask_.begin(), mask_.end(), 0);
+    for (int x = 1; x <= xsize_; ++x) {
+        char* column = mask_.data() + cellIndex(x, 1);
+        std::fill(column, column + ysize_, 1);
     }
 }
 
 void wordsearch::resetgrid() {
-    if (autoResize) resetmask();
-    const std::size_t cellCount = grid.size();
-    for (std::size_t i = 0; i < cellCount; ++i) grid[i] = mask[i] ? ' ' : 0;
+    if (autoResize_) resetmask();
+    const std::size_t cellCount = grid_.size();
+    for (std::size_t i = 0; i < cellCount; ++i) grid_[i] = mask_[i] ? ' ' : 0;
 }
 
 double wordsearch::RAND_DOUBLE() {
@@ -105,7 +105,7 @@ inline int wordsearch::randomInt(int n) {
 inline bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
     if (!DirectionAllowed(direction) || !insideInterior(x, y)) return false;
     const int step = stepOffset(direction);
-    const char* cell = grid.data() + cellIndex(x, y);
+    const char* cell = grid_.data() + cellIndex(x, y);
     for (char letter : text) {
         const char c = *cell;
         // A border or masked cell (0) takes no letter, so the walk never leaves the grid.
@@ -131,7 +131,7 @@ inline void wordsearch::writeLetters(const std::string& text, int x, int y, int 
     endY = y + kDirectionDY[direction] * std::max(last, 0);
     if (text.empty()) return;
     const int step = stepOffset(direction);
-    char* cell = grid.data() + cellIndex(x, y);
+    char* cell = grid_.data() + cellIndex(x, y);
     for (int i = 0; i < last; ++i, cell += step) *cell = text[i];
     *cell = text[last];
 }
@@ -149,9 +149,9 @@ void wordsearch::placeingrid(Word& word) {
 }
 
 void wordsearch::addletters() {
-    for (int x = 1; x <= xsize; ++x) {
-        char* cell = grid.data() + cellIndex(x, 1);
-        for (int y = 1; y <= ysize; ++y, ++cell) {
+    for (int x = 1; x <= xsize_; ++x) {
+        char* cell = grid_.data() + cellIndex(x, 1);
+        for (int y = 1; y <= ysize_; ++y, ++cell) {
             if (*cell == ' ') *cell = static_cast<char>('A' + randomInt(26));
         }
     }
@@ -162,11 +162,11 @@ void wordsearch::addletters() {
 int wordsearch::runAttempt(std::vector<Placement>& placements) {
     resetgrid();
     const int wordCount = static_cast<int>(words.size());
-    const int64_t giveUpAfter = static_cast<int64_t>(xsize) * ysize * 8;
+    const int64_t giveUpAfter = static_cast<int64_t>(xsize_) * ysize_ * 8;
     int placedCount = 0;
     for (int k = 0; k < wordCount;) {
-        const int x = randomInt(xsize) + 1;
-        const int y = randomInt(ysize) + 1;
+        const int x = randomInt(xsize_) + 1;
+        const int y = randomInt(ysize_) + 1;
         const int direction = randomInt(kDirectionCount);
         Placement& placement = placements[k];
         const std::string& text = words[k].word;
@@ -210,8 +210,8 @@ void wordsearch::rebuildFromPlacedWords() {
 void wordsearch::create() {
     std::sort(words.begin(), words.end());
     const int wordCount = static_cast<int>(words.size());
-    const int64_t attemptsPerSize =
-        autoResize ? kAttemptsPerSizeWhenResizing : static_cast<int64_t>(xsize) * ysize * wordCount;
+    const int64_t attemptsPerSize = autoResize_ ? kAttemptsPerSizeWhenResizing
+                                                : static_cast<int64_t>(xsize_) * ysize_ * wordCount;
 
     // Every attempt starts from the words as given, unplaced and with no failed tries;
     // the best attempt so far is what the words end up holding if none places them all.
@@ -241,9 +241,9 @@ void wordsearch::create() {
                 return;
             }
         }
-        if (!autoResize || sizeIndex + 1 == kMaxGridSizes) break;
-        setXSize(xsize + 1);
-        setYSize(ysize + 1);
+        if (!autoResize_ || sizeIndex + 1 == kMaxGridSizes) break;
+        setXSize(xsize_ + 1);
+        setYSize(ysize_ + 1);
     }
     rebuildFromPlacedWords();
 }
@@ -253,8 +253,8 @@ void wordsearch::dispgrid() const {
 }
 
 void wordsearch::dispgrid(std::FILE* out) const {
-    for (int y = 0; y <= ysize + 1; ++y) {
-        for (int x = 0; x <= xsize + 1; ++x) std::fputc(grid[cellIndex(x, y)], out);
+    for (int y = 0; y <= ysize_ + 1; ++y) {
+        for (int x = 0; x <= xsize_ + 1; ++x) std::fputc(grid_[cellIndex(x, y)], out);
         std::fputc('\n', out);
     }
 }

@@ -51,15 +51,15 @@ public:
     // Replace the cells with an empty grid of the new interior size; every letter is lost.
     void setXSize(int size);
     void setYSize(int size);
-    int XSize() const { return xsize; }
-    int YSize() const { return ysize; }
+    int XSize() const { return xsize_; }
+    int YSize() const { return ysize_; }
     // Allocate both arrays for an interior of width × height, every byte 0 (nothing can
     // be placed until resetmask and resetgrid), and release them.
     void creategrid(int width, int height);
     void deletegrid();
 
-    void setAutoResize(bool enabled) { autoResize = enabled; }
-    bool AutoResize() const { return autoResize; }
+    void setAutoResize(bool enabled) { autoResize_ = enabled; }
+    bool AutoResize() const { return autoResize_; }
 
     // Out-of-range direction numbers are ignored (and read as not allowed).
     void setDirectionAllowed(int direction, bool allowed);
@@ -105,13 +105,15 @@ private:
         int32_t x = 0, y = 0, endX = 0, endY = 0, direction = 0, tries = 0;
     };
 
-    // Cells are stored column after column: cell (x, y) at x * (ysize + 2) + y.
-    int columnLength() const { return ysize + 2; }
+    // Cells are stored column after column: cell (x, y) at x * (ysize_ + 2) + y.
+    int columnLength() const { return ysize_ + 2; }
     int cellIndex(int x, int y) const { return x * columnLength() + y; }
     int stepOffset(int direction) const {
         return kDirectionDX[direction] * columnLength() + kDirectionDY[direction];
     }
-    bool insideInterior(int x, int y) const { return x >= 1 && x <= xsize && y >= 1 && y <= ysize; }
+    bool insideInterior(int x, int y) const {
+        return x >= 1 && x <= xsize_ && y >= 1 && y <= ysize_;
+    }
     // The integer part of RAND_DOUBLE() × n, computed exactly without a division by
     // 1001.0 on the common path (see the .cpp).
     static int randomInt(int n);
@@ -123,13 +125,13 @@ private:
     void storePlacements(const std::vector<Placement>& placements);
     void rebuildFromPlacedWords();
 
-    // Each array is one contiguous block of (xsize + 2) × (ysize + 2) bytes. The border
-    // rows and columns hold 0 in grid and false in mask: that is what stops a word at
+    // Each array is one contiguous block of (xsize_ + 2) × (ysize_ + 2) bytes. The border
+    // rows and columns hold 0 in grid_ and false in mask_: that is what stops a word at
     // the edge without a range test.
-    std::vector<char> grid;
-    std::vector<char> mask;
-    int32_t xsize = 0;
-    int32_t ysize = 0;
-    bool directions[kDirectionCount] = {true, true, true, true, true, true, true, true};
-    bool autoResize = false;
+    std::vector<char> grid_;
+    std::vector<char> mask_;
+    int32_t xsize_ = 0;
+    int32_t ysize_ = 0;
+    bool directions_[kDirectionCount] = {true, true, true, true, true, true, true, true};
+    bool autoResize_ = false;
 };
