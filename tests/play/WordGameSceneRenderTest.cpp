@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PlaySceneFixture.h"
+#include "RenderedPlaySceneFixture.h"
 #include "engine/base/Director.h"
 #include "engine/platform/desktop/EglOffscreenContext.h"
 #include "engine/render/FrameCapture.h"
@@ -56,27 +56,8 @@ const std::vector<std::string> kLetters = {
 const Rgb kWhite{255, 255, 255};
 const Rgb kBand{231, 231, 231};
 
-class WordGameSceneRenderTest : public PlaySceneFixture {
+class WordGameSceneRenderTest : public RenderedPlaySceneFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        std::string error;
-        context = engine::EglOffscreenContext::create(static_cast<int>(kFrameWidth),
-                                                      static_cast<int>(kFrameHeight), &error);
-        ASSERT_TRUE(context) << "EGL could not make a GLES2 context: " << error;
-        engine::GLStateCache::invalidate();
-        engine::Renderer::setGLDefaultValues();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        view.setContextReady(true);
-        view.setSwapBuffersHook([this] { context->swapBuffers(); });
-    }
-    void TearDown() override {
-        PlaySceneFixture::TearDown();
-        view.setContextReady(false);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        context.reset();
-    }
-
     // Draws a frame and reads it back; keeps a copy when PLAY_SCENE_SHOT names a file.
     void capture() {
         frame();
@@ -100,8 +81,6 @@ protected:
         }
         return least;
     }
-
-    std::unique_ptr<engine::EglOffscreenContext> context;
     engine::Image picture;
 };
 

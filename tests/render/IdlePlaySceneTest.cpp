@@ -15,7 +15,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
-#include "play/PlaySceneFixture.h"
+#include "play/RenderedPlaySceneFixture.h"
 #include "puzzle/WordGameScene.h"
 
 namespace {
@@ -23,27 +23,8 @@ namespace {
 using engine::Director;
 using engine::Vec2;
 
-class IdlePlaySceneTest : public playtest::PlaySceneFixture {
+class IdlePlaySceneTest : public playtest::RenderedPlaySceneFixture {
 protected:
-    void SetUp() override {
-        PlaySceneFixture::SetUp();
-        std::string error;
-        context =
-            engine::EglOffscreenContext::create(static_cast<int>(playtest::kFrameWidth),
-                                                static_cast<int>(playtest::kFrameHeight), &error);
-        ASSERT_TRUE(context) << "EGL could not make a GLES2 context: " << error;
-        engine::GLStateCache::invalidate();
-        engine::Renderer::setGLDefaultValues();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        view.setContextReady(true);
-        view.setSwapBuffersHook([this] { context->swapBuffers(); });
-    }
-    void TearDown() override {
-        PlaySceneFixture::TearDown();
-        view.setContextReady(false);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        context.reset();
-    }
     bool drawnFrame() {
         clockSeconds += 1.0 / 60.0;
         return Director::getInstance()->mainLoop();
@@ -60,8 +41,6 @@ protected:
                                                      1, 1, &pixel));
         return pixel.rgba.empty() ? -1 : pixel.rgba[1];
     }
-
-    std::unique_ptr<engine::EglOffscreenContext> context;
 };
 
 TEST_F(IdlePlaySceneTest, DrawsOnlyForTheClockAndTheFingerAndAtOnce) {

@@ -25,7 +25,7 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "play/PlaySceneFixture.h"
+#include "play/RenderedPlaySceneFixture.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/WordGameScene.h"
 
@@ -63,10 +63,11 @@ bool drawsItself(engine::Node* node) {
            dynamic_cast<engine::LayerColor*>(node) || dynamic_cast<engine::MenuItem*>(node);
 }
 
-class SurfaceFitTest : public playtest::PlaySceneFixture,
+class SurfaceFitTest : public playtest::RenderedPlaySceneFixture,
                        public ::testing::WithParamInterface<Surface> {
 protected:
     void SetUp() override {
+        // The context is made at the surface's size, not the fixture's default.
         PlaySceneFixture::SetUp();
         const Surface surface = GetParam();
         view.setFrameSize(surface.width, surface.height);
@@ -74,14 +75,8 @@ protected:
         view.setDesignResolutionSize(design.width, design.height,
                                      engine::ResolutionPolicy::ShowAll);
 
-        std::string error;
-        context = engine::EglOffscreenContext::create(surface.width, surface.height, &error);
-        ASSERT_TRUE(context) << "EGL could not make a GLES2 context: " << error;
-        engine::GLStateCache::invalidate();
-        engine::Renderer::setGLDefaultValues();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        view.setContextReady(true);
-        view.setSwapBuffersHook([this] { context->swapBuffers(); });
+        openContext(surface.width, surface.height);
+        if (HasFatalFailure()) return;
 
         // The tallest screen: a hard puzzle, every word of the widest category asked.
         GameConfigs* configs = GameConfigs::getInstance();
@@ -90,13 +85,6 @@ protected:
         configs->addGameMode();
         ASSERT_EQ(configs->getCurrentGameModeIndex(), GameConfigs::kGameModeHard);
     }
-    void TearDown() override {
-        PlaySceneFixture::TearDown();
-        view.setContextReady(false);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        context.reset();
-    }
-
     // Every node that draws, with its world rectangle, inside the world's rectangle.
     void expectInsideWorld(engine::Node* node, const engine::Rect& world) {
         if (!node->isVisible()) return;
@@ -121,7 +109,6 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    std::unique_ptr<engine::EglOffscreenContext> context;
     engine::Image picture;
 };
 
