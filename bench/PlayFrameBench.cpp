@@ -123,6 +123,20 @@ private:
     double clock_ = 0;
 };
 
+// Opens the harness and builds a hard play scene, or marks the benchmark skipped and
+// returns null.
+engine::Scene* openHardPlayScene(PlayFrameHarness& harness, benchmark::State& state) {
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return nullptr;
+    }
+    PlayFrameHarness::loadGameTables();
+    engine::Scene* scene = WordGameScene::scene();
+    if (!scene) state.SkipWithError("the play scene could not be built");
+    return scene;
+}
+
 // Baseline: the same frame loop with an empty scene and a finger moving over it.
 void BM_EmptySceneFrame(benchmark::State& state) {
     PlayFrameHarness harness;
@@ -148,17 +162,8 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 // frame, so the selection line and the selected letters change each time.
 void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
     PlayFrameHarness harness;
-    std::string error;
-    if (!harness.open(&error)) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
-    }
-    PlayFrameHarness::loadGameTables();
-    engine::Scene* scene = WordGameScene::scene();
-    if (!scene) {
-        state.SkipWithError("the play scene could not be built");
-        return;
-    }
+    engine::Scene* scene = openHardPlayScene(harness, state);
+    if (!scene) return;
     auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
     harness.run(scene);
     const int side = play->getRows();
@@ -185,17 +190,8 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
 // frame above: an idle frame should cost a small fraction of it.
 void BM_PlaySceneFrameIdle(benchmark::State& state) {
     PlayFrameHarness harness;
-    std::string error;
-    if (!harness.open(&error)) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
-    }
-    PlayFrameHarness::loadGameTables();
-    engine::Scene* scene = WordGameScene::scene();
-    if (!scene) {
-        state.SkipWithError("the play scene could not be built");
-        return;
-    }
+    engine::Scene* scene = openHardPlayScene(harness, state);
+    if (!scene) return;
     harness.run(scene);
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
     const unsigned drawnBefore = renderer->getFrameCount();
