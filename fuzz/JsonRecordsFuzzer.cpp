@@ -13,7 +13,7 @@
 #include "services/AdSetting.h"
 #include "storage/GameData.h"
 #include "storage/JsonStream.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 namespace {
 constexpr const char* kTag = "AudioPlayer";

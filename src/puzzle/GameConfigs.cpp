@@ -11,12 +11,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <iterator>
 #include <memory>
 #include <set>
 
 #include "puzzle/RandomSource.h"
+#include "runtime/JsonText.h"
 
 namespace {
 
@@ -41,21 +41,6 @@ void drawWithoutReplacement(const std::vector<const std::string*>& pool, int cou
         const std::size_t index = RandomSource::next() % left.size();
         chosen.push_back(*pool[left[index]]);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(index));
-    }
-}
-
-// The whole text must be one JSON document, read with the reader's default settings
-// (the same as the game library's parseJsonText, which the rules cannot reach). Text
-// nested past the reader's limit makes it throw; that is a failed parse too.
-bool parseCatalogue(const std::string& text, Json::Value& root) {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        return reader->parse(text.data(), text.data() + text.size(), &root, &errors);
-    } catch (const std::exception&) {
-        root = Json::Value();
-        return false;
     }
 }
 
@@ -117,7 +102,7 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text,
                                        std::vector<std::string>* skippedWords) {
     subjects_.clear();
     Json::Value root;
-    if (!parseCatalogue(text, root) || !root.isObject()) {
+    if (!parseJsonText(text, root) || !root.isObject()) {
         return false;
     }
     // getMemberNames() lists the members in ascending order of their names, so a later

@@ -3,7 +3,7 @@
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 #include <json/json.h>
 

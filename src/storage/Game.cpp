@@ -8,7 +8,7 @@
 #include "engine/platform/Log.h"
 #include "storage/DBController.h"
 #include "storage/JsonStream.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 #include <json/json.h>
 

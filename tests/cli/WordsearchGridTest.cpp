@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "HostProcess.h"
 #include "engine/render/Image.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

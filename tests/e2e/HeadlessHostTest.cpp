@@ -23,7 +23,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <thread>
 
-#include "storage/JsonText.h"
+#include "runtime/JsonText.h"
 #include "storage/SqliteKey.h"
 
 namespace {
