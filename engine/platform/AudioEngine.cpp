@@ -1,3 +1,6 @@
+// The audio engine's own part: it keeps the two volumes (clamped to 0-1, NaN taken as
+// silence) and hands them to each new backend, numbers effects itself so callers get an
+// id with or without a backend, and passes every other call to the backend the host set.
 #include "engine/platform/AudioEngine.h"
 
 #include <algorithm>

@@ -1,3 +1,7 @@
+// The Java VM handed over at library load, attaching a native thread on first use (and
+// detaching it when the thread ends), and class lookup through the application's class
+// loader, cached at load time because FindClass on a native thread sees only system
+// classes.
 #include "engine/platform/JniSupport.h"
 
 #include <pthread.h>

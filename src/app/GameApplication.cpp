@@ -1,3 +1,6 @@
+// The launch sequence (the director's settings, the catalogue, the player records and
+// the rules' record store over them, the sound table and sound choice, then the first
+// scene) and what background and foreground do to a running game.
 #include "app/GameApplication.h"
 
 #include "app/GameRecordStore.h"
@@ -13,7 +16,7 @@
 namespace {
 
 engine::Scene* createFirstScene() {
-    // Until the lobby exists the game starts straight on a puzzle of a random category.
+    // The game opens straight on a puzzle of a random category (it has no lobby).
     GameConfigs::getInstance()->randomSetCurrentSubjectId();
     return WordGameScene::scene();
 }

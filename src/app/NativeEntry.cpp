@@ -1,3 +1,6 @@
+// The entry points every host calls: the first initialisation sizes the view and the
+// world (DesignSize) and launches the application; a later one rebuilds GPU state after
+// the host lost its GL context; pause and resume reach the application's hooks.
 #include "app/NativeEntry.h"
 
 #include "app/DesignSize.h"

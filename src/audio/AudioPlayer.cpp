@@ -1,3 +1,6 @@
+// The sound-name table, read whole from JSON through the engine's file utilities (a copy
+// in the writable directory wins; a broken table changes nothing), and the calls that
+// hand a name's file, or a control, to the engine's audio engine.
 #include "audio/AudioPlayer.h"
 
 #include <json/json.h>

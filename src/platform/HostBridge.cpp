@@ -1,3 +1,6 @@
+// Each bridge call goes to the Java host through JniHelpers when there is one; without a
+// VM the device facts come from MachineHostFacts (the device id read once per writable
+// directory) and every other call answers the not-found result.
 #include "platform/HostBridge.h"
 
 #include <atomic>

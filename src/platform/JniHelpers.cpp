@@ -1,3 +1,6 @@
+// One helper per Java signature: find the class and static method through the engine's
+// JNI layer, convert the string arguments, call, drop the local references and log and
+// clear a pending Java exception.
 #include "platform/JniHelpers.h"
 
 #include <atomic>

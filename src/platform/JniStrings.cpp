@@ -1,3 +1,6 @@
+// UTF-8 to UTF-16 and back by hand (malformed input becomes U+FFFD, unpaired surrogates
+// too), and the JNI calls that make Java strings and string arrays from ours and read
+// them back.
 #include "platform/JniStrings.h"
 
 namespace jni_strings {

@@ -537,18 +537,18 @@ void WordGameScene::onExit() {
 
 void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    // The interstitial is cached here once the ads controller exists.
+    // Nothing of the play screen's own: the game shows no interstitial.
 }
 
 void WordGameScene::showResultScene() {
-    // Replaces this scene with the result scene once that scene exists; until then the
-    // finished game stays on screen with its clock stopped.
+    // The game has no result scene: the finished game stays on screen with its clock
+    // stopped, and the outcome goes to the log.
     ENGINE_LOGI(kLogTag, "game over: %d / %d words, %s", foundCount,
                 static_cast<int>(questions.size()),
                 GameConfigs::getInstance()->getFormatGameTime().c_str());
 }
 
 void WordGameScene::showPauseScene() {
-    // Pushes the pause scene over this one once that scene exists.
+    // The game has no pause scene: the request goes to the log and play goes on.
     ENGINE_LOGI(kLogTag, "pause requested");
 }

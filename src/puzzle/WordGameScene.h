@@ -88,7 +88,7 @@ public:
     std::string getMoveLineChars() const;
     void drawMoveline(const Grid& grid);
     void checkAnswer();
-    // Rates and stores the game, plays the end sound and leaves for the result scene.
+    // Rates and stores the game, plays the end sound and shows the result (showResultScene).
     // Only the first call does anything.
     void gameOver();
     void updateWordSearchTime(float elapsed);
@@ -150,8 +150,8 @@ private:
     void highlightQuestionLabel(int questionIndex);
     void stopGame();
 
-    // The two scene changes the play screen makes; the result and pause scenes are built
-    // there once they exist.
+    // Where the play screen would change scene; with no result or pause scene in the game,
+    // each logs what happened and the play screen stays.
     void showResultScene();
     void showPauseScene();
 

@@ -11,6 +11,8 @@
 #                   is the include roots' and nothing else's.
 #   -DMODE=listed   every .cpp under the folders in DIRS is compiled by some target of
 #                   the build, so an explicit source list cannot silently leave one out.
+#   -DMODE=summary  every .cpp under the folders in DIRS opens with its summary: a
+#                   comment paragraph before anything else.
 #
 # Lists (FILES, DIRS) come separated by "|", since ctest would split a ";" list apart.
 cmake_minimum_required(VERSION 3.22)
@@ -140,6 +142,25 @@ elseif(MODE STREQUAL "listed")
   list(LENGTH compiled total)
   message(STATUS "every source under the checked folders is compiled (${total} commands)")
 
+elseif(MODE STREQUAL "summary")
+  set(bare)
+  set(total 0)
+  foreach(dir ${DIRS})
+    file(GLOB_RECURSE sources ${dir}/*.cpp)
+    foreach(source ${sources})
+      math(EXPR total "${total} + 1")
+      file(READ ${source} first LIMIT 8)
+      if(NOT first MATCHES "^// [^ \n]")
+        list(APPEND bare ${source})
+      endif()
+    endforeach()
+  endforeach()
+  if(bare)
+    list(JOIN bare "\n  " text)
+    fail("these sources do not open with a comment saying what they are for:\n  ${text}")
+  endif()
+  message(STATUS "all ${total} sources open with their summary")
+
 else()
-  fail("MODE must be scan, refuse or listed")
+  fail("MODE must be scan, refuse, listed or summary")
 endif()

@@ -1,3 +1,5 @@
+// Plays nothing: each call is appended to the record under a lock, so the headless
+// host or a test can take the record while the game keeps playing.
 #include "engine/platform/desktop/RecordingAudioBackend.h"
 
 #include <utility>

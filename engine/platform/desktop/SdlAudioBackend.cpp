@@ -1,3 +1,7 @@
+// SDL2_mixer behind the audio backend interface: opens the device, decodes each effect
+// once into a cache keyed by its resolved path, keeps which effect id plays on which
+// mixer channel (adding channels rather than dropping a sound), and streams the one
+// music track.
 #include "engine/platform/desktop/SdlAudioBackend.h"
 
 #include <SDL.h>
