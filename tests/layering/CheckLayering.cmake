@@ -10,7 +10,9 @@
 #                   command with a probe including REACHABLE must compile, so the failure
 #                   is the include roots' and nothing else's.
 #   -DMODE=listed   every .cpp under the folders in DIRS is compiled by some target of
-#                   the build, so an explicit source list cannot silently leave one out.
+#                   the build, so an explicit source list cannot silently leave one out;
+#                   one under the folders in ONCE_DIRS (the libraries) by one target only,
+#                   so no library defines another's functions again.
 #   -DMODE=summary  every .cpp under the folders in DIRS opens with its summary: a
 #                   comment paragraph before anything else.
 #
@@ -19,6 +21,7 @@ cmake_minimum_required(VERSION 3.22)
 
 string(REPLACE "|" ";" FILES "${FILES}")
 string(REPLACE "|" ";" DIRS "${DIRS}")
+string(REPLACE "|" ";" ONCE_DIRS "${ONCE_DIRS}")
 
 function(fail)
   string(JOIN "" message ${ARGN})
@@ -138,6 +141,22 @@ elseif(MODE STREQUAL "listed")
   if(missing)
     list(JOIN missing "\n  " text)
     fail("these sources are in no target's source list:\n  ${text}")
+  endif()
+  set(twice)
+  foreach(dir ${ONCE_DIRS})
+    file(GLOB_RECURSE sources ${dir}/*.cpp)
+    foreach(source ${sources})
+      set(rest ${compiled})
+      list(FIND rest ${source} first)
+      list(REMOVE_AT rest ${first})
+      if(source IN_LIST rest)
+        list(APPEND twice ${source})
+      endif()
+    endforeach()
+  endforeach()
+  if(twice)
+    list(JOIN twice "\n  " text)
+    fail("these library sources are in more than one target's source list:\n  ${text}")
   endif()
   list(LENGTH compiled total)
   message(STATUS "every source under the checked folders is compiled (${total} commands)")
