@@ -25,26 +25,26 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
-    m_backend = std::move(backend);
-    m_reportedNoBackend = false;
-    if (m_backend) {
-        m_backend->setBackgroundMusicVolume(m_musicVolume);
-        m_backend->setEffectsVolume(m_effectsVolume);
+    backend_ = std::move(backend);
+    reportedNoBackend_ = false;
+    if (backend_) {
+        backend_->setBackgroundMusicVolume(musicVolume_);
+        backend_->setEffectsVolume(effectsVolume_);
     }
 }
 
 AudioBackend* AudioEngine::backend() {
-    if (!m_backend && !m_reportedNoBackend) {
+    if (!backend_ && !reportedNoBackend_) {
         ENGINE_LOGW(kTag, "no audio backend set: sounds are silent");
-        m_reportedNoBackend = true;
+        reportedNoBackend_ = true;
     }
-    return m_backend.get();
+    return backend_.get();
 }
 
 unsigned AudioEngine::nextEffectId() {
-    ++m_lastEffectId;
-    if (m_lastEffectId == 0) ++m_lastEffectId;  // 0 means "nothing played" to callers
-    return m_lastEffectId;
+    ++lastEffectId_;
+    if (lastEffectId_ == 0) ++lastEffectId_;  // 0 means "nothing played" to callers
+    return lastEffectId_;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
@@ -64,14 +64,14 @@ void AudioEngine::stopBackgroundMusic() {
 }
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
-    m_musicVolume = clampVolume(volume);
-    if (AudioBackend* b = backend()) b->setBackgroundMusicVolume(m_musicVolume);
+    musicVolume_ = clampVolume(volume);
+    if (AudioBackend* b = backend()) b->setBackgroundMusicVolume(musicVolume_);
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     unsigned id = nextEffectId();
     if (AudioBackend* b = backend()) {
-        if (!b->playEffect(id, path, loop, m_effectsVolume)) {
+        if (!b->playEffect(id, path, loop, effectsVolume_)) {
             ENGINE_LOGW(kTag, "could not play effect %s", path.c_str());
         }
     }
@@ -95,8 +95,8 @@ void AudioEngine::resumeAllEffects() {
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
-    m_effectsVolume = clampVolume(volume);
-    if (AudioBackend* b = backend()) b->setEffectsVolume(m_effectsVolume);
+    effectsVolume_ = clampVolume(volume);
+    if (AudioBackend* b = backend()) b->setEffectsVolume(effectsVolume_);
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@ public:
     // Takes ownership; null removes the current backend (silence from then on).
     void setBackend(std::unique_ptr<AudioBackend> backend);
     // The current backend, still owned by the engine; null when none is set.
-    AudioBackend* getBackend() const { return m_backend.get(); }
+    AudioBackend* getBackend() const { return backend_.get(); }
 
     void playBackgroundMusic(const std::string& path, bool loop = false);
     void pauseBackgroundMusic();
@@ -26,7 +26,7 @@ public:
     void stopBackgroundMusic();
     // Clamped to [0, 1].
     void setBackgroundMusicVolume(float volume);
-    float getBackgroundMusicVolume() const { return m_musicVolume; }
+    float getBackgroundMusicVolume() const { return musicVolume_; }
 
     // Returns the effect's id, never 0, even when the backend could not start it.
     unsigned playEffect(const std::string& path, bool loop = false);
@@ -36,7 +36,7 @@ public:
     void resumeAllEffects();
     // Clamped to [0, 1]; at 0 effects still start, silently.
     void setEffectsVolume(float volume);
-    float getEffectsVolume() const { return m_effectsVolume; }
+    float getEffectsVolume() const { return effectsVolume_; }
 
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -47,11 +47,11 @@ private:
     AudioBackend* backend();
     unsigned nextEffectId();
 
-    std::unique_ptr<AudioBackend> m_backend;
-    float m_musicVolume = 1.0f;
-    float m_effectsVolume = 1.0f;
-    unsigned m_lastEffectId = 0;
-    bool m_reportedNoBackend = false;
+    std::unique_ptr<AudioBackend> backend_;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    unsigned lastEffectId_ = 0;
+    bool reportedNoBackend_ = false;
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ void AudioPlayer::loadTable(const char* file) {
             ENGINE_LOGW(kTag, "%s: sound %s has no file path", file, name.c_str());
             continue;
         }
-        m_paths[name] = value.asString();
+        paths_[name] = value.asString();
     }
 }
 
@@ -74,19 +74,19 @@ bool AudioPlayer::loadBingoConfig() {
 }
 
 std::string AudioPlayer::pathForKey(const std::string& name) const {
-    auto found = m_paths.find(name);
-    return found == m_paths.end() ? std::string() : found->second;
+    auto found = paths_.find(name);
+    return found == paths_.end() ? std::string() : found->second;
 }
 
 void AudioPlayer::playBackgroundMusicByKey(const std::string& name, bool loop) {
-    auto found = m_paths.find(name);
-    if (found == m_paths.end()) return;
+    auto found = paths_.find(name);
+    if (found == paths_.end()) return;
     audio()->playBackgroundMusic(found->second, loop);
 }
 
 unsigned AudioPlayer::playEffectByKey(const std::string& name, bool loop) {
-    auto found = m_paths.find(name);
-    if (found == m_paths.end()) return 0;
+    auto found = paths_.find(name);
+    if (found == paths_.end()) return 0;
     return audio()->playEffect(found->second, loop);
 }
 

@@ -37,9 +37,9 @@ public:
 
     // The path the table holds for name, or "" when it holds none.
     std::string pathForKey(const std::string& name) const;
-    const std::map<std::string, std::string>& table() const { return m_paths; }
+    const std::map<std::string, std::string>& table() const { return paths_; }
     // Forgets every name (tests, and hosts that swap their asset set).
-    void resetTable() { m_paths.clear(); }
+    void resetTable() { paths_.clear(); }
 
     AudioPlayer(const AudioPlayer&) = delete;
     AudioPlayer& operator=(const AudioPlayer&) = delete;
@@ -48,5 +48,5 @@ private:
     AudioPlayer() = default;
     void loadTable(const char* file);
 
-    std::map<std::string, std::string> m_paths;  // sound name -> file path
+    std::map<std::string, std::string> paths_;  // sound name -> file path
 };

@@ -30,35 +30,35 @@ bool lookUp(engine::jni::MethodInfo& info, const char* className, const char* me
 // Owns the local references of one call and checks for an exception when it ends.
 class CallScope {
 public:
-    explicit CallScope(engine::jni::MethodInfo& info) : m_info(info) {}
+    explicit CallScope(engine::jni::MethodInfo& info) : info_(info) {}
     ~CallScope() {
-        engine::jni::checkAndClearException(m_info.env, kTag);
-        for (jobject ref : m_refs) {
-            if (ref) m_info.env->DeleteLocalRef(ref);
+        engine::jni::checkAndClearException(info_.env, kTag);
+        for (jobject ref : refs_) {
+            if (ref) info_.env->DeleteLocalRef(ref);
         }
-        m_info.env->DeleteLocalRef(m_info.classID);
+        info_.env->DeleteLocalRef(info_.classID);
     }
     CallScope(const CallScope&) = delete;
     CallScope& operator=(const CallScope&) = delete;
 
     jstring string(const std::string& text) {
-        jstring js = jni_strings::toJava(m_info.env, text);
-        m_refs.push_back(js);
+        jstring js = jni_strings::toJava(info_.env, text);
+        refs_.push_back(js);
         return js;
     }
     jobjectArray stringArray(const std::vector<std::string>& texts) {
-        jobjectArray array = jni_strings::toJavaArray(m_info.env, texts);
-        m_refs.push_back(array);
+        jobjectArray array = jni_strings::toJavaArray(info_.env, texts);
+        refs_.push_back(array);
         return array;
     }
-    void own(jobject ref) { m_refs.push_back(ref); }
+    void own(jobject ref) { refs_.push_back(ref); }
     // False when making an argument failed (the VM is out of memory): the call must not
     // be made with that exception pending.
-    bool ready() const { return !m_info.env->ExceptionCheck(); }
+    bool ready() const { return !info_.env->ExceptionCheck(); }
 
 private:
-    engine::jni::MethodInfo& m_info;
-    std::vector<jobject> m_refs;
+    engine::jni::MethodInfo& info_;
+    std::vector<jobject> refs_;
 };
 }  // namespace
 

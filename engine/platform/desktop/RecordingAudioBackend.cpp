@@ -15,13 +15,13 @@ RecordingAudioBackend::OtherCall makeCall(RecordingAudioBackend::Call kind) {
 }  // namespace
 
 RecordingAudioBackend::Record RecordingAudioBackend::takeRecord() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return std::exchange(m_record, Record{});
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(record_, Record{});
 }
 
 void RecordingAudioBackend::add(OtherCall call) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_record.calls.push_back(std::move(call));
+    std::lock_guard<std::mutex> lock(mutex_);
+    record_.calls.push_back(std::move(call));
 }
 
 void RecordingAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
@@ -51,8 +51,8 @@ void RecordingAudioBackend::setBackgroundMusicVolume(float volume) {
 
 bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop,
                                        float volume) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_record.effects.push_back({path, id, loop, volume});
+    std::lock_guard<std::mutex> lock(mutex_);
+    record_.effects.push_back({path, id, loop, volume});
     return true;
 }
 

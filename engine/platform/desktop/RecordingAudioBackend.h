@@ -65,8 +65,8 @@ public:
 private:
     void add(OtherCall call);
 
-    std::mutex m_mutex;  // the headless host may read the record from its command thread
-    Record m_record;
+    std::mutex mutex_;  // the headless host may read the record from its command thread
+    Record record_;
 };
 
 }  // namespace engine

@@ -44,14 +44,14 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::create() {
         return nullptr;
     }
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    backend->m_channelIds.assign(Mix_AllocateChannels(kInitialChannels), 0);
+    backend->channelIds_.assign(Mix_AllocateChannels(kInitialChannels), 0);
     return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     freeMusic();
-    for (auto& entry : m_chunks) Mix_FreeChunk(entry.second);
+    for (auto& entry : chunks_) Mix_FreeChunk(entry.second);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -63,14 +63,14 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& path) {
         ENGINE_LOGW(kTag, "no effect file %s", path.c_str());
         return nullptr;
     }
-    auto found = m_chunks.find(full);
-    if (found != m_chunks.end()) return found->second;
+    auto found = chunks_.find(full);
+    if (found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
     if (!chunk) {
         ENGINE_LOGW(kTag, "cannot load effect %s: %s", full.c_str(), Mix_GetError());
         return nullptr;
     }
-    m_chunks.emplace(full, chunk);
+    chunks_.emplace(full, chunk);
     return chunk;
 }
 
@@ -79,9 +79,9 @@ bool SdlAudioBackend::preloadEffect(const std::string& path) {
 }
 
 int SdlAudioBackend::channelOf(unsigned id) const {
-    auto it = std::find(m_channelIds.begin(), m_channelIds.end(), id);
-    if (id == 0 || it == m_channelIds.end()) return -1;
-    return static_cast<int>(it - m_channelIds.begin());
+    auto it = std::find(channelIds_.begin(), channelIds_.end(), id);
+    if (id == 0 || it == channelIds_.end()) return -1;
+    return static_cast<int>(it - channelIds_.begin());
 }
 
 bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
@@ -91,10 +91,10 @@ bool SdlAudioBackend::isEffectPlaying(unsigned id) const {
 
 int SdlAudioBackend::startOnFreeChannel(Mix_Chunk* chunk, bool loop) {
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    while (channel < 0 && static_cast<int>(m_channelIds.size()) < kMaxChannels) {
+    while (channel < 0 && static_cast<int>(channelIds_.size()) < kMaxChannels) {
         // Every channel is busy: add more rather than dropping the sound.
-        int more = std::min(kMaxChannels, static_cast<int>(m_channelIds.size()) * 2);
-        m_channelIds.resize(Mix_AllocateChannels(more), 0);
+        int more = std::min(kMaxChannels, static_cast<int>(channelIds_.size()) * 2);
+        channelIds_.resize(Mix_AllocateChannels(more), 0);
         channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     }
     return channel;
@@ -109,7 +109,7 @@ bool SdlAudioBackend::playEffect(unsigned id, const std::string& path, bool loop
         return false;
     }
     Mix_Volume(channel, mixerVolume(volume));
-    m_channelIds[channel] = id;
+    channelIds_[channel] = id;
     return true;
 }
 
@@ -117,12 +117,12 @@ void SdlAudioBackend::stopEffect(unsigned id) {
     int channel = channelOf(id);
     if (channel < 0) return;
     Mix_HaltChannel(channel);
-    m_channelIds[channel] = 0;
+    channelIds_[channel] = 0;
 }
 
 void SdlAudioBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
-    std::fill(m_channelIds.begin(), m_channelIds.end(), 0u);
+    std::fill(channelIds_.begin(), channelIds_.end(), 0u);
 }
 
 void SdlAudioBackend::pauseAllEffects() {
@@ -138,11 +138,11 @@ void SdlAudioBackend::setEffectsVolume(float volume) {
 }
 
 void SdlAudioBackend::freeMusic() {
-    if (!m_music) return;
+    if (!music_) return;
     Mix_HaltMusic();
-    Mix_FreeMusic(m_music);
-    m_music = nullptr;
-    m_musicPath.clear();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicPath_.clear();
 }
 
 void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
@@ -151,16 +151,16 @@ void SdlAudioBackend::playBackgroundMusic(const std::string& path, bool loop) {
         ENGINE_LOGW(kTag, "no music file %s", path.c_str());
         return;
     }
-    if (full != m_musicPath) {
+    if (full != musicPath_) {
         freeMusic();
-        m_music = Mix_LoadMUS(full.c_str());
-        if (!m_music) {
+        music_ = Mix_LoadMUS(full.c_str());
+        if (!music_) {
             ENGINE_LOGW(kTag, "cannot load music %s: %s", full.c_str(), Mix_GetError());
             return;
         }
-        m_musicPath = full;
+        musicPath_ = full;
     }
-    if (Mix_PlayMusic(m_music, loop ? -1 : 1) != 0) {
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
         ENGINE_LOGW(kTag, "cannot play music %s: %s", full.c_str(), Mix_GetError());
     }
 }

@@ -51,10 +51,10 @@ private:
     int startOnFreeChannel(Mix_Chunk* chunk, bool loop);
     void freeMusic();
 
-    std::unordered_map<std::string, Mix_Chunk*> m_chunks;  // owned, by resolved path
-    std::vector<unsigned> m_channelIds;  // the effect id last started on each channel
-    Mix_Music* m_music = nullptr;        // owned
-    std::string m_musicPath;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // owned, by resolved path
+    std::vector<unsigned> channelIds_;  // the effect id last started on each channel
+    Mix_Music* music_ = nullptr;        // owned
+    std::string musicPath_;
 };
 
 }  // namespace engine
