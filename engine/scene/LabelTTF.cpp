@@ -49,21 +49,15 @@ bool LabelTTF::initWithString(const std::string& text, const std::string& fontNa
 }
 
 void LabelTTF::setString(const std::string& text) {
-    if (text == text_) return;
-    text_ = text;
-    relayout();
+    if (assignIfChanged(text_, text)) relayout();
 }
 
 void LabelTTF::setFontName(const std::string& fontName) {
-    if (fontName == fontName_) return;
-    fontName_ = fontName;
-    relayout();
+    if (assignIfChanged(fontName_, fontName)) relayout();
 }
 
 void LabelTTF::setFontSize(float fontSize) {
-    if (fontSize == fontSize_) return;
-    fontSize_ = fontSize;
-    relayout();
+    if (assignIfChanged(fontSize_, fontSize)) relayout();
 }
 
 void LabelTTF::setDimensions(const Size& dimensions) {
@@ -73,15 +67,13 @@ void LabelTTF::setDimensions(const Size& dimensions) {
 }
 
 void LabelTTF::setHorizontalAlignment(TextHAlignment alignment) {
-    if (alignment == hAlignment_) return;
-    hAlignment_ = alignment;
+    if (!assignIfChanged(hAlignment_, alignment)) return;
     dropQuads();
     markContentDirty();
 }
 
 void LabelTTF::setVerticalAlignment(TextVAlignment alignment) {
-    if (alignment == vAlignment_) return;
-    vAlignment_ = alignment;
+    if (!assignIfChanged(vAlignment_, alignment)) return;
     dropQuads();
     markContentDirty();
 }

@@ -176,15 +176,11 @@ void Node::markContentDirty() {
 }
 
 void Node::setPosition(const Vec2& position) {
-    if (position == position_) return;
-    position_ = position;
-    markTransformDirty();
+    if (assignIfChanged(position_, position)) markTransformDirty();
 }
 
 void Node::setAnchorPoint(const Vec2& anchor) {
-    if (anchor == anchorPoint_) return;
-    anchorPoint_ = anchor;
-    markTransformDirty();
+    if (assignIfChanged(anchorPoint_, anchor)) markTransformDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -192,15 +188,11 @@ Vec2 Node::getAnchorPointInPoints() const {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (ignore == ignoreAnchorPointForPosition_) return;
-    ignoreAnchorPointForPosition_ = ignore;
-    markTransformDirty();
+    if (assignIfChanged(ignoreAnchorPointForPosition_, ignore)) markTransformDirty();
 }
 
 void Node::setContentSize(const Size& size) {
-    if (size == contentSize_) return;
-    contentSize_ = size;
-    markTransformDirty();
+    if (assignIfChanged(contentSize_, size)) markTransformDirty();
 }
 
 void Node::setScale(float scale) {
@@ -223,39 +215,27 @@ void Node::setScaleY(float scaleY) {
 }
 
 void Node::setRotation(float degrees) {
-    if (degrees == rotation_) return;
-    rotation_ = degrees;
-    markTransformDirty();
+    if (assignIfChanged(rotation_, degrees)) markTransformDirty();
 }
 
 void Node::setVisible(bool visible) {
-    if (visible == visible_) return;
-    visible_ = visible;
-    markContentDirty();
+    if (assignIfChanged(visible_, visible)) markContentDirty();
 }
 
 void Node::setColor(const Color3B& color) {
-    if (color == color_) return;
-    color_ = color;
-    markContentDirty();
+    if (assignIfChanged(color_, color)) markContentDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    if (opacity == opacity_) return;
-    opacity_ = opacity;
-    markContentDirty();
+    if (assignIfChanged(opacity_, opacity)) markContentDirty();
 }
 
 void Node::setCascadeColorEnabled(bool enabled) {
-    if (enabled == cascadeColor_) return;
-    cascadeColor_ = enabled;
-    markContentDirty();
+    if (assignIfChanged(cascadeColor_, enabled)) markContentDirty();
 }
 
 void Node::setCascadeOpacityEnabled(bool enabled) {
-    if (enabled == cascadeOpacity_) return;
-    cascadeOpacity_ = enabled;
-    markContentDirty();
+    if (assignIfChanged(cascadeOpacity_, enabled)) markContentDirty();
 }
 
 Color3B Node::getDisplayedColor() const {

@@ -205,6 +205,14 @@ protected:
         transformDirty_ = true;
         markContentDirty();
     }
+    // Sets field to value and says whether that changed it, so a setter marks the frame
+    // (or lays out again) only for a real change.
+    template <typename Field, typename Value>
+    static bool assignIfChanged(Field& field, const Value& value) {
+        if (field == value) return false;
+        field = value;
+        return true;
+    }
     Scheduler* scheduler() const;
     ActionManager* actionManager() const;
 

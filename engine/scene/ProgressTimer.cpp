@@ -43,9 +43,7 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
 
 void ProgressTimer::setPercentage(float percentage) {
     const float clamped = std::min(100.0f, std::max(0.0f, percentage));
-    if (clamped == percentage_) return;
-    percentage_ = clamped;
-    markContentDirty();
+    if (assignIfChanged(percentage_, clamped)) markContentDirty();
 }
 
 void ProgressTimer::setMidpoint(const Vec2& midpoint) {
@@ -59,8 +57,7 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
-    if (sprite == sprite_) return;
-    sprite_ = sprite;
+    if (!assignIfChanged(sprite_, sprite)) return;
     markContentDirty();
     setContentSize(sprite ? sprite->getContentSize() : Size(0, 0));
 }

@@ -83,9 +83,7 @@ SpriteFrame* Sprite::getSpriteFrame() {
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    texture_ = texture;
-    markContentDirty();
+    if (assignIfChanged(texture_, texture)) markContentDirty();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {
@@ -95,15 +93,11 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 void Sprite::setFlipX(bool flipped) {
-    if (flipped == flipX_) return;
-    flipX_ = flipped;
-    markContentDirty();
+    if (assignIfChanged(flipX_, flipped)) markContentDirty();
 }
 
 void Sprite::setFlipY(bool flipped) {
-    if (flipped == flipY_) return;
-    flipY_ = flipped;
-    markContentDirty();
+    if (assignIfChanged(flipY_, flipped)) markContentDirty();
 }
 
 void Sprite::textureCoordAt(float fractionX, float fractionY, float* u, float* v) const {
