@@ -10,7 +10,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "services/AdSetting.h"
+#include "services/S2CAdControll.h"
 #include "storage/GameData.h"
 #include "storage/JsonStream.h"
 #include "runtime/JsonText.h"

@@ -1,13 +1,11 @@
-// The server's ad-control records: the settings of one ad place and the ad-control
-// message that carries them, which the player settings also keep (the last one
-// received). Both are JSON records; the message writes its protocol type first, as
-// every message does, so a stored copy decodes the same as a received one.
+// The server's settings of one ad place, a JSON record carried in the ad-control message
+// (S2CAdControll.h): whether the place may show ads, the gap between two showings and
+// the wait before the first one.
 #pragma once
 
 #include "storage/JsonObj.h"
 
 #include <cstdint>
-#include <vector>
 
 // The server's settings of one ad place.
 class AdSetting : public JsonObj {
@@ -26,21 +24,4 @@ public:
 
     bool operator==(const AdSetting& other) const;
     bool operator!=(const AdSetting& other) const { return !(*this == other); }
-};
-
-// The server's ad-control message (protocol type 27).
-class S2CAdControll : public JsonObj {
-public:
-    static constexpr int32_t kType = 27;
-
-    int32_t type = kType;               // "type"
-    std::vector<AdSetting> adSettings;  // "adSettings": one entry per place to change
-    int32_t showAds = 0;                // "showAds": global, kept and not consulted
-    int32_t showLevel = 0;              // "showLevel": global, kept and not consulted
-
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
-
-    bool operator==(const S2CAdControll& other) const;
-    bool operator!=(const S2CAdControll& other) const { return !(*this == other); }
 };

@@ -3,7 +3,7 @@
 // are plain value types.
 #pragma once
 
-#include "services/AdSetting.h"
+#include "services/S2CAdControll.h"
 #include "storage/JsonObj.h"
 
 #include <cstdint>

@@ -1,0 +1,28 @@
+// The server's ad-control message: the settings of the ad places it changes and two
+// global values the game keeps without consulting. The player settings keep the last one
+// received, so its JSON form is also a stored document: "type" first, then
+// "adSettings", "showAds", "showLevel". A stored copy decodes exactly as a received one.
+#pragma once
+
+#include "services/AdSetting.h"
+#include "storage/JsonObj.h"
+
+#include <cstdint>
+#include <vector>
+
+// The ad-control message (protocol type 27).
+class S2CAdControll : public JsonObj {
+public:
+    static constexpr int32_t kType = 27;
+
+    int32_t type = kType;               // "type"
+    std::vector<AdSetting> adSettings;  // "adSettings": one entry per place to change
+    int32_t showAds = 0;                // "showAds": global, kept and not consulted
+    int32_t showLevel = 0;              // "showLevel": global, kept and not consulted
+
+    void encode(JsonStream& stream) const override;
+    void decode(JsonStream const& stream) override;
+
+    bool operator==(const S2CAdControll& other) const;
+    bool operator!=(const S2CAdControll& other) const { return !(*this == other); }
+};
