@@ -20,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
+#include "scenes/AdPlaces.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -537,7 +538,7 @@ void WordGameScene::onExit() {
 
 void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
-    // Nothing of the play screen's own: the game shows no interstitial.
+    AdPlaces::playEntered();
 }
 
 void WordGameScene::showResultScene() {
