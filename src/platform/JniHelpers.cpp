@@ -1,6 +1,6 @@
 // One helper per Java signature: find the class and static method through the engine's
 // JNI layer, convert the string arguments, call, drop the local references and log and
-// clear a pending Java exception.
+// clear a pending Java exception. Without a VM the call is described to the off-VM host.
 #include "platform/JniHelpers.h"
 
 #include <atomic>
@@ -8,22 +8,38 @@
 #include "engine/platform/JniSupport.h"
 #include "engine/platform/Log.h"
 #include "platform/JniStrings.h"
+#include "platform/OffVmHost.h"
 
 namespace {
 constexpr const char* kTag = "REELHAVEN3 JNI";
 
 std::atomic<bool> g_reportedNoHost{false};
+std::atomic<OffVmHost*> g_offVmHost{nullptr};
 
-// Looks the method up; without a VM logs (once) that there is no host.
-bool lookUp(engine::jni::MethodInfo& info, const char* className, const char* methodName,
-            const char* signature) {
-    if (!engine::jni::getJavaVM()) {
+// A call made without a VM: the off-VM host's answer, else (logged once) not found.
+HostAnswer offVmCall(const char* className, const char* methodName, const char* signature,
+                     std::vector<std::string> arguments = {},
+                     const std::vector<std::string>* stringArray = nullptr) {
+    OffVmHost* host = g_offVmHost.load();
+    if (!host) {
         if (!g_reportedNoHost.exchange(true)) {
             ENGINE_LOGI(kTag, "no Java host: host calls answer nothing");
         }
-        return false;
+        return HostAnswer::notFound();
     }
-    // A miss is logged by the lookup itself.
+    HostCall call{className, methodName, signature, std::move(arguments), {}, false};
+    if (stringArray) {
+        call.stringArray = *stringArray;
+        call.hasStringArray = true;
+    }
+    const HostAnswer answer = host->call(call);
+    // A call the host does not know answers nothing, whatever else it filled in.
+    return answer.found ? answer : HostAnswer::notFound();
+}
+
+// Looks the method up in the VM; a miss is logged by the lookup itself.
+bool lookUp(engine::jni::MethodInfo& info, const char* className, const char* methodName,
+            const char* signature) {
     return engine::jni::getStaticMethodInfo(info, className, methodName, signature);
 }
 
@@ -66,7 +82,16 @@ bool JniHelpers::hasHost() {
     return engine::jni::getJavaVM() != nullptr;
 }
 
+void JniHelpers::setOffVmHost(OffVmHost* host) {
+    g_offVmHost.store(host);
+}
+
+OffVmHost* JniHelpers::getOffVmHost() {
+    return g_offVmHost.load();
+}
+
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName) {
+    if (!hasHost()) return offVmCall(className, methodName, "()V").found;
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "()V")) return false;
     CallScope scope(t);
@@ -76,6 +101,7 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
                                       const std::string& arg) {
+    if (!hasHost()) return offVmCall(className, methodName, "(Ljava/lang/String;)V", {arg}).found;
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;)V")) return false;
     CallScope scope(t);
@@ -87,6 +113,11 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
                                       const std::string& arg1, const std::string& arg2) {
+    if (!hasHost()) {
+        return offVmCall(className, methodName, "(Ljava/lang/String;Ljava/lang/String;)V",
+                         {arg1, arg2})
+            .found;
+    }
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;Ljava/lang/String;)V")) {
         return false;
@@ -102,6 +133,11 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName,
                                       const std::string& arg,
                                       const std::vector<std::string>& args) {
+    if (!hasHost()) {
+        return offVmCall(className, methodName, "(Ljava/lang/String;[Ljava/lang/String;)V", {arg},
+                         &args)
+            .found;
+    }
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;[Ljava/lang/String;)V")) {
         return false;
@@ -116,6 +152,11 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 
 bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName, int arg1,
                                       const std::string& arg2, const std::string& arg3, int arg4) {
+    if (!hasHost()) {
+        return offVmCall(className, methodName, "(ILjava/lang/String;Ljava/lang/String;I)V",
+                         {std::to_string(arg1), arg2, arg3, std::to_string(arg4)})
+            .found;
+    }
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(ILjava/lang/String;Ljava/lang/String;I)V")) {
         return false;
@@ -130,6 +171,7 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
 }
 
 int JniHelpers::callStaticIntMethod(const char* className, const char* methodName) {
+    if (!hasHost()) return static_cast<int>(offVmCall(className, methodName, "()I").number);
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "()I")) return 0;
     CallScope scope(t);
@@ -139,6 +181,10 @@ int JniHelpers::callStaticIntMethod(const char* className, const char* methodNam
 
 int JniHelpers::callStaticIntMethod(const char* className, const char* methodName,
                                     const std::string& arg) {
+    if (!hasHost()) {
+        return static_cast<int>(
+            offVmCall(className, methodName, "(Ljava/lang/String;)I", {arg}).number);
+    }
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "(Ljava/lang/String;)I")) return 0;
     CallScope scope(t);
@@ -149,6 +195,7 @@ int JniHelpers::callStaticIntMethod(const char* className, const char* methodNam
 }
 
 int64_t JniHelpers::callStaticLongMethod(const char* className, const char* methodName) {
+    if (!hasHost()) return offVmCall(className, methodName, "()J").number;
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "()J")) return 0;
     CallScope scope(t);
@@ -157,6 +204,7 @@ int64_t JniHelpers::callStaticLongMethod(const char* className, const char* meth
 }
 
 std::string JniHelpers::callStaticStringMethod(const char* className, const char* methodName) {
+    if (!hasHost()) return offVmCall(className, methodName, "()Ljava/lang/String;").text;
     engine::jni::MethodInfo t;
     if (!lookUp(t, className, methodName, "()Ljava/lang/String;")) return std::string();
     CallScope scope(t);

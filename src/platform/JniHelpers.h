@@ -2,13 +2,16 @@
 // method up through the engine's JNI layer, converts strings, calls, drops its local
 // references and logs a pending Java exception as "HAS EXCEPTION" (tag "REELHAVEN3 JNI")
 // before clearing it. A method that cannot be found is not called: int and long calls
-// answer 0, string calls "", void calls false. Without a Java VM every call takes that
-// result, and the first one logs that there is no host.
+// answer 0, string calls "", void calls false. Without a Java VM every call goes to the
+// installed OffVmHost (OffVmHost.h) and takes its answer; with none installed it takes
+// the not-found result, and the first one logs that there is no host.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class OffVmHost;
 
 class JniHelpers {
 public:
@@ -41,4 +44,9 @@ public:
 
     // Whether a Java host is there at all (the library runs inside a VM).
     static bool hasHost();
+
+    // What answers the calls while there is no VM (not owned; it must outlive every call);
+    // null for none. Safe to call while other threads make host calls.
+    static void setOffVmHost(OffVmHost* host);
+    static OffVmHost* getOffVmHost();
 };

@@ -2,8 +2,8 @@ package com.tarnwick.ads;
 
 import com.tarnwick.test.CallLog;
 
-// Stand-in for the host's interstitial ads. IsShow is left out on purpose: the native
-// side must take the not-found result for it.
+// Stand-in for the host's interstitial ads: records each call; IsReady and IsShow answer
+// 1 only for the platform "Android".
 public final class AdsController {
     private AdsController() {}
 
@@ -13,6 +13,11 @@ public final class AdsController {
 
     public static int IsReady(String platform) {
         CallLog.add("AdsController.IsReady(" + platform + ")");
+        return platform.equals("Android") ? 1 : 0;
+    }
+
+    public static int IsShow(String platform) {
+        CallLog.add("AdsController.IsShow(" + platform + ")");
         return platform.equals("Android") ? 1 : 0;
     }
 }

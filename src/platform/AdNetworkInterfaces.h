@@ -1,0 +1,45 @@
+// Further interstitial bindings of the same shape as AdsJavaInterface, one per ad
+// network's Java helper. None is wired to AdsInterface; a build that changes network
+// forwards AdsInterface to one of these instead.
+#pragma once
+
+#include <string>
+
+// "com/tarnwick/ads/AdMobHelper"; IsReady and IsShow take "Android".
+class AdMobInterface {
+public:
+    static constexpr const char* kJavaClass = "com/tarnwick/ads/AdMobHelper";
+    static constexpr const char* kPlatform = "Android";
+
+    static void showInterstitial();
+    static void cacheInterstitial();
+    static void showDirectly();
+    static bool isReady();
+    static bool isShow();
+};
+
+// "com/mopub/mobileads/MopubHelper"; IsReady and IsShow take the empty string.
+class MopubInterface {
+public:
+    static constexpr const char* kJavaClass = "com/mopub/mobileads/MopubHelper";
+    static constexpr const char* kPlatform = "";
+
+    static void showInterstitial();
+    static void cacheInterstitial();
+    static bool isReady();
+    static bool isShow();
+};
+
+// "com/tarnwick/chartboost/ChartBoostHelper": showing and caching at the default
+// location or at a named one ("(Ljava/lang/String;)V").
+class ChartBoostInterface {
+public:
+    static constexpr const char* kJavaClass = "com/tarnwick/chartboost/ChartBoostHelper";
+
+    // No effect: the host starts the network itself.
+    static void startSession();
+    static void showInterstitial();
+    static void showInterstitial(const std::string& location);
+    static void cacheInterstitial();
+    static void cacheInterstitial(const std::string& location);
+};
