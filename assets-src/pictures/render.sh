@@ -44,6 +44,7 @@ PICTURES=(
   "switch_off.svg                  100   40  common/setting/wordsearch_settings_off.png"
   "switch_thumb.svg                 40   40  common/setting/wordsearch_settings_onoff_cir.png"
   "loading_bg.svg                  720 1600  common/popup/loading_bg.jpg"
+  "sparkle_sheet.svg               512   64  common/anim/sparkle.png"
 )
 # One picture per word category, named by the category's display name.
 CATEGORIES=(Animals Fruit Sports Countries Weather Music Ocean Space Food Nature Jobs Birds
