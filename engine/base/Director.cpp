@@ -83,8 +83,9 @@ void Director::pushScene(Scene* scene) {
 }
 
 void Director::popScene() {
-    if (stack_.empty()) {
-        ENGINE_LOGW(kTag, "popScene with no scene");
+    if (stack_.size() <= 1) {
+        ENGINE_LOGW(kTag, "popScene refused: %s",
+                    stack_.empty() ? "no scene" : "it is the last one");
         return;
     }
     stack_.pop_back();

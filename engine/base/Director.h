@@ -41,7 +41,8 @@ public:
     void replaceScene(Scene* scene);
     // Covers the running scene, which exits but stays on the stack.
     void pushScene(Scene* scene);
-    // Uncovers the scene below; popping the last scene leaves nothing running.
+    // Uncovers the scene below. The last scene on the stack is never popped (the call is
+    // logged and refused), so a pop never leaves the director with nothing to run.
     void popScene();
     // The scene shown by the last frame (until the next frame applies a change).
     Scene* getRunningScene() const { return runningScene_.get(); }

@@ -93,14 +93,28 @@ TEST_F(DirectorTest, ChangesWithinOneFrameCollapseToTheLastOne) {
               (HookLog{"game exit", "settings enter", "settings finish", "pause deleted"}));
 }
 
-TEST_F(DirectorTest, PoppingTheLastSceneLeavesNothingRunning) {
-    director()->runWithScene(scene("only"));
+TEST_F(DirectorTest, TheLastSceneIsNeverPopped) {
+    RecordingScene* only = scene("only");
+    director()->runWithScene(only);
     frame();
     takeLog();
+    // Alone, and again after a pushed scene was popped in the same frame: a pop that
+    // would leave nothing to run is refused.
+    director()->popScene();
+    director()->pushScene(scene("pause"));
+    director()->popScene();
+    director()->popScene();
+    frame();
+    EXPECT_EQ(director()->getRunningScene(), only);
+    EXPECT_EQ(director()->getSceneStackSize(), 1u);
+    EXPECT_EQ(takeLog(), (HookLog{"pause deleted"}));
+}
+
+TEST_F(DirectorTest, PopWithNoSceneIsRefused) {
     director()->popScene();
     frame();
     EXPECT_EQ(director()->getRunningScene(), nullptr);
-    EXPECT_EQ(takeLog(), (HookLog{"only exit", "only cleanup", "only deleted"}));
+    EXPECT_FALSE(director()->isSceneChangePending());
 }
 
 TEST_F(DirectorTest, FirstFrameAfterStartHasZeroDelta) {
