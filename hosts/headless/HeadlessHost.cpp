@@ -198,7 +198,7 @@ std::string HeadlessHost::execute(const Command& command) {
         case CommandKind::Shot:
             return shot(command.path);
         case CommandKind::Dump:
-            return dumpRunningScene();
+            return dumpRunningScene(hooks_.describeNode);
         case CommandKind::Sounds:
             return sounds();
         case CommandKind::Quit:

@@ -10,6 +10,7 @@
 
 #include "HeadlessCommand.h"
 #include "HostOptions.h"
+#include "SceneDump.h"
 
 namespace engine {
 class EglOffscreenContext;
@@ -30,6 +31,8 @@ struct HostHooks {
     // A file, relative to the assets folder, the game cannot start without (its
     // catalogue); empty when the game needs none.
     std::string requiredAsset;
+    // The game's own facts of a node in `dump`; may be empty.
+    NodeDescriber describeNode;
 };
 
 constexpr int kDefaultWidth = 720;

@@ -84,7 +84,7 @@ std::string nodeClassName(const engine::Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-Json::Value describeNode(engine::Node* node) {
+Json::Value describeNode(engine::Node* node, const NodeDescriber& extra) {
     Json::Value out(Json::objectValue);
     out["class"] = nodeClassName(*node);
     out["tag"] = node->getTag();
@@ -99,16 +99,17 @@ Json::Value describeNode(engine::Node* node) {
     rgb.append(color.b);
     out["color"] = rgb;
     addContent(node, out);
+    if (extra) extra(node, out);
     Json::Value children(Json::arrayValue);
-    for (engine::Node* child : node->getChildren()) children.append(describeNode(child));
+    for (engine::Node* child : node->getChildren()) children.append(describeNode(child, extra));
     if (!children.empty()) out["children"] = children;
     return out;
 }
 
-std::string dumpRunningScene() {
+std::string dumpRunningScene(const NodeDescriber& extra) {
     Json::Value root(Json::objectValue);
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    root["scene"] = scene ? describeNode(scene) : Json::Value(Json::nullValue);
+    root["scene"] = scene ? describeNode(scene, extra) : Json::Value(Json::nullValue);
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
     builder["emitUTF8"] = true;

@@ -10,7 +10,29 @@
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "app/NativeEntry.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Node.h"
 #include "puzzle/GameConfigs.h"
+#include "scenes/TrackedMenuScene.h"
+
+namespace {
+
+// A tracked row of a menu scene: its index (top row 0), whether it is pressed and its
+// caption, so a script can find the row and see it darken.
+void describeGameNode(engine::Node* node, Json::Value& out) {
+    auto* tracker = dynamic_cast<TrackedMenuScene*>(node->getParent());
+    const int row = tracker ? tracker->rowIndexOf(node) : -1;
+    if (row < 0) return;
+    out["row"] = row;
+    out["pressed"] = tracker->getPressedIndex() == row;
+    for (engine::Node* child : node->getChildren()) {
+        if (auto* caption = dynamic_cast<engine::LabelTTF*>(child)) {
+            out["caption"] = caption->getString();
+        }
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const hostcommon::OptionSet accepted{/*frames=*/false, /*script=*/true};
@@ -38,7 +60,7 @@ int main(int argc, char** argv) {
     }
 
     headless::HeadlessHost host(
-        {nativeInit, nativeOnPause, nativeOnResume, GameConfigs::kSubjectsFile});
+        {nativeInit, nativeOnPause, nativeOnResume, GameConfigs::kSubjectsFile, describeGameNode});
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

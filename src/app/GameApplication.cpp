@@ -1,27 +1,18 @@
 // The launch sequence (the director's settings, the catalogue, the player records and
-// the rules' record store over them, the sound table and sound choice, then the first
-// scene) and what background and foreground do to a running game.
+// the rules' record store over them, the sound table and sound choice, then the lobby as
+// the first scene) and what background and foreground do to a running game.
 #include "app/GameApplication.h"
 
 #include "app/GameRecordStore.h"
+#include "app/GameScenes.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
-#include "puzzle/WordGameScene.h"
+#include "scenes/WordGameLobby.h"
 #include "storage/Game.h"
-
-namespace {
-
-engine::Scene* createFirstScene() {
-    // The game opens straight on a puzzle of a random category (it has no lobby).
-    GameConfigs::getInstance()->randomSetCurrentSubjectId();
-    return WordGameScene::scene();
-}
-
-}  // namespace
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -31,7 +22,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     initGame();
 
-    director->runWithScene(createFirstScene());
+    installGameScenes();
+    director->runWithScene(WordGameLobby::scene());
     return true;
 }
 

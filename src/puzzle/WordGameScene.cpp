@@ -20,6 +20,7 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
+#include "runtime/SceneFlow.h"
 #include "scenes/AdPlaces.h"
 
 using engine::Color3B;
@@ -539,17 +540,16 @@ void WordGameScene::onExit() {
 void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     AdPlaces::playEntered();
+    if (gameEnded && !resultShown) showResultScene();
 }
 
 void WordGameScene::showResultScene() {
-    // The game has no result scene: the finished game stays on screen with its clock
-    // stopped, and the outcome goes to the log.
-    ENGINE_LOGI(kLogTag, "game over: %d / %d words, %s", foundCount,
-                static_cast<int>(questions.size()),
-                GameConfigs::getInstance()->getFormatGameTime().c_str());
+    // Refused while another change waits (the pause button pressed in the same frame):
+    // the result is then shown when this scene is back on stage.
+    resultShown = SceneFlow::replace(this, SceneFlow::table().result);
 }
 
 void WordGameScene::showPauseScene() {
-    // The game has no pause scene: the request goes to the log and play goes on.
-    ENGINE_LOGI(kLogTag, "pause requested");
+    if (gameEnded) return;
+    SceneFlow::push(this, SceneFlow::table().pause);
 }

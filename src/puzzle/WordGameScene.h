@@ -150,8 +150,9 @@ private:
     void highlightQuestionLabel(int questionIndex);
     void stopGame();
 
-    // Where the play screen would change scene; with no result or pause scene in the game,
-    // each logs what happened and the play screen stays.
+    // The play screen's two scene changes, through the scene table: the result scene
+    // takes this scene's place; the pause scene is pushed over it (not once the game has
+    // ended). Without such a scene in the table the play screen stays.
     void showResultScene();
     void showPauseScene();
 
@@ -177,6 +178,7 @@ private:
     // selection or is checked when it ends.
     bool selecting = false;
     bool gameEnded = false;
+    bool resultShown = false;
     std::unique_ptr<FixedLetters> fixedLetters;
     std::vector<FoundWord> foundWords;
     std::vector<engine::DrawNode*> answerMarks;  // children of this layer

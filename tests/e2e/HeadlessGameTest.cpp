@@ -97,6 +97,9 @@ TEST_F(HeadlessGameTest, ShotsAfterIdleFramesShowTheCurrentScreen) {
         EXPECT_TRUE(picture.loadPngFile(path, &error)) << error;
         return picture.rgba;
     };
+    // Quick play, in the lobby's band: a puzzle of a random category.
+    EXPECT_EQ(host_.ask("tap 360 224"), "ok");
+    EXPECT_EQ(host_.ask("frames 2"), "ok");
     const auto first = shoot("first");
     EXPECT_EQ(host_.ask("frames 20"), "ok");
     EXPECT_EQ(shoot("idle"), first);

@@ -82,7 +82,13 @@ protected:
         game_ = new TinyGame();
         host_ = new headless::HeadlessHost({[](int w, int h) { game_->boot(w, h); },
                                             [] { ++game_->pauses; }, [] { ++game_->resumes; },
-                                            /*requiredAsset=*/""});
+                                            /*requiredAsset=*/"",
+                                            // The game's own fact: the label's text length.
+                                            [](Node* node, Json::Value& out) {
+                                                if (auto* label = dynamic_cast<LabelTTF*>(node))
+                                                    out["length"] =
+                                                        static_cast<int>(label->getString().size());
+                                            }});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -155,6 +161,8 @@ TEST_F(HeadlessHostTest, DumpDescribesTheTreeInWorldPoints) {
     const Json::Value title = childWithTag(scene, 30);
     EXPECT_EQ(title["class"].asString(), "LabelTTF");
     EXPECT_EQ(title["text"].asString(), "TINY");
+    EXPECT_EQ(title["length"].asInt(), 4) << "the game's own facts are in the dump";
+    EXPECT_FALSE(background.isMember("length"));
     const Json::Value picture = childWithTag(scene, 40);
     EXPECT_EQ(picture["picture"].asString(), "common/lobby/wordsearch_lobby_settings.png");
 }

@@ -1,8 +1,9 @@
-// A whole puzzle played through the real headless host, as a player would: the grid and
-// the words are read from the host's scene dump (letter labels and their rectangles,
-// question labels tagged 1000 + i), every word is searched for in the grid and dragged,
-// half of them from their last letter, and the words-found count, the stopped clock and
-// the end sound are checked from the host's answers.
+// A whole puzzle played through the real headless host, as a player would: quick play in
+// the lobby opens it, the grid and the words are read from the host's scene dump (letter
+// labels and their rectangles, question labels tagged 1000 + i), every word is searched
+// for in the grid and dragged, half of them from their last letter, the words-found
+// count and the end sound are checked from the host's answers, and the result scene
+// takes the finished game's place.
 #include <gtest/gtest.h>
 #include <json/reader.h>
 #include <json/value.h>
@@ -119,6 +120,14 @@ Point centreOf(const Json::Value& rect) {
             rect[1].asDouble() + rect[3].asDouble() / 2};
 }
 
+const Json::Value* findPicture(const Json::Value& node, const std::string& picture) {
+    if (node.isObject() && node["picture"].asString() == picture) return &node;
+    for (const Json::Value& child : node["children"]) {
+        if (const Json::Value* hit = findPicture(child, picture)) return hit;
+    }
+    return nullptr;
+}
+
 const Json::Value* findClass(const Json::Value& node, const std::string& name) {
     if (node.isObject() && node["class"].asString() == name) return &node;
     for (const Json::Value& child : node["children"]) {
@@ -211,8 +220,17 @@ protected:
 };
 
 TEST_F(PlayPuzzleTest, AWholePuzzleIsPlayedFromTheDumpToTheEndSound) {
+    // The game opens on the lobby; its quick play button starts a puzzle.
+    Json::Value lobby;
+    ASSERT_TRUE(parseJsonText(host.send("dump"), lobby));
+    const Json::Value* quickPlay =
+        findPicture(lobby["scene"], "common/lobby/wordsearch_quickplay.png");
+    ASSERT_NE(quickPlay, nullptr) << "the host did not start on the lobby";
+    const Point button = centreOf((*quickPlay)["rect"]);
+    ASSERT_EQ(host.send("tap " + std::to_string(button.x) + " " + std::to_string(button.y)), "ok");
+    ASSERT_EQ(host.send("frames 1"), "ok");
     PlayScreen screen = readPlayScreen(host.send("dump"));
-    ASSERT_TRUE(screen.found) << "the host did not start on the play scene";
+    ASSERT_TRUE(screen.found) << "quick play did not open the play scene";
     ASSERT_GE(screen.side, 9);
     ASSERT_EQ(screen.letters.size(), static_cast<size_t>(screen.side * screen.side));
     ASSERT_FALSE(screen.questions.empty());
@@ -241,19 +259,12 @@ TEST_F(PlayPuzzleTest, AWholePuzzleIsPlayedFromTheDumpToTheEndSound) {
         }
     }
 
-    // Once the result scene exists it takes over here; until then the finished game stays
-    // on screen with every word counted and its clock stopped.
-    const PlayScreen ended = readPlayScreen(host.send("dump"));
-    if (ended.found) {
-        EXPECT_EQ(ended.foundCountText, std::to_string(total) + " / " + std::to_string(total));
-        ASSERT_EQ(host.send("wait 2"), "ok");
-        EXPECT_EQ(readPlayScreen(host.send("dump")).timeText, ended.timeText);
-        // A drag after the end plays nothing.
-        std::pair<int, int> from, to;
-        ASSERT_TRUE(findWord(ended, ended.questions[0], from, to));
-        host.send(dragCommand(ended.centres.at(from), ended.centres.at(to), 3));
-        EXPECT_EQ(host.send("sounds"), "{\"effects\":[]}");
-    }
+    // The result scene takes the finished game's place.
+    ASSERT_EQ(host.send("frames 1"), "ok");
+    Json::Value result;
+    ASSERT_TRUE(parseJsonText(host.send("dump"), result));
+    EXPECT_NE(findClass(result["scene"], "WordGameFinishedScene"), nullptr);
+    EXPECT_FALSE(readPlayScreen(host.send("dump")).found);
     const std::string shot = dataDir + "/end.png";
     EXPECT_EQ(host.send("shot " + shot), "ok");
     EXPECT_TRUE(std::filesystem::exists(shot));

@@ -1,0 +1,19 @@
+// The game's scene table: the lobby, the play scene, the pause, result and settings
+// scenes. The category selection is not in the game yet, so its entry stays empty.
+#include "app/GameScenes.h"
+
+#include "puzzle/WordGameScene.h"
+#include "runtime/SceneFlow.h"
+#include "scenes/WordGameFinishedScene.h"
+#include "scenes/WordGameLobby.h"
+#include "scenes/WordGamePausedScene.h"
+#include "scenes/WordGameSetting.h"
+
+void installGameScenes() {
+    SceneFlow::Table& table = SceneFlow::table();
+    table.lobby = &WordGameLobby::scene;
+    table.play = [] { return WordGameScene::scene(); };
+    table.pause = &WordGamePausedScene::scene;
+    table.result = &WordGameFinishedScene::scene;
+    table.settings = &WordGameSetting::scene;
+}

@@ -1,0 +1,50 @@
+// How the game's scenes reach one another without including each other, and the one way
+// every scene change of the game is made.
+//
+// The table holds one factory per scene; the application fills it at launch and tests
+// fill it with what they need. A scene asks for a change through replace, push, pop or
+// popAndReplace, naming itself (any node of its tree): the change is made only while that
+// scene is the one on screen and no other change waits for the next frame. A second
+// choice in the same frame (a double tap, a finger lifted twice before the frame, a
+// tracker going on through its rows after a callback) is therefore refused and logged,
+// so no scene is pushed twice and nothing is popped past the bottom of the stack; the
+// factory is not even called, so no scene is built only to be dropped.
+#pragma once
+
+#include <functional>
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace SceneFlow {
+
+using Factory = std::function<engine::Scene*()>;
+
+struct Table {
+    Factory lobby;
+    Factory selectSubject;  // the category selection; empty until the game has one
+    Factory play;
+    Factory pause;
+    Factory result;
+    Factory settings;
+};
+
+// The game's table (empty until filled).
+Table& table();
+
+// True while the scene of `from` is the running scene and no change is pending.
+bool mayChangeScene(const engine::Node* from);
+
+// Each returns whether the change was recorded (it takes effect at the next frame):
+// false when the scene of `from` may not change scene now, when the factory is empty or
+// built nothing, or when the director refused (the last scene is never popped).
+bool replace(const engine::Node* from, const Factory& next);
+bool push(const engine::Node* from, const Factory& next);
+bool pop(const engine::Node* from);
+// Builds the next scene, pops the scene of `from` and puts the next scene in place of the
+// one it covered, so the stack is as deep as before `from` was pushed.
+bool popAndReplace(const engine::Node* from, const Factory& next);
+
+}  // namespace SceneFlow

@@ -1,0 +1,61 @@
+// The result screen that takes the play scene's place when a game ends, won or lost: the
+// outcome, the category just played, the stored record of the current category, type and
+// difficulty (best time, score and stars: the best result, not the game just played),
+// and four tracked rows (a new game in a random category, the same game again, the
+// settings, the lobby) with a close button that also leads to the lobby.
+#pragma once
+
+#include "scenes/TrackedMenuScene.h"
+
+class FiveStarNode;
+
+namespace engine {
+class LabelTTF;
+class Scene;
+}  // namespace engine
+
+class WordGameFinishedScene : public TrackedMenuScene {
+public:
+    static WordGameFinishedScene* create();
+    static engine::Scene* scene();
+
+    // The icon column, this far left of the centre.
+    static constexpr float kIconOffset = 80.0f;
+
+    void menuResumeCallback(engine::Ref* sender);
+    void menuRestartCallback(engine::Ref* sender);
+    void menuSettingCallback(engine::Ref* sender);
+    void menuLobbyCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::Ref* sender);
+
+    void onEnterTransitionDidFinish() override;
+
+    engine::LabelTTF* getSubjectLabel() const { return subjectLabel_; }
+    engine::LabelTTF* getTitleLabel() const { return titleLabel_; }
+    engine::LabelTTF* getSubtitleLabel() const { return subtitleLabel_; }
+    engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel_; }
+    engine::LabelTTF* getScoreLabel() const { return scoreLabel_; }
+    FiveStarNode* getStarNode() const { return starNode_; }
+
+protected:
+    friend class engine::RefFactory;
+    WordGameFinishedScene() = default;
+
+    void initUI() override;
+
+private:
+    // The outcome and the category; returns the category label's y.
+    float addOutcome();
+    // The best time (with the difficulty picture), the score and the stars below the
+    // category; returns the star node's y.
+    float addRecord(float categoryY);
+    void addRows(float firstRowY);
+
+    // Children of the layer.
+    engine::LabelTTF* subjectLabel_ = nullptr;
+    engine::LabelTTF* titleLabel_ = nullptr;
+    engine::LabelTTF* subtitleLabel_ = nullptr;
+    engine::LabelTTF* bestTimeLabel_ = nullptr;
+    engine::LabelTTF* scoreLabel_ = nullptr;
+    FiveStarNode* starNode_ = nullptr;
+};

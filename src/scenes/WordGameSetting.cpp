@@ -1,0 +1,145 @@
+// The settings scene: its layout from the window size, the two switches (the sound one
+// applied to the effects volume and stored) and the e-mail row and close button.
+#include "scenes/WordGameSetting.h"
+
+#include "audio/AudioPlayer.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "runtime/SceneFlow.h"
+#include "scenes/MenuPalette.h"
+
+using engine::LabelTTF;
+using engine::Vec2;
+
+namespace {
+
+const char* const kClosePicture = "common/pause/wordsearch_paused_close.png";
+const char* const kNotificationsPicture = "common/setting/wordsearch_settings_notifications.png";
+const char* const kSoundPicture = "common/setting/wordsearch_settings_sound.png";
+const char* const kEmailPicture = "common/setting/wordsearch_settings_emailsupport.png";
+const char* const kSwitchMask = "common/setting/wordsearch_settings_onoff_bg.png";
+const char* const kSwitchOn = "common/setting/wordsearch_settings_on.png";
+const char* const kSwitchOff = "common/setting/wordsearch_settings_off.png";
+const char* const kSwitchThumb = "common/setting/wordsearch_settings_onoff_cir.png";
+
+// A caption centred on y with its left edge 10 points right of the icon.
+void placeBesideIcon(LabelTTF* caption, const engine::Sprite* icon) {
+    caption->setPosition(Vec2(icon->getPositionX() + icon->getContentSize().width * 0.5f + 10 +
+                                  caption->getContentSize().width * 0.5f,
+                              icon->getPositionY()));
+}
+
+}  // namespace
+
+WordGameSetting* WordGameSetting::create() {
+    return engine::createAutoreleased<WordGameSetting>();
+}
+
+engine::Scene* WordGameSetting::scene() {
+    return sceneWith(create());
+}
+
+void WordGameSetting::initUI() {
+    const engine::Size win = winSize();
+    engine::LayerColor* background =
+        engine::LayerColor::create(MenuPalette::kWhite, win.width, win.height);
+    background->setAnchorPoint(Vec2(0, 0));
+    background->setPosition(Vec2(0, 0));
+    addChild(background);
+    addImageButton(kClosePicture, engine::menuHandler(&WordGameSetting::menuCloseCallback),
+                   Vec2(win.width - 30, win.height - 30), 1);
+
+    LabelTTF* title = text("Settings", MenuPalette::kBoldFont, 40, MenuPalette::kTextGrey);
+    title->setPosition(Vec2(win.width * 0.5f, win.height - 150));
+    addChild(title);
+
+    const Vec2 notificationsAt(win.width * 0.5f - 125, title->getPositionY() - 200);
+    const SwitchLine notifications =
+        addSwitchLine(kNotificationsPicture, "Notifications", notificationsAt, 0,
+                      engine::controlHandler(&WordGameSetting::notificationValueChanged));
+    notificationSwitch_ = notifications.control;
+    notificationValueChanged(notificationSwitch_, engine::kControlEventValueChanged);
+
+    const Vec2 soundAt(notificationsAt.x,
+                       notificationsAt.y - notifications.icon->getContentSize().height * 0.5f - 40);
+    const SwitchLine sound =
+        addSwitchLine(kSoundPicture, "Sound", soundAt,
+                      notificationSwitch_ ? notificationSwitch_->getPositionX() : 0,
+                      engine::controlHandler(&WordGameSetting::soundValueChanged));
+    soundSwitch_ = sound.control;
+    // Setting the stored state reports a value change: the volume follows the stored
+    // choice and the value is written back at once.
+    if (soundSwitch_) {
+        soundSwitch_->setOn(engine::UserDefault::getInstance()->getBoolForKey(kEffectOnKey, true));
+    }
+    notificationValueChanged(soundSwitch_, engine::kControlEventValueChanged);
+
+    addEmailRow(soundAt.y - sound.icon->getContentSize().height * 0.5f - kRowHeight, soundAt.x);
+}
+
+engine::ControlSwitch* WordGameSetting::makeSwitch() {
+    engine::Sprite* mask = engine::Sprite::create(kSwitchMask);
+    engine::Sprite* on = engine::Sprite::create(kSwitchOn);
+    engine::Sprite* off = engine::Sprite::create(kSwitchOff);
+    engine::Sprite* thumb = engine::Sprite::create(kSwitchThumb);
+    if (!mask || !on || !off || !thumb) return nullptr;
+    return engine::ControlSwitch::create(mask, on, off, thumb,
+                                         LabelTTF::create("On", MenuPalette::kLightFont, 16),
+                                         LabelTTF::create("Off", MenuPalette::kLightFont, 16));
+}
+
+WordGameSetting::SwitchLine WordGameSetting::addSwitchLine(const char* iconFile,
+                                                           const char* caption,
+                                                           const Vec2& iconPosition, float switchX,
+                                                           engine::ControlHandler handler) {
+    engine::Sprite* icon = picture(iconFile);
+    icon->setPosition(iconPosition);
+    addChild(icon);
+    LabelTTF* label = text(caption, MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
+    placeBesideIcon(label, icon);
+    addChild(label);
+
+    engine::ControlSwitch* control = makeSwitch();
+    if (!control) return SwitchLine{icon, nullptr};
+    // The first switch stands 100 points past its caption; the second lines up under it.
+    const float x =
+        switchX != 0 ? switchX : label->getPositionX() + label->getContentSize().width * 0.5f + 100;
+    control->setPosition(Vec2(x, label->getPositionY()));
+    addChild(control);
+    control->addTargetWithActionForControlEvents(this, handler, engine::kControlEventValueChanged);
+    return SwitchLine{icon, control};
+}
+
+void WordGameSetting::addEmailRow(float y, float iconX) {
+    engine::LayerColor* row = addRow(y, engine::menuHandler(&WordGameSetting::menuEmailCallback));
+    engine::Sprite* icon = addRowIcon(row, kEmailPicture, iconX, false);
+    LabelTTF* caption =
+        text("Email Support", MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
+    placeBesideIcon(caption, icon);
+    row->addChild(caption);
+    closeRows();
+}
+
+void WordGameSetting::soundValueChanged(engine::Ref* sender, engine::ControlEvent) {
+    auto* control = dynamic_cast<engine::ControlSwitch*>(sender);
+    if (!control) return;
+    const bool on = control->isOn();
+    AudioPlayer::getInstance()->setEffectsVolume(on ? 1.0f : 0.0f);
+    engine::UserDefault::getInstance()->setBoolForKey(kEffectOnKey, on);
+}
+
+void WordGameSetting::notificationValueChanged(engine::Ref*, engine::ControlEvent) {
+    // The game sends no notifications: the switch's state is read by nothing.
+}
+
+void WordGameSetting::menuEmailCallback(engine::Ref*) {
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+}
+
+void WordGameSetting::menuCloseCallback(engine::Ref*) {
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    SceneFlow::pop(this);
+}

@@ -1,0 +1,56 @@
+// The settings screen pushed over the lobby, the category selection, the pause or the
+// result scene: a "Sound" switch that turns the sound effects on or off and keeps the
+// choice in the engine's persistent settings ("effect_on"), a "Notifications" switch
+// that only gives feedback, an "Email Support" row and a close button that pops back to
+// whichever scene opened it. Every time the scene is built the stored sound choice is
+// applied to the effects volume (and written back).
+#pragma once
+
+#include "engine/scene/ControlSwitch.h"
+#include "scenes/TrackedMenuScene.h"
+
+namespace engine {
+class Scene;
+}
+
+class WordGameSetting : public TrackedMenuScene {
+public:
+    static WordGameSetting* create();
+    static engine::Scene* scene();
+
+    // The persistent engine setting holding the sound choice (default on).
+    static constexpr const char* kEffectOnKey = "effect_on";
+
+    void soundValueChanged(engine::Ref* sender, engine::ControlEvent event);
+    void notificationValueChanged(engine::Ref* sender, engine::ControlEvent event);
+    void menuEmailCallback(engine::Ref* sender);
+    void menuCloseCallback(engine::Ref* sender);
+
+    engine::ControlSwitch* getSoundSwitch() const { return soundSwitch_; }
+    engine::ControlSwitch* getNotificationSwitch() const { return notificationSwitch_; }
+
+protected:
+    friend class engine::RefFactory;
+    WordGameSetting() = default;
+
+    void initUI() override;
+    // The row plays no tracker sound here: its callback sounds itself.
+    bool clicksAfterRow() const override { return false; }
+
+private:
+    struct SwitchLine {
+        engine::Sprite* icon;
+        engine::ControlSwitch* control;  // null when a switch picture is missing
+    };
+    // An icon, its caption 10 points to its right and a switch 100 points past the
+    // caption (or at switchX when not 0), all centred on the icon's y.
+    SwitchLine addSwitchLine(const char* iconFile, const char* caption,
+                             const engine::Vec2& iconPosition, float switchX,
+                             engine::ControlHandler handler);
+    static engine::ControlSwitch* makeSwitch();
+    void addEmailRow(float y, float iconX);
+
+    // Children of the layer (the switches report through their value-changed action).
+    engine::ControlSwitch* notificationSwitch_ = nullptr;
+    engine::ControlSwitch* soundSwitch_ = nullptr;
+};
