@@ -1,0 +1,175 @@
+// The ads controller: the places' built-in settings, the 10-second tick, the rule that
+// lets a place show, the server's ad control and the reward-video path.
+#include "services/AdsController.h"
+
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Log.h"
+#include "platform/AdsInterface.h"
+#include "platform/RewardAdsInterface.h"
+#include "services/PopupMan.h"
+#include "services/S2CAdControll.h"
+#include "storage/Game.h"
+
+namespace {
+
+constexpr const char* kTag = "AdsController";
+constexpr const char* kLongUpdateKey = "AdsController::longUpdate";
+constexpr const char* kUpdateKey = "AdsController::update";
+
+// The pop-up that shows each of places 1-3; 0 for a place that posts none.
+PopupType popupOfPlace(int place) {
+    switch (place) {
+        case AdsController::kPlaceForeground:
+            return kPopupForegroundAd;
+        case AdsController::kPlaceSlotScene:
+            return kPopupGameSceneAd;
+        case AdsController::kPlaceLobby:
+            return kPopupLobbyAd;
+        default:
+            return kPopupDailyLogin;
+    }
+}
+
+AdsController::ADStruct rewardTimerAtStart() {
+    AdsController::ADStruct timer(1, 60, 60);
+    timer.ready = true;
+    return timer;
+}
+
+engine::Scheduler* scheduler() {
+    return engine::Director::getInstance()->getScheduler();
+}
+
+}  // namespace
+
+AdsController* AdsController::getInstance() {
+    static AdsController* const instance = new AdsController(nullptr, nullptr);
+    return instance;
+}
+
+AdsController::AdsController(PopupMan* popups, Game* game)
+    : places_{ADStruct(1, 0, 0), ADStruct(1, 5, 5), ADStruct(1, 1, 120), ADStruct(1, 5, 5)},
+      rewardTimer_(rewardTimerAtStart()),
+      popups_(popups),
+      game_(game) {}
+
+AdsController::~AdsController() {
+    scheduler()->unscheduleAllForTarget(this);
+}
+
+PopupMan* AdsController::popups() const {
+    return popups_ ? popups_ : PopupMan::getInstance();
+}
+
+Game* AdsController::game() const {
+    return game_ ? game_ : Game::getInstance();
+}
+
+void AdsController::onStart() {
+    if (started_) return;
+    scheduler()->schedule([this](float dt) { longUpdate(dt); }, this, kTickSeconds,
+                          engine::kRepeatForever, 0.0f, /*paused=*/false, kLongUpdateKey);
+    started_ = true;
+    const GameSetting setting = game()->getGameSetting();
+    const S2CAdControll stored = setting.adSettings;
+    if (setting.isUpdateAdSettings != 0) onGetAdsSettings(&stored);
+}
+
+void AdsController::onGetAdsSettings(const S2CAdControll* msg) {
+    if (!msg) {
+        ENGINE_LOGW(kTag, "onGetAdsSettings: no ad control given");
+        return;
+    }
+    showAds_ = msg->showAds;
+    showLevel_ = msg->showLevel;
+    for (const AdSetting& setting : msg->adSettings) {
+        if (setting.placeId < 0 || setting.placeId >= kPlaceCount) continue;
+        ADStruct& place = places_[setting.placeId];
+        place.showAds = setting.showAds;
+        place.showInterval = setting.showInterval;
+        const float first = static_cast<float>(setting.showFirstInterval);
+        // The first wait only ever gets shorter, and only before the place has shown.
+        if (place.countdown > first && place.firstPending) place.countdown = first;
+    }
+    game()->setAdSetting(*msg);
+}
+
+void AdsController::enterGameShowAd() {
+    ADStruct& place = places_[kPlaceEnterGame];
+    if (!shouldShowAds() || place.showAds <= 0 || !place.firstPending) return;
+    place.firstPending = false;
+    place.ready = false;
+    popups()->popup(kPopupEnterGameAd, kPopupPriorityImmediate);
+}
+
+void AdsController::enterForeShowAd() {
+    showAdAtPlace(kPlaceForeground);
+}
+
+void AdsController::slotSceneShowAd() {
+    showAdAtPlace(kPlaceSlotScene);
+}
+
+void AdsController::lobbySceneShowAd() {
+    showAdAtPlace(kPlaceLobby);
+}
+
+void AdsController::showAdAtPlace(int place) {
+    if (place < 0 || place >= kPlaceCount) return;
+    ADStruct& state = places_[place];
+    if (!shouldShowAds() || state.showAds <= 0) return;
+    // The host is asked only once the place's own wait is over.
+    if (!state.ready || !AdsInterface::isReady()) return;
+    const PopupType popup = popupOfPlace(place);
+    if (popup != kPopupDailyLogin) popups()->popup(popup, kPopupPriorityImmediate);
+    state.ready = false;
+    state.firstPending = false;
+    state.countdown = static_cast<float>(state.showInterval);
+}
+
+void AdsController::showCommonAd() {
+    AdsInterface::showInterstitial();
+}
+
+void AdsController::showEnterGameAd() {
+    AdsInterface::showDirectly();
+}
+
+void AdsController::cacheInterstitial() {
+    if (shouldShowAds()) AdsInterface::cacheInterstitial();
+}
+
+void AdsController::cacheRewardAds() {
+    RewardAdsInterface::cacheInterstitial();
+}
+
+void AdsController::showRewardAds() {
+    if (RewardAdsInterface::isReady()) {
+        RewardAdsInterface::showInterstitial();
+        scheduler()->schedule([this](float dt) { update(dt); }, this, 1.0f,
+                              /*paused=*/false, kUpdateKey);
+    } else {
+        // A notice could say whether a video is loading; this game shows none.
+        RewardAdsInterface::getStates();
+    }
+    RewardAdsInterface::cacheInterstitial();
+}
+
+void AdsController::longUpdate(float dt) {
+    for (ADStruct& place : places_) {
+        if (!place.ready) place.countdown -= dt;
+        if (place.countdown <= 0.0f) {
+            place.ready = true;
+            place.countdown = static_cast<float>(place.showInterval);
+        }
+    }
+    rewardTimer_.countdown -= dt;
+    if (rewardTimer_.countdown <= 0.0f) {
+        rewardTimer_.ready = true;
+        rewardTimer_.countdown = static_cast<float>(rewardTimer_.showInterval);
+        cacheRewardAds();
+    }
+}
+
+void AdsController::update(float) {}
