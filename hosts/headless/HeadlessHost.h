@@ -61,6 +61,8 @@ public:
     bool quitRequested() const { return quit_; }
 
     void frames(int count);
+    // The virtual clock, seconds since the host started: 1/60 s per frame run.
+    double virtualSeconds() const { return clock_; }
     const std::string& dataDir() const { return dataDir_; }
     // Deletes the data directory when the host made it (no --data-dir given).
     void removeTemporaryDataDir();

@@ -1,6 +1,8 @@
 // The headless host (`wordsearch-headless`): runs the game off-screen and plays the
 // commands of --script FILE, or of standard input line by line (--stdin, the default),
 // answering each command on standard output. Diagnostics go to standard error.
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,6 +15,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
 #include "puzzle/GameConfigs.h"
+#include "runtime/Clock.h"
 #include "scenes/TrackedMenuScene.h"
 
 namespace {
@@ -61,6 +64,17 @@ int main(int argc, char** argv) {
 
     headless::HeadlessHost host(
         {nativeInit, nativeOnPause, nativeOnResume, GameConfigs::kSubjectsFile, describeGameNode});
+    // The game's wall clock runs on the host's virtual clock from the moment of start, so
+    // whatever measures time in milliseconds (a fling's speed, say) sees the frames'
+    // time and a script plays the same way every run.
+    const int64_t startedAt = Clock::wallMilliseconds();
+    Clock::setWallClockSource([&host, startedAt] {
+        return startedAt + static_cast<int64_t>(std::llround(host.virtualSeconds() * 1000.0));
+    });
+    // Declared after the host, so the clock lets go of it before the host is destroyed.
+    struct WallClockRestore {
+        ~WallClockRestore() { Clock::setWallClockSource(nullptr); }
+    } restoreWallClock;
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

@@ -1,0 +1,41 @@
+// Real pixels of a clipped band like the category list's: a clip node over a scrolled
+// layer of tiles shows them only inside its rectangle, wherever the layer has moved them.
+#include <gtest/gtest.h>
+
+#include "engine/scene/LayerColor.h"
+#include "render/RenderFixture.h"
+#include "widgets/ClipNode.h"
+#include "widgets/ScrollLayer.h"
+
+namespace rendertest {
+namespace {
+
+TEST_F(RenderFixture, ClipBandShowsTheScrolledTilesOnlyInsideIt) {
+    // The band (0, 22, W, H - 32) of a 100 x 80 window.
+    ClipNode* band = ClipNode::create();
+    band->setClipRect(engine::Rect(0, 22, kWidth, kHeight - 32));
+    EXPECT_EQ(band->getContentSize(), engine::Size(kWidth, kHeight - 32));
+    ScrollLayer* scroller = ScrollLayer::create();
+    band->addChild(scroller);
+    // Tiles 8 points high every 10 points, from far below the band to far above it.
+    for (int i = -10; i < 20; ++i) {
+        engine::LayerColor* tile =
+            engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), kWidth, 8);
+        tile->setPosition(0, 10.0f * i);
+        scroller->addChild(tile);
+    }
+    for (float scrolled : {0.0f, 37.0f, -55.0f}) {
+        SCOPED_TRACE(testing::Message() << "scrolled by " << scrolled);
+        scroller->setScrollPosition(scrolled);
+        band->setPosition(13, -40);  // the node's own position does not move the band
+        const engine::Image frame = renderFrame(band);
+        const PixelBox lit = litBox(frame);
+        EXPECT_GE(lit.y0, 22);
+        EXPECT_LE(lit.y1, 70);
+        EXPECT_FALSE(isLit(frame, 50, 20));
+        EXPECT_FALSE(isLit(frame, 50, 72));
+    }
+}
+
+}  // namespace
+}  // namespace rendertest
