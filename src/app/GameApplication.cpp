@@ -1,6 +1,7 @@
 // The launch sequence (the director's settings, the catalogue, the player records and
-// the rules' record store over them, the sound table and sound choice, then the lobby as
-// the first scene) and what background and foreground do to a running game.
+// the rules' record store over them, the sound table and sound choice, the rating
+// prompt, analytics and the ads controller, then the lobby as the first scene) and what
+// background and foreground do to a running game.
 #include "app/GameApplication.h"
 
 #include "app/GameRecordStore.h"
@@ -10,8 +11,11 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
+#include "platform/FlurryHelper.h"
+#include "platform/RateHelper.h"
 #include "puzzle/GameConfigs.h"
 #include "scenes/WordGameLobby.h"
+#include "services/AdsController.h"
 #include "storage/Game.h"
 
 bool GameApplication::applicationDidFinishLaunching() {
@@ -41,13 +45,22 @@ void GameApplication::initGame() {
     audio->loadConfig();
     const bool effectOn = engine::UserDefault::getInstance()->getBoolForKey(kEffectOnKey, true);
     audio->setEffectsVolume(effectOn ? 1.0f : 0.0f);
+
+    RateHelper::getInstance()->init(3, 1, 0.5f, 0.5f, true);
+    FlurryHelper::startSession();
+    FlurryHelper::logEvent(FlurryHelper::kEnterGameEvent);
+    // Starts the ad places' tick and applies the ad control the player settings keep.
+    AdsController::getInstance()->onStart();
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    // Only the frames stop: sounds and records are left as they are.
+    // The frames stop and an interstitial is loaded for the return: sounds and records
+    // are left as they are.
     engine::Director::getInstance()->stopAnimation();
+    AdsController::getInstance()->cacheInterstitial();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
+    AdsController::getInstance()->enterForeShowAd();
 }

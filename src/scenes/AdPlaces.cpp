@@ -1,14 +1,33 @@
-// The ad and rating places of the scenes, one function per place. The game has no ads
-// controller or rating prompt yet, so every place does nothing; the calls they will make
-// are named in AdPlaces.h.
+// The ad and rating places of the scenes, one function per place, each a call of the ads
+// controller (and, on the result scene, the rating prompt) in the order the places ask.
 #include "scenes/AdPlaces.h"
+
+#include "platform/RateHelper.h"
+#include "services/AdsController.h"
 
 namespace AdPlaces {
 
-void lobbyEntered() {}
-void pauseEntered() {}
-void resultEntered() {}
-void pauseLobbyChosen() {}
-void playEntered() {}
+void lobbyEntered() {
+    AdsController* ads = AdsController::getInstance();
+    ads->enterGameShowAd();
+    ads->lobbySceneShowAd();
+}
+
+void pauseEntered() {
+    AdsController::getInstance()->slotSceneShowAd();
+}
+
+void resultEntered() {
+    RateHelper::getInstance()->logEvent();
+    AdsController::getInstance()->slotSceneShowAd();
+}
+
+void pauseLobbyChosen() {
+    AdsController::getInstance()->cacheInterstitial();
+}
+
+void playEntered() {
+    AdsController::getInstance()->cacheInterstitial();
+}
 
 }  // namespace AdPlaces
