@@ -1,0 +1,173 @@
+// Scroll menus driven by fingers through the GL view: the 10-point slop that calls a
+// press off, the clip rectangle, touches shared with what lies under the menu, menus laid
+// on paged layers at each level of the ladder, and the variants' priorities.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/input/TouchDispatcher.h"
+#include "engine/scene/MenuItem.h"
+#include "ui/UiFixture.h"
+#include "widgets/PagedScrollLayer.h"
+#include "widgets/ScrollMenu.h"
+#include "widgets/TouchPriority.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Vec2;
+
+class ScrollMenuTest : public uitest::UiFixture {
+protected:
+    // A 100 x 50 item centred on the window's centre (240, 400), counting activations.
+    engine::MenuItem* countingItem() {
+        engine::MenuItem* item = engine::MenuItem::create(nullptr, nullptr);
+        item->setContentSize(engine::Size(100, 50));
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setCallback([this](engine::Ref*) { ++activations_; });
+        return item;
+    }
+    ScrollMenu* addMenu() {
+        ScrollMenu* menu = ScrollMenu::menuWithItems(countingItem(), nullptr);
+        scene_->addChild(menu);
+        return menu;
+    }
+
+    int activations_ = 0;
+};
+
+TEST_F(ScrollMenuTest, PressThatSlidesMoreThanTenPointsIsCalledOff) {
+    const struct {
+        Vec2 slide;
+        bool activates;
+    } cases[] = {
+        {Vec2(0, 0), true},   {Vec2(9, 0), true},   {Vec2(0, -10), true},
+        {Vec2(11, 0), false}, {Vec2(0, 11), false}, {Vec2(-8, 8), false},  // 11.3 diagonally
+    };
+    ScrollMenu* menu = addMenu();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "slide " << c.slide.x << ", " << c.slide.y);
+        activations_ = 0;
+        down(240, 400);
+        EXPECT_TRUE(menu->isTracking());
+        move(240 + c.slide.x, 400 + c.slide.y);
+        EXPECT_EQ(menu->isTracking(), c.activates);
+        EXPECT_EQ(menu->getSelectedItem() != nullptr, c.activates);
+        up(240 + c.slide.x, 400 + c.slide.y);
+        EXPECT_EQ(activations_, c.activates ? 1 : 0);
+    }
+}
+
+TEST_F(ScrollMenuTest, PressCalledOffStaysOffWhenTheFingerComesBack) {
+    ScrollMenu* menu = addMenu();
+    down(240, 400);
+    move(260, 400);
+    move(240, 400);
+    EXPECT_FALSE(menu->isTracking());
+    up(240, 400);
+    EXPECT_EQ(activations_, 0);
+    // A cancel from the system while pressed fires nothing either.
+    down(240, 400);
+    cancel(240, 400);
+    EXPECT_FALSE(menu->isTracking());
+    EXPECT_EQ(activations_, 0);
+}
+
+TEST_F(ScrollMenuTest, PressMustBeginInsideTheClipRectangle) {
+    ScrollMenu* menu = addMenu();
+    menu->setClipRect(Rect(0, 410, 480, 100));  // the item's top 15 points are inside
+    down(240, 400);
+    EXPECT_FALSE(menu->isTracking());
+    up(240, 400);
+    down(240, 420);
+    EXPECT_TRUE(menu->isTracking());
+    up(240, 420);
+    EXPECT_EQ(activations_, 1);
+}
+
+TEST_F(ScrollMenuTest, LeavingTheClipRectangleWithinTheSlopCallsThePressOff) {
+    ScrollMenu* menu = addMenu();
+    menu->setClipRect(Rect(0, 410, 480, 100));
+    down(240, 414);
+    move(240, 408);  // 6 points, but out of the clip rectangle
+    EXPECT_FALSE(menu->isTracking());
+    up(240, 408);
+    EXPECT_EQ(activations_, 0);
+    down(240, 420);
+    move(240, 415);
+    up(240, 415);
+    EXPECT_EQ(activations_, 1);
+    menu->clearClipRect();
+    down(240, 400);
+    up(240, 400);
+    EXPECT_EQ(activations_, 2);
+}
+
+TEST_F(ScrollMenuTest, TouchIsSharedWithTheLayerUnderTheMenu) {
+    addMenu();
+    uitest::CatchAllLayer* under = uitest::CatchAllLayer::create(kScrollLayerPriority);
+    scene_->addChild(under);
+    down(240, 400);
+    up(240, 400);
+    EXPECT_EQ(activations_, 1);
+    EXPECT_EQ(under->began, 1);
+    EXPECT_EQ(under->ended, 1);
+}
+
+TEST_F(ScrollMenuTest, MenuOnAPagedLayerFiresOnATapAndTurnsNoPageOnADrag) {
+    const struct {
+        std::function<PagedScrollLayer*()> layer;
+        std::function<ScrollMenu*(engine::MenuItem*)> menu;
+    } levels[] = {
+        {[] { return PagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 300); },
+         [](engine::MenuItem* item) { return ScrollMenu::menuWithItem(item); }},
+        {[] { return ModalPagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 300); },
+         [](engine::MenuItem* item) { return ModalScrollMenu::menuWithItem(item); }},
+        {[] { return Modal2PagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 300); },
+         [](engine::MenuItem* item) { return Modal2ScrollMenu::menuWithItem(item); }},
+    };
+    int level = 0;
+    for (const auto& l : levels) {
+        SCOPED_TRACE(level++);
+        scene_->removeAllChildren();
+        activations_ = 0;
+        PagedScrollLayer* pages = l.layer();
+        pages->addChild(l.menu(countingItem()));  // on the first page
+        scene_->addChild(pages);
+        down(240, 400);
+        up(240, 400);
+        EXPECT_EQ(activations_, 1);
+        EXPECT_EQ(pages->getCurrentPage(), 0);
+        down(240, 400);
+        move(180, 400);
+        move(110, 400);
+        up(110, 400);
+        EXPECT_EQ(activations_, 1);
+        EXPECT_EQ(pages->getCurrentPage(), 1);
+    }
+}
+
+TEST_F(ScrollMenuTest, VariantsStandOneStepInFrontOfTheirLevelAndDoNotSwallow) {
+    const struct {
+        ScrollMenu* menu;
+        int priority;
+    } cases[] = {
+        {ScrollMenu::menuWithItems(countingItem(), nullptr), kScrollLayerPriority - 1},
+        {ModalScrollMenu::menuWithItems(countingItem(), nullptr), kModalScrollLayerPriority - 1},
+        {Modal2ScrollMenu::menuWithItems(countingItem(), nullptr), kModal2ScrollLayerPriority - 1},
+    };
+    engine::TouchDispatcher* dispatcher = director_->getTouchDispatcher();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.priority);
+        ASSERT_NE(c.menu, nullptr);
+        scene_->addChild(c.menu);
+        engine::TargetedTouchHandler* handler = dispatcher->findHandler(c.menu);
+        ASSERT_NE(handler, nullptr);
+        EXPECT_EQ(handler->getPriority(), c.priority);
+        EXPECT_FALSE(handler->isSwallowsTouches());
+    }
+    EXPECT_EQ(kModalMenuPriority, -130);
+    EXPECT_EQ(kModal2MenuPriority, -131);
+}
+
+}  // namespace
