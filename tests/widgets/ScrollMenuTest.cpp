@@ -1,14 +1,16 @@
 // Scroll menus driven by fingers through the GL view: the 10-point slop that calls a
 // press off, the clip rectangle, touches shared with what lies under the menu, menus laid
-// on paged layers at each level of the ladder, and the variants' priorities.
+// on paged layers at each level of the ladder and on a scroll layer, and the variants'
+// priorities.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "WidgetFixture.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/scene/MenuItem.h"
-#include "ui/UiFixture.h"
 #include "widgets/PagedScrollLayer.h"
+#include "widgets/ScrollLayer.h"
 #include "widgets/ScrollMenu.h"
 #include "widgets/TouchPriority.h"
 
@@ -17,9 +19,9 @@ namespace {
 using engine::Rect;
 using engine::Vec2;
 
-class ScrollMenuTest : public uitest::UiFixture {
+class ScrollMenuTest : public widgettest::WidgetFixture {
 protected:
-    // A 100 x 50 item centred on the window's centre (240, 400), counting activations.
+    // A 100 x 50 item centred on the window's centre (360, 640), counting activations.
     engine::MenuItem* countingItem() {
         engine::MenuItem* item = engine::MenuItem::create(nullptr, nullptr);
         item->setContentSize(engine::Size(100, 50));
@@ -48,67 +50,67 @@ TEST_F(ScrollMenuTest, PressThatSlidesMoreThanTenPointsIsCalledOff) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "slide " << c.slide.x << ", " << c.slide.y);
         activations_ = 0;
-        down(240, 400);
+        down(360, 640);
         EXPECT_TRUE(menu->isTracking());
-        move(240 + c.slide.x, 400 + c.slide.y);
+        move(360 + c.slide.x, 640 + c.slide.y);
         EXPECT_EQ(menu->isTracking(), c.activates);
         EXPECT_EQ(menu->getSelectedItem() != nullptr, c.activates);
-        up(240 + c.slide.x, 400 + c.slide.y);
+        up(360 + c.slide.x, 640 + c.slide.y);
         EXPECT_EQ(activations_, c.activates ? 1 : 0);
     }
 }
 
 TEST_F(ScrollMenuTest, PressCalledOffStaysOffWhenTheFingerComesBack) {
     ScrollMenu* menu = addMenu();
-    down(240, 400);
-    move(260, 400);
-    move(240, 400);
+    down(360, 640);
+    move(380, 640);
+    move(360, 640);
     EXPECT_FALSE(menu->isTracking());
-    up(240, 400);
+    up(360, 640);
     EXPECT_EQ(activations_, 0);
     // A cancel from the system while pressed fires nothing either.
-    down(240, 400);
-    cancel(240, 400);
+    down(360, 640);
+    cancel(360, 640);
     EXPECT_FALSE(menu->isTracking());
     EXPECT_EQ(activations_, 0);
 }
 
 TEST_F(ScrollMenuTest, PressMustBeginInsideTheClipRectangle) {
     ScrollMenu* menu = addMenu();
-    menu->setClipRect(Rect(0, 410, 480, 100));  // the item's top 15 points are inside
-    down(240, 400);
+    menu->setClipRect(Rect(0, 650, 720, 100));  // the item's top 15 points are inside
+    down(360, 640);
     EXPECT_FALSE(menu->isTracking());
-    up(240, 400);
-    down(240, 420);
+    up(360, 640);
+    down(360, 660);
     EXPECT_TRUE(menu->isTracking());
-    up(240, 420);
+    up(360, 660);
     EXPECT_EQ(activations_, 1);
 }
 
 TEST_F(ScrollMenuTest, LeavingTheClipRectangleWithinTheSlopCallsThePressOff) {
     ScrollMenu* menu = addMenu();
-    menu->setClipRect(Rect(0, 410, 480, 100));
-    down(240, 414);
-    move(240, 408);  // 6 points, but out of the clip rectangle
+    menu->setClipRect(Rect(0, 650, 720, 100));
+    down(360, 654);
+    move(360, 648);  // 6 points, but out of the clip rectangle
     EXPECT_FALSE(menu->isTracking());
-    up(240, 408);
+    up(360, 648);
     EXPECT_EQ(activations_, 0);
-    down(240, 420);
-    move(240, 415);
-    up(240, 415);
+    down(360, 660);
+    move(360, 655);
+    up(360, 655);
     EXPECT_EQ(activations_, 1);
     menu->clearClipRect();
-    down(240, 400);
-    up(240, 400);
+    down(360, 640);
+    up(360, 640);
     EXPECT_EQ(activations_, 2);
 }
 
 TEST_F(ScrollMenuTest, TouchIsSharedWithTheLayerUnderTheMenu) {
     addMenu();
-    uitest::CatchAllLayer* under = uitest::CatchAllLayer::create(kScrollLayerPriority);
+    widgettest::CatchAllLayer* under = widgettest::CatchAllLayer::create(kScrollLayerPriority);
     scene_->addChild(under);
-    down(240, 400);
-    up(240, 400);
+    down(360, 640);
+    up(360, 640);
     EXPECT_EQ(activations_, 1);
     EXPECT_EQ(under->began, 1);
     EXPECT_EQ(under->ended, 1);
@@ -134,17 +136,41 @@ TEST_F(ScrollMenuTest, MenuOnAPagedLayerFiresOnATapAndTurnsNoPageOnADrag) {
         PagedScrollLayer* pages = l.layer();
         pages->addChild(l.menu(countingItem()));  // on the first page
         scene_->addChild(pages);
-        down(240, 400);
-        up(240, 400);
+        down(360, 640);
+        up(360, 640);
         EXPECT_EQ(activations_, 1);
         EXPECT_EQ(pages->getCurrentPage(), 0);
-        down(240, 400);
-        move(180, 400);
-        move(110, 400);
-        up(110, 400);
+        down(360, 640);
+        move(300, 640);
+        move(230, 640);
+        up(230, 640);
         EXPECT_EQ(activations_, 1);
         EXPECT_EQ(pages->getCurrentPage(), 1);
     }
+}
+
+TEST_F(ScrollMenuTest, MenuOnAScrollLayerLetsGoBeforeTheContentScrolls) {
+    ScrollLayer* content = ScrollLayer::create();
+    content->setParam(kScrollVertical, engine::Size(kWidth, kHeight), 3 * kHeight);
+    ScrollMenu* menu = ScrollMenu::menuWithItem(countingItem());
+    content->addChild(menu);
+    scene_->addChild(content);
+    down(360, 640);
+    up(360, 640);
+    EXPECT_EQ(activations_, 1);
+    // Past the menu's 10-point slop the press is off; past 30 points the layer drags.
+    down(360, 640);
+    later(20);
+    move(360, 655);
+    EXPECT_FALSE(menu->isTracking());
+    EXPECT_FALSE(content->isDragging());
+    later(20);
+    move(360, 700);
+    EXPECT_TRUE(content->isDragging());
+    frame(3);
+    EXPECT_GT(content->getScrollPosition(), 0);
+    up(360, 700);
+    EXPECT_EQ(activations_, 1);
 }
 
 TEST_F(ScrollMenuTest, VariantsStandOneStepInFrontOfTheirLevelAndDoNotSwallow) {
