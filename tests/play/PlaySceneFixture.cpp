@@ -112,7 +112,9 @@ void PlaySceneFixture::touchUp(const Grid& cell) {
     touchUp(scene->getPos(cell));
 }
 void PlaySceneFixture::touchCancel(const Grid& cell) {
-    const engine::Vec2 point = scene->getPos(cell);
+    touchCancel(scene->getPos(cell));
+}
+void PlaySceneFixture::touchCancel(const engine::Vec2& point) {
     view.handleTouchCancel(kFinger, point.x, kFrameHeight - point.y);
 }
 

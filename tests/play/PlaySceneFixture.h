@@ -55,6 +55,7 @@ protected:
     void touchUp(const Grid& cell);
     // The system takes the finger away (the touch is cancelled, not lifted).
     void touchCancel(const Grid& cell);
+    void touchCancel(const engine::Vec2& point);
     // Down on the first cell, a move onto every later one, up on the last.
     void drag(const std::vector<Grid>& cells);
     // A drag along a straight line through every cell from one end to the other.
