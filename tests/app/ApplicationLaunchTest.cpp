@@ -27,6 +27,7 @@
 #include "platform/OffVmHost.h"
 #include "puzzle/GameConfigs.h"
 #include "runtime/Utils.h"
+#include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
 #include "services/S2CAdControll.h"
 #include "storage/DBController.h"
@@ -158,6 +159,9 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     runFrames(1);
     engine::Scene* firstScene = director->getRunningScene();
     ASSERT_NE(firstScene, nullptr);
+    ASSERT_EQ(firstScene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<WordGameLobby*>(firstScene->getChildren().front()), nullptr)
+        << "the launch runs the lobby";
     // The lobby's entry: the direct ad of the first lobby entry; the lobby place still
     // waits for its first tick, so the host is not asked whether one is loaded.
     runFrames(2);

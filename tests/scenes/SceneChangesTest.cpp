@@ -158,6 +158,21 @@ TEST_F(SceneChangesTest, TheLastWordReplacesTheGameWithTheResult) {
     EXPECT_EQ(sounds.back(), "win-short_6");
 }
 
+TEST_F(SceneChangesTest, AGameEndedWhileThePauseWasComingShowsItsResultAfterResume) {
+    WordGameScene* game = startGame();
+    dragLine(Grid(8, 0), Grid(8, 2));
+    game->pauseBtnCallBack(nullptr);
+    // The last word, found before the pause scene covers the game.
+    dragLine(Grid(0, 0), Grid(0, 2));
+    EXPECT_TRUE(game->isGameOver());
+    frame();
+    ASSERT_NE(running<WordGamePausedScene>(), nullptr);
+    tapRow("Resume");
+    frame();
+    EXPECT_NE(running<WordGameFinishedScene>(), nullptr);
+    EXPECT_EQ(stackDepth(), 1u);
+}
+
 TEST_F(SceneChangesTest, PlayAgainKeepsTheCategoryAndNewGameDrawsOne) {
     const int first = GameConfigs::getInstance()->getSubjects().begin()->first;
     ASSERT_NE(first, 3);
