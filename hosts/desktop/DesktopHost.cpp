@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "AdNetworkStandIn.h"
 #include "DesktopWindow.h"
 #include "HostPaths.h"
 #include "app/NativeEntry.h"
@@ -99,6 +100,11 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setContextReady(true);
     view->setSwapBuffersHook([&window] { window.swap(); });
+    // Without a Java VM the game's ad, analytics and rating calls reach the stand-in, which
+    // here always has an ad loaded, so a player sees a card at every ad place.
+    standin::AdNetworkStandIn adNetwork;
+    adNetwork.setInterstitialReady(true);
+    adNetwork.install();
     nativeInit(window.drawableWidth(), window.drawableHeight());
 
     GameInput input;

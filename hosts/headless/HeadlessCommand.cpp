@@ -34,6 +34,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"shot", {CommandKind::Shot, 1, 1, "shot file.png"}},
         {"dump", {CommandKind::Dump, 0, 0, "dump"}},
         {"sounds", {CommandKind::Sounds, 0, 0, "sounds"}},
+        {"ads", {CommandKind::AdsReady, 2, 2, "ads ready on|off"}},
+        {"host-calls", {CommandKind::HostCalls, 0, 0, "host-calls"}},
         {"quit", {CommandKind::Quit, 0, 0, "quit"}},
     };
     return table;
@@ -115,6 +117,13 @@ bool fillArguments(const std::string& rest, const std::vector<std::string>& args
         case CommandKind::Frames:
             if (!parseCount(args[0], out.steps)) {
                 error = "n must be a whole number from 0 to " + std::to_string(kMaxFrameCount);
+            }
+            break;
+        case CommandKind::AdsReady:
+            if (args[0] != "ready" || (args[1] != "on" && args[1] != "off")) {
+                error = "usage: ads ready on|off";
+            } else {
+                out.on = args[1] == "on";
             }
             break;
         case CommandKind::Shot:

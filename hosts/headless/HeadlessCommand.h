@@ -20,6 +20,8 @@ enum class CommandKind {
     Shot,        // shot file.png
     Dump,        // dump
     Sounds,      // sounds
+    AdsReady,    // ads ready on|off
+    HostCalls,   // host-calls
     Quit,        // quit
 };
 
@@ -29,6 +31,7 @@ struct Command {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int steps = 0;     // drag moves; frame count for wait and frames
     std::string path;  // shot target
+    bool on = false;   // ads ready: the switch
 };
 
 // Default number of moves in a drag when the line gives none.

@@ -201,6 +201,13 @@ std::string HeadlessHost::execute(const Command& command) {
             return dumpRunningScene(hooks_.describeNode);
         case CommandKind::Sounds:
             return sounds();
+        case CommandKind::AdsReady:
+            if (!hooks_.setAdsReady) return "error: ads: this host has no stand-in ad network";
+            hooks_.setAdsReady(command.on);
+            return "ok";
+        case CommandKind::HostCalls:
+            if (!hooks_.hostCalls) return "error: host-calls: this host has no stand-in ad network";
+            return hooks_.hostCalls();
         case CommandKind::Quit:
             quit_ = true;
             return "ok";

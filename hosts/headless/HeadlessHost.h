@@ -33,6 +33,10 @@ struct HostHooks {
     std::string requiredAsset;
     // The game's own facts of a node in `dump`; may be empty.
     NodeDescriber describeNode;
+    // The stand-in ad network's switch ("an interstitial is loaded") and the host calls
+    // it recorded since the last ask, as one line; empty when the host has none.
+    std::function<void(bool ready)> setAdsReady;
+    std::function<std::string()> hostCalls;
 };
 
 constexpr int kDefaultWidth = 720;

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "app/NativeEntry.h"
@@ -62,8 +64,17 @@ int main(int argc, char** argv) {
         }
     }
 
-    headless::HeadlessHost host(
-        {nativeInit, nativeOnPause, nativeOnResume, GameConfigs::kSubjectsFile, describeGameNode});
+    // Without a Java VM the game's ad, analytics and rating calls reach the stand-in.
+    standin::AdNetworkStandIn adNetwork;
+    adNetwork.install();
+    headless::HostHooks hooks{nativeInit,
+                              nativeOnPause,
+                              nativeOnResume,
+                              GameConfigs::kSubjectsFile,
+                              describeGameNode,
+                              [&adNetwork](bool ready) { adNetwork.setInterstitialReady(ready); },
+                              [&adNetwork] { return adNetwork.takeCallsJson(); }};
+    headless::HeadlessHost host(std::move(hooks));
     // The game's wall clock runs on the host's virtual clock from the moment of start, so
     // whatever measures time in milliseconds (a fling's speed, say) sees the frames'
     // time and a script plays the same way every run.

@@ -88,7 +88,9 @@ protected:
                                                 if (auto* label = dynamic_cast<LabelTTF*>(node))
                                                     out["length"] =
                                                         static_cast<int>(label->getString().size());
-                                            }});
+                                            },
+                                            /*setAdsReady=*/{},
+                                            /*hostCalls=*/{}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -227,6 +229,13 @@ TEST(HeadlessHostExit, EndingTheHostReleasesWhatWasAutoreleasedAfterTheLastFrame
         EXPECT_EQ(pool->size(), 1u);
     }
     EXPECT_EQ(pool->size(), 0u);
+}
+
+TEST_F(HeadlessHostTest, TheAdCommandsNeedAStandInAdNetwork) {
+    EXPECT_EQ(
+        send("ads ready on\nhost-calls\n"),
+        (std::vector<std::string>{"error: ads: this host has no stand-in ad network",
+                                  "error: host-calls: this host has no stand-in ad network"}));
 }
 
 TEST_F(HeadlessHostTest, QuitStopsReading) {

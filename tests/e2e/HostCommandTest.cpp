@@ -39,6 +39,7 @@ TEST(HeadlessCommandLine, ParsesEveryCommand) {
         {"shot out/my shot.png", CommandKind::Shot, 0, 0, 0, 0, 0, "out/my shot.png"},
         {"dump", CommandKind::Dump, 0, 0, 0, 0, 0, ""},
         {"sounds", CommandKind::Sounds, 0, 0, 0, 0, 0, ""},
+        {"host-calls", CommandKind::HostCalls, 0, 0, 0, 0, 0, ""},
         {"quit\r", CommandKind::Quit, 0, 0, 0, 0, 0, ""},
     };
     for (const GoodLine& c : cases) {
@@ -56,6 +57,17 @@ TEST(HeadlessCommandLine, ParsesEveryCommand) {
     }
 }
 
+TEST(HeadlessCommandLine, TheAdsSwitchTakesOnOrOff) {
+    for (const bool on : {true, false}) {
+        Command command;
+        std::string error;
+        const std::string line = std::string("ads ready ") + (on ? "on" : "off");
+        ASSERT_EQ(headless::parseCommand(line, command, error), ParseResult::Ok) << error;
+        EXPECT_EQ(command.kind, CommandKind::AdsReady);
+        EXPECT_EQ(command.on, on) << line;
+    }
+}
+
 TEST(HeadlessCommandLine, BlankAndCommentLinesNeedNoAnswer) {
     for (const char* line : {"", "   ", "\t\r", "# a comment", "  #tap 1 2"}) {
         Command command;
@@ -66,11 +78,34 @@ TEST(HeadlessCommandLine, BlankAndCommentLinesNeedNoAnswer) {
 
 TEST(HeadlessCommandLine, RejectsMalformedLines) {
     const char* cases[] = {
-        "jump 1 2",         "tap 1",      "tap 1 2 3",       "tap x 2",        "tap 1e999 2",
-        "tap nan 2",        "down 1 2px", "drag 1 2 3",      "drag 1 2 3 4 0", "drag 1 2 3 4 2.5",
-        "drag 1 2 3 4 5 6", "wait",       "wait -1",         "wait soon",      "wait 1e9",
-        "frames -3",        "frames 1.5", "frames 99999999", "shot",           "dump now",
-        "quit please",      "TAP 1 2",
+        "jump 1 2",
+        "tap 1",
+        "tap 1 2 3",
+        "tap x 2",
+        "tap 1e999 2",
+        "tap nan 2",
+        "down 1 2px",
+        "drag 1 2 3",
+        "drag 1 2 3 4 0",
+        "drag 1 2 3 4 2.5",
+        "drag 1 2 3 4 5 6",
+        "wait",
+        "wait -1",
+        "wait soon",
+        "wait 1e9",
+        "frames -3",
+        "frames 1.5",
+        "frames 99999999",
+        "shot",
+        "dump now",
+        "quit please",
+        "TAP 1 2",
+        "ads",
+        "ads ready",
+        "ads ready yes",
+        "ads on ready",
+        "ads ready on now",
+        "host-calls all",
     };
     for (const char* line : cases) {
         Command command;
