@@ -1,5 +1,6 @@
 // Command-line options shared by the desktop and headless hosts: window size, the
-// writable data directory, the packaged assets directory and a frame limit.
+// writable data directory, the packaged assets directory and a frame limit; the headless
+// host's script input and its widget demonstration.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct HostOptions {
     long frameLimit = -1;    // --frames N; -1 runs until quit
     std::string scriptPath;  // headless: --script FILE
     bool readStdin = false;  // headless: --stdin
+    bool demo = false;       // headless: --demo
     bool showHelp = false;
 };
 
@@ -22,6 +24,7 @@ struct HostOptions {
 struct OptionSet {
     bool frames = false;  // --frames N
     bool script = false;  // --script FILE and --stdin
+    bool demo = false;    // --demo
 };
 
 // Parses argv[1..]; false with a message naming the bad argument.

@@ -1,6 +1,8 @@
 // The headless host (`wordsearch-headless`): runs the game off-screen and plays the
 // commands of --script FILE, or of standard input line by line (--stdin, the default),
-// answering each command on standard output. Diagnostics go to standard error.
+// answering each command on standard output. Diagnostics go to standard error. With
+// --demo the game starts as usual and its first screen gives way to the widget-kit
+// demonstration (WidgetDemo), which nothing in the game leads to.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +15,9 @@
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "WidgetDemo.h"
 #include "app/NativeEntry.h"
+#include "engine/base/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
 #include "puzzle/GameConfigs.h"
@@ -25,6 +29,7 @@ namespace {
 // A tracked row of a menu scene: its index (top row 0), whether it is pressed and its
 // caption, so a script can find the row and see it darken.
 void describeGameNode(engine::Node* node, Json::Value& out) {
+    WidgetDemo::describeNode(node, out);
     auto* tracker = dynamic_cast<TrackedMenuScene*>(node->getParent());
     const int row = tracker ? tracker->rowIndexOf(node) : -1;
     if (row < 0) return;
@@ -40,7 +45,7 @@ void describeGameNode(engine::Node* node, Json::Value& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const hostcommon::OptionSet accepted{/*frames=*/false, /*script=*/true};
+    const hostcommon::OptionSet accepted{/*frames=*/false, /*script=*/true, /*demo=*/true};
     hostcommon::HostOptions options;
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -90,6 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;
     }
+    if (options.demo) engine::Director::getInstance()->replaceScene(WidgetDemo::scene());
     if (options.dataDir.empty()) {
         std::fprintf(stderr, "wordsearch-headless: temporary data directory %s (removed at exit)\n",
                      host.dataDir().c_str());
