@@ -52,7 +52,7 @@ WidgetDemo* WidgetDemo::create() {
 }
 
 WidgetDemo::~WidgetDemo() {
-    if (pages_) pages_->removeAllForListener(this);
+    if (pages_) pages_->removeAllForListener(&watcher_);
 }
 
 bool WidgetDemo::init() {
@@ -61,8 +61,9 @@ bool WidgetDemo::init() {
     addChild(engine::LayerColor::create(Color4B(24, 30, 48, 255), win.width, win.height));
     pages_ = PagedScrollLayer::layerWithPages(kScrollHorizontal, kPageCount, win.width);
     if (!pages_) return false;
-    pages_->addEventListener(PagedScrollLayer::kEventTypeScroll, this,
-                             eventHandler(&WidgetDemo::onScroll), 0);
+    watcher_.demo = this;
+    pages_->addEventListener(PagedScrollLayer::kEventTypeScroll, &watcher_,
+                             eventHandler(&ScrollWatcher::onScroll), 0);
     addChild(pages_);
     addPage(0, "Turn the pages", Color4B(39, 120, 173, 255));
     addPage(1, "Frame animation", Color4B(142, 68, 173, 255));
@@ -161,8 +162,8 @@ void WidgetDemo::menuShuffleCallback(engine::Ref*) {
     playForever(shuffled_, AnimationMan::randomAnimationByName(kSparkleSheet));
 }
 
-void WidgetDemo::onScroll(Event*) {
-    updateIndicator();
+void WidgetDemo::ScrollWatcher::onScroll(Event*) {
+    demo->updateIndicator();
 }
 
 void WidgetDemo::updateIndicator() {

@@ -21,7 +21,7 @@ class Sprite;
 class AntiAliasingDrawNode;
 class PagedScrollLayer;
 
-class WidgetDemo : public engine::Layer, public EventListener {
+class WidgetDemo : public engine::Layer {
 public:
     static constexpr int kPageCount = 3;
 
@@ -40,13 +40,20 @@ public:
     void menuFirstCallback(engine::Ref* sender);
     void menuShuffleCallback(engine::Ref* sender);
     void menuSegmentCallback(engine::Ref* sender);
-    void onScroll(Event* event);
 
     std::string getDescription() const override { return "WidgetDemo"; }
 
 private:
     friend class engine::RefFactory;
     WidgetDemo() = default;
+
+    // Hears the paged layer's scroll events for the demo. A listener of its own rather
+    // than a second base of the layer: a handler is called through an EventListener
+    // pointer, which must be the start of the object it belongs to.
+    struct ScrollWatcher : EventListener {
+        WidgetDemo* demo = nullptr;
+        void onScroll(Event*);
+    };
 
     void addPage(int page, const char* title, const engine::Color4B& color);
     void addPageMenu(int page, const char* caption, engine::MenuHandler handler, float y);
@@ -59,6 +66,7 @@ private:
     AntiAliasingDrawNode* line_ = nullptr;  // a child of pages_
     engine::Sprite* shuffled_ = nullptr;    // a child of pages_
     engine::Node* dots_[kPageCount] = {};   // children
+    ScrollWatcher watcher_;
     engine::Vec2 lineEnd_;
     int segments_ = 0;
 };
