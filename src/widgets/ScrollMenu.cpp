@@ -6,15 +6,6 @@
 #include "engine/scene/MenuItem.h"
 #include "widgets/TouchPriority.h"
 
-namespace {
-
-// One step in front of the plain scroll layers, as each modal scroll menu is one step in
-// front of its level's scroll layers. At the layers' own priority a menu laid on a layer
-// would never see a touch: the layer registers before its children and swallows.
-constexpr int kScrollMenuPriority = kScrollLayerPriority - 1;
-
-}  // namespace
-
 ScrollMenu* ScrollMenu::menuWithArray(const std::vector<engine::MenuItem*>& items) {
     return createScrollMenu<ScrollMenu>(items);
 }

@@ -10,4 +10,8 @@ constexpr int kModalMenuPriority = -130;
 constexpr int kModal2ScrollLayerPriority = -130;
 constexpr int kModalLayerPriority = -129;
 constexpr int kModalScrollLayerPriority = -129;
+// Scroll menus do not swallow and stand one step in front of the scroll layers of their
+// level (the modal ones are the modal menus' own priorities), so a menu laid on a layer
+// sees the finger first: the layer registers before its children and swallows.
+constexpr int kScrollMenuPriority = -1;
 constexpr int kScrollLayerPriority = 0;

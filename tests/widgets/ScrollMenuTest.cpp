@@ -192,6 +192,7 @@ TEST_F(ScrollMenuTest, VariantsStandOneStepInFrontOfTheirLevelAndDoNotSwallow) {
         EXPECT_EQ(handler->getPriority(), c.priority);
         EXPECT_FALSE(handler->isSwallowsTouches());
     }
+    EXPECT_EQ(kScrollMenuPriority, -1);
     EXPECT_EQ(kModalMenuPriority, -130);
     EXPECT_EQ(kModal2MenuPriority, -131);
 }
