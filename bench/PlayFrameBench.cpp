@@ -1,6 +1,7 @@
 // The cost of one frame of the play screen (scheduler, touch, draw, buffer swap) on a
 // hard puzzle with a drag in progress, in a real off-screen GLES2 context, against an
-// empty scene's frame measured the same way; the cost of an idle frame of the same
+// empty scene's frame measured the same way; a frame of the category selection while its
+// band glides after a fling, beside the dragging play frame; the cost of an idle frame of the same
 // screen (nothing touched, so mostly not drawn) against the dragging one; and the cost of a cold first frame: a fresh
 // context, no cached shaders, textures or glyph faces, the catalogue and sound table
 // read, the scene built and drawn once. Draw calls per frame are reported beside the
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,6 +35,9 @@
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/WordGameScene.h"
+#include "runtime/Clock.h"
+#include "scenes/WordGameSelectSubjectScene.h"
+#include "widgets/ScrollLayer.h"
 
 namespace {
 
@@ -67,6 +72,9 @@ public:
         view_.setSwapBuffersHook([this] { context_->swapBuffers(); });
         director->setOpenGLView(&view_);
         director->setFrameClock([this] { return clock_; });
+        // Touch timing (a fling's speed) reads the wall clock: the same virtual time.
+        Clock::setWallClockSource(
+            [this] { return static_cast<int64_t>(std::llround(clock_ * 1000.0)); });
         return true;
     }
 
@@ -76,6 +84,7 @@ public:
         engine::AutoreleasePool::getInstance()->clear();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AudioEngine::getInstance()->setBackend(nullptr);
+        Clock::setWallClockSource(nullptr);
         context_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(writable_, ignored);
@@ -99,6 +108,9 @@ public:
         clock_ += 1.0 / 60.0;
         engine::Director::getInstance()->mainLoop();
     }
+
+    // Time passing between frames (touches arriving in between).
+    void later(double seconds) { clock_ += seconds; }
 
     void run(engine::Scene* scene) {
         engine::Director::getInstance()->runWithScene(scene);
@@ -205,6 +217,48 @@ void BM_PlaySceneFrameIdle(benchmark::State& state) {
     harness.close();
 }
 
+// The category selection with its band gliding: a fling of 3000 points per second from
+// near the band's start glides for 20 frames; whenever the band has come to rest it is put
+// back and flung again (untimed). Compare with the dragging play frame above.
+void BM_SelectSceneFrameWhileGliding(benchmark::State& state) {
+    PlayFrameHarness harness;
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    PlayFrameHarness::loadGameTables();
+    engine::Scene* scene = WordGameSelectSubjectScene::scene();
+    if (!scene) {
+        state.SkipWithError("the category scene could not be built");
+        return;
+    }
+    auto* select = static_cast<WordGameSelectSubjectScene*>(scene->getChildren().front());
+    ScrollLayer* band = select->getBandScroller();
+    harness.run(scene);
+    const engine::Vec2 from(kWidth * 0.5f, 400);
+    const engine::Vec2 to = from + engine::Vec2(0, 120);
+    int64_t frames = 0, moving = 0;
+    for (auto _ : state) {
+        if (band->getState() == ScrollLayer::kIdle) {
+            state.PauseTiming();
+            band->setScrollPosition(50);  // inside the ends: a fling from an end springs back
+            harness.down(from);
+            harness.later(0.02);
+            harness.move(to);
+            harness.later(0.02);
+            harness.up(to);
+            state.ResumeTiming();
+        }
+        harness.frame();
+        ++frames;
+        if (band->getState() != ScrollLayer::kIdle) ++moving;
+    }
+    state.counters["moving_share"] = frames ? static_cast<double>(moving) / frames : 0.0;
+    state.counters["draw_calls"] = harness.drawCalls();
+    harness.close();
+}
+
 // From nothing to the first drawn play frame: a new context, GL programs linked again,
 // no cached textures or faces, the catalogue and sound table read, the scene built, one
 // frame drawn and finished. The baseline is the same with an empty scene.
@@ -302,6 +356,7 @@ BENCHMARK(BM_PlaySceneFrameWhileDragging)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaySceneFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectSceneFrameWhileGliding)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame)
     ->ArgName("play")
     ->Arg(0)

@@ -6,6 +6,7 @@
 #include <cxxabi.h>
 #include <json/writer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/base/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/ControlSwitch.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/MenuItem.h"
@@ -40,16 +42,29 @@ std::string picturePath(const std::string& fullPath) {
     return fullPath;
 }
 
-Json::Value worldRect(engine::Node* node) {
+engine::Rect worldRectOf(engine::Node* node) {
     const engine::Size size = node->getContentSize();
     const engine::Rect local(0, 0, size.width, size.height);
-    const engine::Rect world = node->getNodeToWorldTransform().applyToRect(local);
+    return node->getNodeToWorldTransform().applyToRect(local);
+}
+
+Json::Value rectValue(const engine::Rect& world) {
     Json::Value rect(Json::arrayValue);
     rect.append(tidy(world.origin.x));
     rect.append(tidy(world.origin.y));
     rect.append(tidy(world.size.width));
     rect.append(tidy(world.size.height));
     return rect;
+}
+
+// The overlap of two rectangles; zero-sized (at a's origin) when they do not overlap.
+engine::Rect overlap(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::max(a.origin.x, b.origin.x);
+    const float y0 = std::max(a.origin.y, b.origin.y);
+    const float x1 = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+    const float y1 = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+    if (x1 <= x0 || y1 <= y0) return engine::Rect(a.origin.x, a.origin.y, 0, 0);
+    return engine::Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void addContent(engine::Node* node, Json::Value& out) {
@@ -84,12 +99,27 @@ std::string nodeClassName(const engine::Node& node) {
     return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
-Json::Value describeNode(engine::Node* node, const NodeDescriber& extra) {
+namespace {
+
+// clip: the world rectangle the enclosing clipping nodes leave visible, or null.
+Json::Value describeWithin(engine::Node* node, const NodeDescriber& extra,
+                           const engine::Rect* clip) {
     Json::Value out(Json::objectValue);
     out["class"] = nodeClassName(*node);
     out["tag"] = node->getTag();
     out["z"] = node->getLocalZOrder();
-    out["rect"] = worldRect(node);
+    const engine::Rect rect = worldRectOf(node);
+    out["rect"] = rectValue(rect);
+    engine::Rect inner;
+    if (auto* clipping = dynamic_cast<engine::ClippingNode*>(node)) {
+        inner = clipping->clipRectInWorld(node->getNodeToWorldTransform());
+        if (clip) inner = overlap(inner, *clip);
+        clip = &inner;
+    } else if (clip) {
+        // What of the node the clip lets through, when it hides any of it.
+        const engine::Rect shown = overlap(rect, *clip);
+        if (!(shown == rect)) out["shown"] = rectValue(shown);
+    }
     out["visible"] = node->isVisible();
     out["opacity"] = static_cast<int>(node->getOpacity());
     const engine::Color3B color = node->getColor();
@@ -101,9 +131,17 @@ Json::Value describeNode(engine::Node* node, const NodeDescriber& extra) {
     addContent(node, out);
     if (extra) extra(node, out);
     Json::Value children(Json::arrayValue);
-    for (engine::Node* child : node->getChildren()) children.append(describeNode(child, extra));
+    for (engine::Node* child : node->getChildren()) {
+        children.append(describeWithin(child, extra, clip));
+    }
     if (!children.empty()) out["children"] = children;
     return out;
+}
+
+}  // namespace
+
+Json::Value describeNode(engine::Node* node, const NodeDescriber& extra) {
+    return describeWithin(node, extra, nullptr);
 }
 
 std::string dumpRunningScene(const NodeDescriber& extra) {

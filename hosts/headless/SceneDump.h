@@ -1,8 +1,10 @@
 // Describes a scene tree as one line of JSON, so a test or a person can see what a
 // player would: for every node its class, tag, z-order, world rectangle in points,
 // visibility, opacity, colour, and — where it has one — label text, picture path,
-// menu-item state ("enabled": false, "selected": true) or a switch's "on". The host's
-// game may add facts of its own nodes (a tracked row's index and pressed state, say).
+// menu-item state ("enabled": false, "selected": true) or a switch's "on". A node that a
+// clipping node around it partly or wholly hides also gives the part left visible as
+// "shown" (zero-sized when nothing of it shows). The host's game may add facts of its
+// own nodes (a tracked row's index and pressed state, say).
 #pragma once
 
 #include <json/value.h>

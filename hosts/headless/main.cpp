@@ -20,16 +20,32 @@
 #include "engine/base/Director.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/ProgressTimer.h"
 #include "puzzle/GameConfigs.h"
 #include "runtime/Clock.h"
+#include "scenes/FiveStarNode.h"
 #include "scenes/TrackedMenuScene.h"
 
 namespace {
 
-// A tracked row of a menu scene: its index (top row 0), whether it is pressed and its
-// caption, so a script can find the row and see it darken.
+// How many of a star display's stars are lit, fractions counted.
+double litStars(const FiveStarNode& stars) {
+    double lit = 0;
+    for (int i = 0; i < FiveStarNode::kStarCount; ++i) {
+        lit += stars.getStarTimer(i)->getPercentage() / 100.0;
+    }
+    return lit;
+}
+
+// A star display gives its lit stars ("stars": 3.5). A tracked row of a menu scene gives
+// its index (top row 0), whether it is pressed and its caption, so a script can find the
+// row and see it darken.
 void describeGameNode(engine::Node* node, Json::Value& out) {
     WidgetDemo::describeNode(node, out);
+    if (auto* stars = dynamic_cast<FiveStarNode*>(node)) {
+        out["stars"] = std::round(litStars(*stars) * 100.0) / 100.0;
+        return;
+    }
     auto* tracker = dynamic_cast<TrackedMenuScene*>(node->getParent());
     const int row = tracker ? tracker->rowIndexOf(node) : -1;
     if (row < 0) return;

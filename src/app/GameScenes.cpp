@@ -1,5 +1,5 @@
-// The game's scene table: the lobby, the play scene, the pause, result and settings
-// scenes. The category selection is not in the game yet, so its entry stays empty.
+// The game's scene table: the lobby, the category selection, the play scene, the pause,
+// result and settings scenes.
 #include "app/GameScenes.h"
 
 #include "puzzle/WordGameScene.h"
@@ -7,11 +7,13 @@
 #include "scenes/WordGameFinishedScene.h"
 #include "scenes/WordGameLobby.h"
 #include "scenes/WordGamePausedScene.h"
+#include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
 
 void installGameScenes() {
     SceneFlow::Table& table = SceneFlow::table();
     table.lobby = &WordGameLobby::scene;
+    table.selectSubject = &WordGameSelectSubjectScene::scene;
     table.play = [] { return WordGameScene::scene(); };
     table.pause = &WordGamePausedScene::scene;
     table.result = &WordGameFinishedScene::scene;

@@ -24,7 +24,7 @@ using Factory = std::function<engine::Scene*()>;
 
 struct Table {
     Factory lobby;
-    Factory selectSubject;  // the category selection; empty until the game has one
+    Factory selectSubject;  // the category selection
     Factory play;
     Factory pause;
     Factory result;

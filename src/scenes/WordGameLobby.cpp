@@ -180,8 +180,6 @@ void WordGameLobby::menuGameModeMinusCallback(engine::Ref*) {
 
 void WordGameLobby::menuStartGameCallback(engine::Ref*) {
     playEffect("btn-click");
-    // The category selection, once the game has one; until then the table holds no such
-    // scene and the button only sounds.
     SceneFlow::replace(this, SceneFlow::table().selectSubject);
 }
 

@@ -15,6 +15,7 @@
 #include "puzzle/ScriptedRandom.h"
 #include "puzzle/WordGameScene.h"
 #include "scenes/WordGamePausedScene.h"
+#include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
 
 namespace scenestest {
@@ -109,10 +110,10 @@ TEST_F(WordGameLobbyTest, SettingsOpenOverTheLobbyAndCloseBackToIt) {
     EXPECT_EQ(stackDepth(), 1u);
 }
 
-TEST_F(WordGameLobbyTest, EmailAndStartGameOnlyClickForNow) {
+TEST_F(WordGameLobbyTest, EmailOnlyClicksAndStartGameReplacesTheLobbyWithTheCategories) {
     tap(pictureCentre("common/lobby/wordsearch_lobby_email.png"));
     EXPECT_EQ(takeSounds(), Sounds{"btn-click"});
-    // "START GAME" leads to the category selection, which the game does not have yet.
+    EXPECT_EQ(running<WordGameLobby>(), lobby);
     const engine::LabelTTF* start = nullptr;
     for (engine::Node* child : lobby->getChildren()) {
         for (engine::Node* item : child->getChildren()) {
@@ -125,7 +126,7 @@ TEST_F(WordGameLobbyTest, EmailAndStartGameOnlyClickForNow) {
     const engine::Rect rect = worldRect(start);
     tap(Vec2(rect.getMidX(), rect.getMidY()));
     EXPECT_EQ(takeSounds(), Sounds{"btn-click"});
-    EXPECT_EQ(running<WordGameLobby>(), lobby);
+    EXPECT_NE(running<WordGameSelectSubjectScene>(), nullptr);
     EXPECT_EQ(stackDepth(), 1u);
 }
 
