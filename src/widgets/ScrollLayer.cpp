@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
@@ -192,6 +194,37 @@ void ScrollLayer::onExit() {
         checkEaseMove();
     }
     Layer::onExit();
+}
+
+bool ScrollLayer::isOutsideClip(const engine::Node* child,
+                                const engine::AffineTransform& toWorld) const {
+    const engine::Size size = child->getContentSize();
+    if (size.width <= 0 || size.height <= 0) return false;
+    const engine::AffineTransform childToWorld = child->getNodeToParentTransform().concat(toWorld);
+    const engine::Rect world =
+        childToWorld.applyToRect(engine::Rect(0, 0, size.width, size.height));
+    return !world.intersectsRect(clipRect_);
+}
+
+// The ordinary visit (children below zero, the layer, the rest), leaving out the
+// children the parent clip region hides whole.
+void ScrollLayer::visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) {
+    if (!hasClipRect_) {
+        Layer::visit(renderer, parentToWorld);
+        return;
+    }
+    if (!isVisible()) return;
+    const engine::AffineTransform toWorld = getNodeToParentTransform().concat(parentToWorld);
+    const std::vector<engine::Node*>& children = getChildren();
+    auto visitChild = [&](engine::Node* child) {
+        if (isOutsideClip(child, toWorld)) return;
+        const engine::RefPtr<engine::Node> hold(child);
+        child->visit(renderer, toWorld);
+    };
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visitChild(children[i]);
+    draw(renderer, toWorld);
+    for (; i < children.size(); ++i) visitChild(children[i]);
 }
 
 void ScrollLayer::update(float dt) {

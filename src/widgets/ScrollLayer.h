@@ -5,7 +5,9 @@
 // else who holds it (a button under the finger lets go) and keeps it for itself.
 //
 // Times are wall-clock milliseconds read through Time (so a virtual clock drives the
-// motion); locations are world points. The per-frame update is scheduled only while the
+// motion); locations are world points. With a parent clip region, a child whose own
+// rectangle (its content size) lies wholly outside the region is not drawn at all: the
+// clip would hide it anyway, and a long list then costs only what is in view. The per-frame update is scheduled only while the
 // layer moves or follows a finger: a layer at rest costs no frames.
 //
 // ModalScrollLayer and Modal2ScrollLayer differ only in their touch priority (in front
@@ -81,6 +83,7 @@ public:
     void touchCancelled(engine::Touch* touch) override;
     void update(float dt) override;
     void onExit() override;
+    void visit(engine::Renderer& renderer, const engine::AffineTransform& parentToWorld) override;
 
     std::string getDescription() const override { return "ScrollLayer"; }
 
@@ -102,6 +105,9 @@ private:
     float along(const engine::Vec2& point) const;
     float clampToOuter(float position) const;
     bool outsideEnds(float position) const { return position < minPos_ || position > maxPos_; }
+    // Whether the child's own rectangle lies wholly outside the parent clip region; a
+    // child without a content size never does.
+    bool isOutsideClip(const engine::Node* child, const engine::AffineTransform& toWorld) const;
     void measureRelease(engine::Touch* touch);
 
     ScrollOrientation orientation_ = kScrollHorizontal;

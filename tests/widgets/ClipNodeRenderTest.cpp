@@ -37,5 +37,29 @@ TEST_F(RenderFixture, ClipBandShowsTheScrolledTilesOnlyInsideIt) {
     }
 }
 
+TEST_F(RenderFixture, TilesOutsideTheScrollersClipRegionAreNotDrawn) {
+    ClipNode* band = ClipNode::create();
+    band->setClipRect(engine::Rect(0, 22, kWidth, 30));
+    ScrollLayer* scroller = ScrollLayer::create();
+    band->addChild(scroller);
+    // Ten tiles 10 points apart; each submission counted on its own.
+    renderer_.setBatchingEnabled(false);
+    for (int i = 0; i < 10; ++i) {
+        engine::LayerColor* tile = engine::LayerColor::create(
+            engine::Color4B(static_cast<uint8_t>(25 * i), 255, 0, 255), kWidth, 8);
+        tile->setPosition(0, 10.0f * i);
+        scroller->addChild(tile);
+    }
+    const engine::Image whole = renderFrame(band);
+    const unsigned allDrawn = renderer_.getDrawCallsLastFrame();
+    scroller->setParentClipRegion(engine::Rect(0, 22, kWidth, 30));
+    const engine::Image culled = renderFrame(band);
+    // Tiles at 20 .. 50 touch the band; the other six are left out, the picture is the same.
+    EXPECT_EQ(allDrawn, 10u);
+    EXPECT_EQ(renderer_.getDrawCallsLastFrame(), 4u);
+    EXPECT_EQ(litBox(culled), litBox(whole));
+    EXPECT_EQ(culled.rgba, whole.rgba);
+}
+
 }  // namespace
 }  // namespace rendertest
