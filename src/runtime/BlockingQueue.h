@@ -7,6 +7,7 @@
 #include "runtime/Mutex.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <deque>
 
 template <class T>
@@ -45,6 +46,12 @@ public:
         T front = items.front();
         items.pop_front();
         return front;
+    }
+
+    // Number of items waiting, null items included.
+    size_t size() {
+        ScopedMutex guard(mutex);
+        return items.size();
     }
 
 private:

@@ -6,8 +6,21 @@
 #include <exception>
 #include <memory>
 
+namespace {
+
+// jsoncpp's own default nesting limit.
+constexpr int kDefaultMaxDepth = 1000;
+
+}  // namespace
+
 bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::string* errors) {
+    return parseJsonText(begin, end, root, errors, kDefaultMaxDepth);
+}
+
+bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::string* errors,
+                   int maxDepth) {
     Json::CharReaderBuilder builder;
+    builder["stackLimit"] = maxDepth;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string message;
     bool parsed = false;

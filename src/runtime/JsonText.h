@@ -16,3 +16,9 @@ inline bool parseJsonText(const std::string& text, Json::Value& root,
                           std::string* errors = nullptr) {
     return parseJsonText(text.data(), text.data() + text.size(), root, errors);
 }
+
+// The same with the nesting allowed lowered to maxDepth levels, for text from outside
+// parsed on a thread whose stack is smaller than the main thread's: a document nested
+// deeper is a failure.
+bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::string* errors,
+                   int maxDepth);

@@ -1,0 +1,124 @@
+// The HTTP transfers of the network workers on libcurl's easy interface. Each call sets
+// up its own handle with the options every request of the system uses, performs it and
+// judges the result by the transfer's outcome and the final HTTP status.
+#include "net/HttpClient.h"
+
+#include "net/ContentDecoder.h"
+
+#include "engine/platform/Log.h"
+
+#include <curl/curl.h>
+
+#include <strings.h>
+
+#include <cstdint>
+#include <mutex>
+
+namespace {
+
+const char* const kTag = "HttpClient";
+const char* const kAllowedSchemes = "http,https";
+
+// Receives a response's bytes: the decoder, bound to the caller's string. Without a
+// decoder the write callback refuses every block, which aborts the transfer.
+size_t appendBlock(char* data, size_t size, size_t count, void* userData) {
+    auto* decoder = static_cast<ContentDecoder*>(userData);
+    const size_t length = size * count;
+    if (decoder == nullptr || !decoder->write(data, length)) return 0;
+    return length;
+}
+
+// Tells the decoder where each response (of a redirect chain) begins and how its body
+// is encoded.
+size_t readHeaderLine(char* data, size_t size, size_t count, void* userData) {
+    auto* decoder = static_cast<ContentDecoder*>(userData);
+    const size_t length = size * count;
+    const std::string line(data, length);
+    static const std::string kEncoding = "content-encoding:";
+    if (line.compare(0, 5, "HTTP/") == 0) {
+        decoder->beginResponse();
+    } else if (line.size() > kEncoding.size() &&
+               strncasecmp(line.c_str(), kEncoding.c_str(), kEncoding.size()) == 0) {
+        decoder->setEncoding(line.substr(kEncoding.size()));
+    }
+    return length;
+}
+
+// The bound on what `response` may hold: its present size plus `maxBodyBytes` more.
+size_t limitFor(const std::string& response, size_t maxBodyBytes) {
+    const size_t room = SIZE_MAX - response.size();
+    return response.size() + (maxBodyBytes < room ? maxBodyBytes : room);
+}
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The options both GET and POST use.
+void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& decoder, int timeout) {
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "deflate,gzip");
+    // The body is decoded by ContentDecoder, which also notices a stream cut short.
+    curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    // An endless redirect loop would otherwise run until the total time limit, and a
+    // redirect could lead to any protocol libcurl speaks.
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &appendBlock);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &decoder);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &readHeaderLine);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &decoder);
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+}
+
+// Performs the prepared transfer and cleans the handle up; true for a completed transfer
+// with a 2xx status.
+bool performAndJudge(CURL* handle, const std::string& url, const ContentDecoder& decoder) {
+    const CURLcode code = curl_easy_perform(handle);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(handle);
+    if (code == CURLE_WRITE_ERROR || (code == CURLE_OK && !decoder.finish())) {
+        ENGINE_LOGW(kTag, "%s: %s", url.c_str(), decoder.failure());
+        return false;
+    }
+    if (code != CURLE_OK) {
+        ENGINE_LOGW(kTag, "%s: %s", url.c_str(), curl_easy_strerror(code));
+        return false;
+    }
+    if (status < 200 || status > 299) {
+        ENGINE_LOGW(kTag, "%s: HTTP status %ld", url.c_str(), status);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HttpClient::get(const std::string& url, std::string& response, int timeout,
+                     size_t maxBodyBytes) {
+    initialiseCurlOnce();
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr) return false;
+    ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
+    setCommonOptions(handle, url, decoder, timeout);
+    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    return performAndJudge(handle, url, decoder);
+}
+
+bool HttpClient::post(const std::string& url, const std::string& body, std::string& response,
+                      int timeout, size_t maxBodyBytes) {
+    initialiseCurlOnce();
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr) return false;
+    ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
+    setCommonOptions(handle, url, decoder, timeout);
+    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+    return performAndJudge(handle, url, decoder);
+}

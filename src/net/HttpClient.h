@@ -1,0 +1,25 @@
+// Blocking HTTP GET and POST over libcurl's easy interface, one fresh transfer handle
+// per call. What every transfer does: no signals, 10 s to connect, "deflate,gzip"
+// accepted and decoded (a compressed stream cut short fails), redirects followed (at most 10, and only to http or https), no
+// headers added and no cookies kept, a total time limit in seconds, and a bound on the
+// (decoded) body: a larger body aborts the transfer. Success means the transfer
+// completed with a status from 200 to 299. Safe to call from any thread.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class HttpClient {
+public:
+    static constexpr long kConnectTimeoutSeconds = 10;
+    static constexpr long kMaxRedirects = 10;
+    // Bound of a body when the caller names none.
+    static constexpr size_t kDefaultMaxBodyBytes = size_t{64} << 20;
+
+    // GET `url`; the body that arrived goes to `response` (appended), also on failure.
+    static bool get(const std::string& url, std::string& response, int timeout,
+                    size_t maxBodyBytes = kDefaultMaxBodyBytes);
+    // POST exactly the bytes of `body` (any byte values, zero bytes included) to `url`.
+    static bool post(const std::string& url, const std::string& body, std::string& response,
+                     int timeout, size_t maxBodyBytes = kDefaultMaxBodyBytes);
+};

@@ -1,0 +1,28 @@
+// A network request as its handler sees it, and the callback interface a caller of the
+// HTTP transport implements. All three callbacks run on the worker thread that performs
+// the request, never on the main thread; a handler that must touch the scene or shared
+// state forwards its result with an event.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct NetReq {
+    std::string url;
+    // For a POST the encoded, scrambled protocol message; empty for a GET.
+    std::string body;
+    // For a POST the protocol type of the posted message; 0 for a GET.
+    int32_t type = 0;
+};
+
+class NetHandler {
+public:
+    virtual ~NetHandler() = default;
+    // The worker is about to perform the request.
+    virtual void onLoadStart(const NetReq&) {}
+    // The transfer completed with an HTTP status from 200 to 299.
+    virtual void onResponseSuccess(const NetReq&, const std::string& /*response*/) {}
+    // Anything else: no connection, a time limit, a status outside 200-299, a body over
+    // its bound, a redirect refused, or a request that could not be queued.
+    virtual void onResponseFailed(const NetReq&) {}
+};

@@ -1,0 +1,116 @@
+// The worker pool and its request queues: the fixed assignment of threads to queues,
+// starting and stopping the pool, and turning get/post calls into queued entries.
+#include "net/NetMan.h"
+
+#include "net/Protocol.h"
+
+#include "engine/platform/Log.h"
+
+namespace {
+
+const char* const kTag = "NetMan";
+
+}  // namespace
+
+NetMan* NetMan::getInstance() {
+    static NetMan* instance = new NetMan();  // kept until the process ends
+    return instance;
+}
+
+NetMan::NetMan() {
+    for (auto& thread : threads_) thread = std::make_unique<NetThread>(this);
+}
+
+NetMan::~NetMan() {
+    stop();
+}
+
+int NetMan::queueOfThread(int thread) {
+    return thread < 3 ? 0 : thread - 2;  // threads 0-2 on queue 0, then one per queue
+}
+
+bool NetMan::init() {
+    if (running_) return true;
+    running_ = true;
+    for (int i = 0; i < kThreadCount; ++i) {
+        threads_[i]->setPriority(queueOfThread(i));
+        if (!threads_[i]->start()) {
+            ENGINE_LOGE(kTag, "network thread %d did not start", i);
+            stop();
+            return false;
+        }
+    }
+    return true;
+}
+
+void NetMan::stop() {
+    for (auto& thread : threads_) thread->stop();
+    // An idle worker waits up to a second for a request; a null item wakes it to see
+    // the stop at once.
+    for (int i = 0; i < kThreadCount; ++i) {
+        if (threads_[i]->getQueue() != nullptr) threads_[i]->getQueue()->push(nullptr);
+    }
+    for (auto& thread : threads_) thread->waitStop();
+    for (auto& queue : queues_) {
+        while (queue.size() > 0) delete queue.pop(1);
+    }
+    running_ = false;
+}
+
+BlockingQueue<const ReqEntry*>* NetMan::getReqQueue(int index) {
+    if (index < 0 || index >= kQueueCount) return nullptr;
+    return &queues_[index];
+}
+
+bool NetMan::get(const std::string& url, NetHandler* handler, int timeout, int queueIndex,
+                 size_t maxBodyBytes) {
+    if (handler == nullptr) {
+        ENGINE_LOGE(kTag, "GET %s refused: no handler", url.c_str());
+        return false;
+    }
+    auto entry = std::make_unique<ReqEntry>();
+    entry->isPost = false;
+    entry->req.url = url;
+    entry->handler = handler;
+    entry->timeout = timeout;
+    entry->maxBodyBytes = maxBodyBytes;
+    return enqueue(std::move(entry), queueIndex);
+}
+
+bool NetMan::post(const std::string& url, const Protocol* protocol, NetHandler* handler,
+                  int timeout, int queueIndex, size_t maxBodyBytes) {
+    if (handler == nullptr) {
+        ENGINE_LOGE(kTag, "POST %s refused: no handler", url.c_str());
+        return false;
+    }
+    auto entry = std::make_unique<ReqEntry>();
+    entry->isPost = true;
+    entry->req.url = url;
+    entry->handler = handler;
+    entry->timeout = timeout;
+    entry->maxBodyBytes = maxBodyBytes;
+    if (protocol != nullptr) entry->req.type = protocol->type;
+    if (protocol == nullptr || !protocol->encode(entry->req.body)) {
+        ENGINE_LOGE(kTag, "POST %s failed: %s", url.c_str(),
+                    protocol == nullptr ? "no message" : "message not encoded");
+        handler->onResponseFailed(entry->req);
+        return false;
+    }
+    return enqueue(std::move(entry), queueIndex);
+}
+
+bool NetMan::enqueue(std::unique_ptr<ReqEntry> entry, int queueIndex) {
+    BlockingQueue<const ReqEntry*>* queue = getReqQueue(queueIndex);
+    if (queue == nullptr) {
+        ENGINE_LOGE(kTag, "%s refused: no request queue %d", entry->req.url.c_str(), queueIndex);
+        entry->handler->onResponseFailed(entry->req);
+        return false;
+    }
+    queue->push(entry.release());
+    return true;
+}
+
+size_t NetMan::pendingCount(int index) {
+    BlockingQueue<const ReqEntry*>* queue = getReqQueue(index);
+    return queue == nullptr ? 0 : queue->size();
+}

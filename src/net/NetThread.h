@@ -1,0 +1,33 @@
+// One network worker: a Thread that takes requests from the request queue it serves,
+// performs each as a blocking HTTP transfer and calls the request's handler on this
+// thread. The queue is set before the thread starts and not changed while it runs.
+#pragma once
+
+#include "runtime/BlockingQueue.h"
+#include "runtime/Thread.h"
+
+class NetMan;
+struct ReqEntry;
+
+class NetThread : public Thread {
+public:
+    // How long one wait for a request lasts before the stop flag is looked at again.
+    static constexpr int kPopWaitMs = 1000;
+
+    explicit NetThread(NetMan* owner) : owner_(owner) {}
+
+    // Serves the owner's request queue `index` from now on.
+    void setPriority(int index);
+    BlockingQueue<const ReqEntry*>* getQueue() const { return queue_; }
+
+protected:
+    // Until a stop is requested: pop a request (waiting at most kPopWaitMs), perform it,
+    // call its handler, delete it.
+    void run() override;
+
+private:
+    static void perform(const ReqEntry& entry);
+
+    NetMan* owner_;                                    // not owned; owns this thread
+    BlockingQueue<const ReqEntry*>* queue_ = nullptr;  // the owner's
+};

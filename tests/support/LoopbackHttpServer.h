@@ -1,0 +1,103 @@
+// A small threaded HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: it listens on
+// a free port, serves each connection on a thread of its own with one request and one
+// response ("Connection: close"), and answers from routes the test registers by path.
+// Beside whole bodies a route can stall after reading the request, trickle its body a
+// byte at a time, or announce more bytes than it sends. Every request received is
+// recorded for the test to inspect. The destructor releases stalled connections and
+// joins every thread.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct HttpRequest {
+    std::string method;
+    std::string path;
+    std::map<std::string, std::string> headers;  // names in lower case
+    std::string body;
+};
+
+struct HttpReply {
+    enum class Delivery {
+        Whole,     // status, headers and body at once
+        Stall,     // nothing at all, until the client leaves or the server stops
+        Trickle,   // headers, then the body one byte per trickleIntervalMs
+        Truncate,  // headers announcing the whole body, then only its first half
+    };
+
+    int status = 200;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+    Delivery delivery = Delivery::Whole;
+    int trickleIntervalMs = 1000;
+
+    static HttpReply text(int status, std::string body);
+    static HttpReply redirect(int status, const std::string& location);
+    // The body compressed as gzip or zlib "deflate", with its Content-Encoding header.
+    static HttpReply gzipped(const std::string& body);
+    static HttpReply deflated(const std::string& body);
+};
+
+using HttpRoute = std::function<HttpReply(const HttpRequest&)>;
+
+// zlib compression: gzip framing or the zlib framing HTTP calls "deflate".
+std::string gzipCompress(const std::string& data);
+std::string deflateCompress(const std::string& data);
+
+class LoopbackHttpServer {
+public:
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+
+    // Answers requests for `path` (the request target without its query) with `route`;
+    // unrouted paths get 404. May be called while the server runs.
+    void route(const std::string& path, HttpRoute route);
+    void route(const std::string& path, const HttpReply& fixed);
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port><path>".
+    std::string url(const std::string& path) const;
+
+    std::vector<HttpRequest> requests();
+    size_t requestCount();
+    // Blocks until at least `count` requests have been read (or the server stops).
+    void waitForRequests(size_t count);
+
+private:
+    struct Connection {
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+
+    void acceptLoop();
+    void serve(int fd);
+    bool readRequest(int fd, HttpRequest& request);
+    void sendReply(int fd, const HttpReply& reply);
+    // Waits until `fd` is readable or the server stops; false when it stops or times out.
+    bool waitReadable(int fd, int timeoutMs);
+    void reapFinished();
+
+    int listenFd_ = -1;
+    int wakePipe_[2] = {-1, -1};  // written once at stop; every poll watches the read end
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::thread acceptThread_;
+    std::list<std::unique_ptr<Connection>> connections_;  // accept thread only until stop
+
+    std::mutex mutex_;  // guards routes_ and requests_
+    std::condition_variable requestArrived_;
+    std::map<std::string, HttpRoute> routes_;
+    std::vector<HttpRequest> requests_;
+};
