@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -185,6 +186,11 @@ const Row kRows[] = {
      NetMan::kMaxProtocolResponseBytes, false, "", true},
 };
 
+// Rows print as their name in test listings.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
 class HttpTransportTest : public ::testing::TestWithParam<Row> {
 protected:
     void SetUp() override {
@@ -223,6 +229,8 @@ TEST_P(HttpTransportTest, RequestEndsAsExpected) {
     EXPECT_EQ(handler.started().size(), row.failsOnCallingThread ? 0u : 1u);
     // A redirect loop stops at the cap instead of running to the time limit.
     EXPECT_LE(server_.requestCount(), 11u);
+    // Every connection made was an HTTP request: none led anywhere else.
+    EXPECT_EQ(server_.connectionCount(), server_.requestCount());
     for (const HttpRequest& request : server_.requests()) {
         EXPECT_EQ(request.headers.at("accept-encoding"), "deflate,gzip");
         EXPECT_EQ(request.method, row.isPost ? "POST" : "GET");

@@ -44,11 +44,11 @@ public:
     }
 
 private:
+    // Notifies under the lock: the test may destroy the handler as soon as it sees the
+    // last outcome, so nothing of it may be touched after the lock is released.
     void finish(const NetReq& req, bool succeeded, const std::string& response) {
-        {
-            std::lock_guard<std::mutex> guard(mutex_);
-            outcomes_.push_back({req.url, succeeded, response, std::this_thread::get_id()});
-        }
+        std::lock_guard<std::mutex> guard(mutex_);
+        outcomes_.push_back({req.url, succeeded, response, std::this_thread::get_id()});
         ended_.notify_all();
     }
 

@@ -182,6 +182,7 @@ void LoopbackHttpServer::acceptLoop() {
         if (!waitReadable(listenFd_, -1)) continue;
         const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        ++connectionsAccepted_;
         reapFinished();
         auto connection = std::make_unique<Connection>();
         Connection* raw = connection.get();

@@ -72,6 +72,8 @@ public:
 
     std::vector<HttpRequest> requests();
     size_t requestCount();
+    // Connections accepted so far (each carries at most one request).
+    size_t connectionCount() const { return connectionsAccepted_; }
     // Blocks until at least `count` requests have been read (or the server stops).
     void waitForRequests(size_t count);
 
@@ -93,6 +95,7 @@ private:
     int wakePipe_[2] = {-1, -1};  // written once at stop; every poll watches the read end
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<size_t> connectionsAccepted_{0};
     std::thread acceptThread_;
     std::list<std::unique_ptr<Connection>> connections_;  // accept thread only until stop
 

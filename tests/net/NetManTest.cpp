@@ -1,0 +1,208 @@
+// The worker pool: the one protocol worker performs requests strictly one after
+// another, queue 0 runs three at once, requests queued before init() wait for it, stop()
+// discards what is still queued without calling a handler, and a null handler is
+// refused. Against a real server on 127.0.0.1.
+#include "net/NetMan.h"
+#include "net/ProtocolFixtures.h"
+#include "net/RecordingHandler.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A route that holds its answer until the test opens it.
+class Gate {
+public:
+    HttpRoute route(const std::string& body) {
+        return [this, body](const HttpRequest&) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            opened_.wait(lock, [&] { return open_; });
+            return HttpReply::text(200, body);
+        };
+    }
+    void open() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+class NetManTest : public ::testing::Test {
+protected:
+    void SetUp() override { protocol_fixtures::installTestKeys(); }
+    void TearDown() override { gate_.open(); }
+
+    Gate gate_;  // opened before the server (declared after) is destroyed
+    LoopbackHttpServer server_;
+    NetMan pool_;
+};
+
+// Records the order of callbacks of the requests it handles, and in the success of the
+// first one looks at how many requests the server has seen.
+class SequenceHandler : public NetHandler {
+public:
+    explicit SequenceHandler(LoopbackHttpServer& server) : server_(server) {}
+
+    void onLoadStart(const NetReq& req) override { record("start " + req.url); }
+    void onResponseSuccess(const NetReq& req, const std::string&) override {
+        record("success " + req.url);
+        if (seenInFirstSuccess_ == 0) seenInFirstSuccess_ = server_.requestCount();
+        done_.countDown();
+    }
+    void onResponseFailed(const NetReq& req) override {
+        record("failed " + req.url);
+        done_.countDown();
+    }
+
+    std::vector<std::string> waitForBoth() {
+        done_.wait();
+        std::lock_guard<std::mutex> guard(mutex_);
+        return events_;
+    }
+    size_t seenInFirstSuccess() const { return seenInFirstSuccess_; }
+
+private:
+    void record(const std::string& event) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        events_.push_back(event);
+    }
+
+    struct Latch {
+        void countDown() {  // notifies under the lock: the handler may go right after
+            std::lock_guard<std::mutex> guard(mutex);
+            --count;
+            zero.notify_all();
+        }
+        void wait() {
+            std::unique_lock<std::mutex> lock(mutex);
+            zero.wait(lock, [&] { return count <= 0; });
+        }
+        std::mutex mutex;
+        std::condition_variable zero;
+        int count = 2;
+    } done_;
+
+    LoopbackHttpServer& server_;
+    std::mutex mutex_;
+    std::vector<std::string> events_;
+    size_t seenInFirstSuccess_ = 0;  // written and read on the worker thread only
+};
+
+TEST_F(NetManTest, ProtocolQueueStartsTheSecondPostOnlyAfterTheFirstsCallbacks) {
+    server_.route("/first", HttpReply::text(200, "1"));
+    server_.route("/second", HttpReply::text(200, "2"));
+    ASSERT_TRUE(pool_.init());
+    SequenceHandler handler(server_);
+    const protocol_fixtures::Question question("q");
+
+    ASSERT_TRUE(pool_.post(server_.url("/first"), &question, &handler, 10, NetMan::kProtocolQueue));
+    ASSERT_TRUE(
+        pool_.post(server_.url("/second"), &question, &handler, 10, NetMan::kProtocolQueue));
+    const std::vector<std::string> events = handler.waitForBoth();
+
+    const std::string first = server_.url("/first"), second = server_.url("/second");
+    EXPECT_EQ(events, (std::vector<std::string>{"start " + first, "success " + first,
+                                                "start " + second, "success " + second}));
+    EXPECT_EQ(handler.seenInFirstSuccess(), 1u);
+}
+
+TEST_F(NetManTest, DownloadQueueRunsThreeAtOnceAndTheFourthWaits) {
+    server_.route("/slow", gate_.route("file"));
+    ASSERT_TRUE(pool_.init());
+    RecordingHandler handler;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(pool_.get(server_.url("/slow"), &handler, 10, NetMan::kDownloadQueue));
+    }
+    server_.waitForRequests(3);
+    // All three workers of queue 0 are held by the server; the fourth request waits.
+    EXPECT_EQ(pool_.pendingCount(NetMan::kDownloadQueue), 1u);
+    EXPECT_EQ(server_.requestCount(), 3u);
+
+    gate_.open();
+    const auto outcomes = handler.waitForOutcomes(4);
+    for (const auto& outcome : outcomes) EXPECT_TRUE(outcome.succeeded);
+    EXPECT_EQ(server_.requestCount(), 4u);
+}
+
+TEST_F(NetManTest, RequestsQueuedBeforeInitRunOnceItStarts) {
+    server_.route("/early", HttpReply::text(200, "early"));
+    RecordingHandler handler;
+    ASSERT_TRUE(pool_.get(server_.url("/early"), &handler, 10, 3));
+    EXPECT_EQ(pool_.pendingCount(3), 1u);
+
+    ASSERT_TRUE(pool_.init());
+    const auto outcomes = handler.waitForOutcomes(1);
+    EXPECT_TRUE(outcomes[0].succeeded);
+    EXPECT_EQ(outcomes[0].response, "early");
+}
+
+TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
+    server_.route("/held", gate_.route("held"));
+    server_.route("/ok", HttpReply::text(200, "ok"));
+    ASSERT_TRUE(pool_.init());
+    RecordingHandler inFlight, queued;
+    ASSERT_TRUE(pool_.get(server_.url("/held"), &inFlight, 10, NetMan::kProtocolQueue));
+    server_.waitForRequests(1);
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
+
+    std::thread stopper([&] { pool_.stop(); });
+    // The stop has been asked once it wakes the worker: its wake-up joins the queue.
+    while (pool_.pendingCount(NetMan::kProtocolQueue) < 3) std::this_thread::yield();
+    gate_.open();
+    stopper.join();
+
+    // The transfer in progress ended normally; what was queued behind it never ran.
+    ASSERT_EQ(inFlight.outcomes().size(), 1u);
+    EXPECT_TRUE(inFlight.outcomes()[0].succeeded);
+    EXPECT_TRUE(queued.started().empty());
+    EXPECT_TRUE(queued.outcomes().empty());
+    EXPECT_EQ(pool_.pendingCount(NetMan::kProtocolQueue), 0u);
+    EXPECT_EQ(server_.requestCount(), 1u);
+
+    // A stopped pool starts again.
+    ASSERT_TRUE(pool_.init());
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
+    EXPECT_TRUE(queued.waitForOutcomes(1)[0].succeeded);
+}
+
+TEST_F(NetManTest, NullHandlerIsRefused) {
+    const protocol_fixtures::Question question("q");
+    EXPECT_FALSE(pool_.get(server_.url("/ok"), nullptr, 10, 0));
+    EXPECT_FALSE(pool_.post(server_.url("/ok"), &question, nullptr, 10, 1));
+    for (int queue = 0; queue < NetMan::kQueueCount; ++queue) {
+        EXPECT_EQ(pool_.pendingCount(queue), 0u);
+    }
+}
+
+TEST_F(NetManTest, PostWithoutAMessageOrKeysFailsOnTheCallingThread) {
+    RecordingHandler handler;
+    const protocol_fixtures::Question question("q");
+    EXPECT_FALSE(pool_.post(server_.url("/ok"), nullptr, &handler, 10, 1));
+    DeploymentSettings::install(DeploymentSettings());
+    EXPECT_FALSE(pool_.post(server_.url("/ok"), &question, &handler, 10, 1));
+
+    const auto outcomes = handler.outcomes();
+    ASSERT_EQ(outcomes.size(), 2u);
+    for (const auto& outcome : outcomes) {
+        EXPECT_FALSE(outcome.succeeded);
+        EXPECT_EQ(outcome.thread, std::this_thread::get_id());
+    }
+    EXPECT_EQ(pool_.pendingCount(1), 0u);
+}
+
+}  // namespace
