@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -89,7 +90,7 @@ private:
         }
         void wait() {
             std::unique_lock<std::mutex> lock(mutex);
-            zero.wait(lock, [&] { return count <= 0; });
+            zero.wait_for(lock, std::chrono::seconds(60), [&] { return count <= 0; });
         }
         std::mutex mutex;
         std::condition_variable zero;
@@ -162,7 +163,11 @@ TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
 
     std::thread stopper([&] { pool_.stop(); });
     // The stop has been asked once it wakes the worker: its wake-up joins the queue.
-    while (pool_.pendingCount(NetMan::kProtocolQueue) < 3) std::this_thread::yield();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pool_.pendingCount(NetMan::kProtocolQueue) < 3 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
     gate_.open();
     stopper.join();
 

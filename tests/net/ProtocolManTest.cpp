@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -85,7 +86,17 @@ protected:
         ASSERT_TRUE(pool_.init());
     }
     void TearDown() override {
-        pool_.stop();
+        // Frames run while the pool stops, so a worker still delivering is let go.
+        std::atomic<bool> stopped{false};
+        std::thread stopper([&] {
+            pool_.stop();
+            stopped = true;
+        });
+        while (!stopped) {
+            director()->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        stopper.join();
         ProcessorManager::getInstance()->registerProcessor(kAnswerType, nullptr);
         ProtocolManager::getInstance()->registerProtocol(kAnswerType, nullptr);
         ProtocolManager::getInstance()->registerProtocol(kUnprocessedType, nullptr);
@@ -96,12 +107,19 @@ protected:
 
     static engine::Director* director() { return engine::Director::getInstance(); }
 
-    // Runs main-loop frames until `count` requests have been delivered either way.
+    // Runs main-loop frames until `count` requests have been delivered either way (a
+    // broken transport gives up after a minute instead of hanging).
     void runFramesUntilDelivered(size_t count) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (deliveries_.answers.size() + deliveries_.errorUrls.size() < count ||
                EventDispatchQueue::getInstance()->pendingCount() > 0) {
             director()->mainLoop();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::chrono::steady_clock::now() > giveUp) {
+                ADD_FAILURE() << "only " << deliveries_.answers.size() << " answers and "
+                              << deliveries_.errorUrls.size() << " errors arrived";
+                return;
+            }
         }
     }
     // Runs frames until the protocol queue is empty and the worker is idle again.
@@ -197,7 +215,11 @@ TEST_F(ProtocolManTest, WithoutFramesAnswersWaitAndLaterRequestsStayQueued) {
     ASSERT_TRUE(man_.post(server_.url("/answer"), &second));
     ASSERT_TRUE(man_.post(server_.url("/answer"), &third));
     // The worker has the first answer and waits for a frame to deliver it.
-    while (EventDispatchQueue::getInstance()->pendingCount() < 1) std::this_thread::yield();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (EventDispatchQueue::getInstance()->pendingCount() < 1 &&
+           std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::yield();
+    }
 
     EXPECT_TRUE(deliveries_.answers.empty());
     EXPECT_EQ(server_.requestCount(), 1u);

@@ -4,6 +4,7 @@
 
 #include "net/NetHandler.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -28,10 +29,11 @@ public:
     }
     void onResponseFailed(const NetReq& req) override { finish(req, false, ""); }
 
-    // Blocks until `count` requests have ended; their outcomes in the order they ended.
+    // Blocks until `count` requests have ended (or, when something is broken, a long
+    // while has passed); their outcomes in the order they ended.
     std::vector<Outcome> waitForOutcomes(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
-        ended_.wait(lock, [&] { return outcomes_.size() >= count; });
+        ended_.wait_for(lock, std::chrono::seconds(60), [&] { return outcomes_.size() >= count; });
         return outcomes_;
     }
     std::vector<Outcome> outcomes() {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <sstream>
 
@@ -168,7 +169,9 @@ size_t LoopbackHttpServer::requestCount() {
 
 void LoopbackHttpServer::waitForRequests(size_t count) {
     std::unique_lock<std::mutex> lock(mutex_);
-    requestArrived_.wait(lock, [&] { return requests_.size() >= count || stopping_; });
+    // Bounded, so a test of a broken client fails instead of hanging.
+    requestArrived_.wait_for(lock, std::chrono::seconds(60),
+                             [&] { return requests_.size() >= count || stopping_; });
 }
 
 bool LoopbackHttpServer::waitReadable(int fd, int timeoutMs) {

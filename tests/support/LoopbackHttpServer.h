@@ -74,7 +74,8 @@ public:
     size_t requestCount();
     // Connections accepted so far (each carries at most one request).
     size_t connectionCount() const { return connectionsAccepted_; }
-    // Blocks until at least `count` requests have been read (or the server stops).
+    // Blocks until at least `count` requests have been read (or the server stops, or a
+    // minute has passed).
     void waitForRequests(size_t count);
 
 private:
