@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -174,6 +175,9 @@ TEST_F(SelectSubjectSceneTest, TapStartsTheTilesCategoryAndADragScrollsInstead) 
     frames(30);
     EXPECT_TRUE(chosen.empty());
     EXPECT_GT(select->getBandScroller()->getScrollPosition(), 0.0f);
+    // Come to rest, the band asks for no more frames.
+    EXPECT_FALSE(engine::Director::getInstance()->getScheduler()->isUpdateScheduled(
+        select->getBandScroller()));
 
     const int wanted = idOfTile(2);
     tapAt(centreOf(tiles()[2].layer));

@@ -3,9 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "WidgetFixture.h"
+#include "audio/AudioPlayer.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/platform/desktop/RecordingAudioBackend.h"
 #include "engine/render/FontLookup.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
@@ -26,12 +33,29 @@ class ModalLayerTest : public WidgetFixture {
 protected:
     void SetUp() override {
         if (!engine::getFontLookup()) engine::FontconfigFontLookup::install();
+        engine::FileUtils::getInstance()->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
+        auto backend = std::make_unique<engine::RecordingAudioBackend>();
+        recorder_ = backend.get();
+        engine::AudioEngine::getInstance()->setBackend(std::move(backend));
+        AudioPlayer::getInstance()->resetTable();
+        AudioPlayer::getInstance()->loadConfig();
         WidgetFixture::SetUp();
     }
+    // The files of the effects played since the last call, relative to the assets.
+    std::vector<std::string> takeEffects() {
+        std::vector<std::string> files;
+        for (const auto& effect : recorder_->takeRecord().effects) {
+            files.push_back(effect.path.substr(effect.path.rfind('/') + 1));
+        }
+        return files;
+    }
+    engine::RecordingAudioBackend* recorder_ = nullptr;
     void TearDown() override {
         IndicatorLayer::stop();
         IndicatorLayer::stopDispatcher().removeAllListeners();
         WidgetFixture::TearDown();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        AudioPlayer::getInstance()->resetTable();
     }
 
     // A 100-point square item centred on (x, y) that counts its activations, in a menu
@@ -100,6 +124,7 @@ TEST_F(ModalLayerTest, BackgroundLivesBesideTheLayerFromEntryToExit) {
     // Popping in: the background fades back to its opacity, the layer grows to full size.
     EXPECT_EQ(bg->getOpacity(), 0);
     EXPECT_FLOAT_EQ(modal->getScale(), ModalLayer::kPopInStartScale);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{"fx-popup.ogg"});
     frame(30);
     EXPECT_EQ(bg->getOpacity(), 128);
     EXPECT_FLOAT_EQ(modal->getScale(), 1.0f);
@@ -191,7 +216,8 @@ TEST_F(ModalLayerTest, FlashLayerLeavesAfterItsThreeTimes) {
     scene_->addChild(flash);
     EXPECT_FLOAT_EQ(flash->getScale(), FlashModalLayer::kZoomScale);
     EXPECT_EQ(flash->getBg()->getOpacity(), 0);  // it dims nothing
-    frame(13);                                   // past the zoom in
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{"fx-popup-flash.ogg"});
+    frame(13);  // past the zoom in
     EXPECT_NEAR(flash->getScale(), 1.0f, 0.05f);
     frame(30);  // 0.72 s: zooming out
     EXPECT_EQ(flash->getParent(), scene_);
