@@ -1,9 +1,11 @@
 // The cost of a scene change to each menu scene (the lobby, the pause, result and
 // settings scenes): from the scene's factory to its first frame drawn and swapped in a
-// real off-screen GLES2 context, with the pictures and glyphs a running game has already
-// cached. Each is measured beside the same change to a hard play scene, alternating in
-// the same loop, and reported as "vs_play" (menu scene time / play scene time) next to
-// the milliseconds of each.
+// real off-screen GLES2 context. Warm: with the pictures and glyphs a running game has
+// already cached; cold: with the texture cache emptied before every change, so each
+// scene loads and uploads its pictures again (the first visit of a screen). Each is
+// measured beside the same change to a hard play scene, alternating in the same loop,
+// and reported as "vs_play" (menu scene time / play scene time) next to the
+// milliseconds of each.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -106,13 +108,18 @@ private:
     double clock_ = 0;
 };
 
-double secondsOf(MenuSceneHarness& harness, const SceneFlow::Factory& factory, bool& drawn) {
+double secondsOf(MenuSceneHarness& harness, const SceneFlow::Factory& factory, bool& drawn,
+                 bool cold = false) {
+    if (cold) {
+        // The scene on screen keeps its textures alive; the cache forgets them all.
+        engine::TextureCache::getInstance()->removeAllTextures();
+    }
     const auto start = std::chrono::steady_clock::now();
     drawn = harness.changeTo(factory) && drawn;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Argument: which menu scene (0 lobby, 1 pause, 2 result, 3 settings).
+// Arguments: which menu scene (0 lobby, 1 pause, 2 result, 3 settings); 0 warm, 1 cold.
 void BM_SceneChangeToFirstFrame(benchmark::State& state) {
     MenuSceneHarness harness;
     std::string error;
@@ -124,6 +131,7 @@ void BM_SceneChangeToFirstFrame(benchmark::State& state) {
     const SceneFlow::Factory* menus[] = {&table.lobby, &table.pause, &table.result,
                                          &table.settings};
     const SceneFlow::Factory& menu = *menus[state.range(0)];
+    const bool cold = state.range(1) != 0;
     bool drawn = true;
     // Warm: the pictures and glyphs are cached, as in a running game.
     secondsOf(harness, menu, drawn);
@@ -131,10 +139,10 @@ void BM_SceneChangeToFirstFrame(benchmark::State& state) {
     double menuSeconds = 0;
     double playSeconds = 0;
     for (auto _ : state) {
-        const double menuTime = secondsOf(harness, menu, drawn);
+        const double menuTime = secondsOf(harness, menu, drawn, cold);
         state.SetIterationTime(menuTime);
         menuSeconds += menuTime;
-        playSeconds += secondsOf(harness, table.play, drawn);
+        playSeconds += secondsOf(harness, table.play, drawn, cold);
     }
     if (!drawn) state.SkipWithError("a scene change drew no frame");
     const double n = static_cast<double>(state.iterations());
@@ -144,8 +152,8 @@ void BM_SceneChangeToFirstFrame(benchmark::State& state) {
     harness.close();
 }
 BENCHMARK(BM_SceneChangeToFirstFrame)
-    ->ArgName("lobby_pause_result_settings")
-    ->DenseRange(0, 3)
+    ->ArgNames({"lobby_pause_result_settings", "cold"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
