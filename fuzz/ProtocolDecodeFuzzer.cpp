@@ -18,6 +18,7 @@
 #include "net/ProtocolManager.h"
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
+#include "services/S2CAdControll.h"
 #include "storage/JsonStream.h"
 
 namespace {
@@ -36,7 +37,7 @@ public:
 // A message with a field of each kind the messages use.
 class Sample : public Protocol {
 public:
-    static constexpr int32_t kType = 27;
+    static constexpr int32_t kType = 900;
     Sample() : Protocol(kType) {}
     void encode(JsonStream& stream) const override {
         Protocol::encode(stream);
@@ -86,7 +87,11 @@ std::unique_ptr<Protocol> roundTrip(const Protocol& message) {
 void checkDecode(const std::string& body) {
     std::unique_ptr<Protocol> message(Protocol::decode(body));
     if (!message) return;
-    FUZZ_CHECK(message->type == Sample::kType || message->type == 0);
+    FUZZ_CHECK(message->type == Sample::kType || message->type == S2CAdControll::kType ||
+               message->type == 0);
+    if (message->type == S2CAdControll::kType) {
+        FUZZ_CHECK(dynamic_cast<S2CAdControll*>(message.get()) != nullptr);
+    }
     std::unique_ptr<Protocol> written = roundTrip(*message);
     std::unique_ptr<Protocol> rewritten = roundTrip(*written);
     FUZZ_CHECK(encodedValue(*rewritten) == encodedValue(*written));

@@ -3,5 +3,8 @@
 // network workers. The game's own launch does not call it.
 #pragma once
 
+// The scheduler key of the memory monitor's interval (its target is the monitor).
+extern const char* const kMemoryMonitorKey;
+
 // True when the network pool started.
 bool CommonInit();

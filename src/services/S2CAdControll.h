@@ -2,20 +2,24 @@
 // global values the game keeps without consulting. The player settings keep the last one
 // received, so its JSON form is also a stored document: "type" first, then
 // "adSettings", "showAds", "showLevel". A stored copy decodes exactly as a received one.
+// As a protocol message it is registered for its type, so a server's answer of type 27
+// decodes as this class.
 #pragma once
 
+#include "net/Protocol.h"
 #include "services/AdSetting.h"
-#include "storage/JsonObj.h"
 
 #include <cstdint>
 #include <vector>
 
 // The ad-control message (protocol type 27).
-class S2CAdControll : public JsonObj {
+class S2CAdControll : public Protocol {
 public:
     static constexpr int32_t kType = 27;
 
-    int32_t type = kType;               // "type"
+    S2CAdControll() : Protocol(kType) {}
+
+    // "type" comes from Protocol.
     std::vector<AdSetting> adSettings;  // "adSettings": one entry per place to change
     int32_t showAds = 0;                // "showAds": global, kept and not consulted
     int32_t showLevel = 0;              // "showLevel": global, kept and not consulted

@@ -1,8 +1,10 @@
 // The framework start-up: it records the main thread, schedules the event drain every
-// frame, and starts the process-wide network pool, whose workers then answer requests.
+// frame and the memory monitor every 15 seconds, and starts the process-wide network
+// pool, whose workers then answer requests.
 #include "net/CommonInit.h"
 #include "net/NetMan.h"
 #include "net/RecordingHandler.h"
+#include "platform/MemoryMonitor.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
 #include "support/LoopbackHttpServer.h"
@@ -28,6 +30,8 @@ TEST(CommonInitTest, SchedulesTheEventDrainAndStartsTheNetworkPool) {
 
     EXPECT_TRUE(Thread::isInMainThread());
     EXPECT_TRUE(scheduler->isUpdateScheduled(EventDispatchQueue::getInstance()));
+    EXPECT_TRUE(scheduler->isScheduled(kMemoryMonitorKey, MemoryMonitor::getInstance()));
+    EXPECT_FALSE(scheduler->isTargetPaused(MemoryMonitor::getInstance()));
     RecordingHandler handler;
     ASSERT_TRUE(NetMan::getInstance()->get(server.url("/ok"), &handler, 10, 2));
     const auto outcomes = handler.waitForOutcomes(1);
