@@ -90,6 +90,16 @@ void ShaderCache::addProgram(std::unique_ptr<GLProgram> program) {
     programs_[name] = std::move(program);
 }
 
+GLProgram* ShaderCache::getOrAddProgram(const std::string& name, const char* vertexSource,
+                                        const char* fragmentSource) {
+    auto found = programs_.find(name);
+    if (found != programs_.end()) return found->second.get();
+    auto program = std::make_unique<GLProgram>(name, vertexSource, fragmentSource);
+    GLProgram* added = program.get();
+    programs_[name] = std::move(program);
+    return added;
+}
+
 void ShaderCache::loadDefaultShaders() {
     const struct {
         const char* name;

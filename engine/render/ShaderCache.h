@@ -28,6 +28,10 @@ public:
     GLProgram* getProgram(const std::string& name);
     // Registers (or replaces) a program under its name.
     void addProgram(std::unique_ptr<GLProgram> program);
+    // The program of that name, registered from these sources the first time it is asked
+    // for: how a node with a shader of its own finds it without a warning on first use.
+    GLProgram* getOrAddProgram(const std::string& name, const char* vertexSource,
+                               const char* fragmentSource);
 
     // Registers the default set; programs link lazily at first use.
     void loadDefaultShaders();

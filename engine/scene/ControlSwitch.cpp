@@ -260,14 +260,8 @@ void ControlSwitch::touchCancelled(Touch*) {
 // ---- Drawing -----------------------------------------------------------------------------
 
 GLProgram* ControlSwitch::maskProgram() {
-    ShaderCache* cache = ShaderCache::getInstance();
-    GLProgram* program = cache->getProgram(kMaskProgramName);
-    if (!program) {
-        cache->addProgram(
-            std::make_unique<GLProgram>(kMaskProgramName, kMaskVertex, kMaskFragment));
-        program = cache->getProgram(kMaskProgramName);
-    }
-    return program;
+    return ShaderCache::getInstance()->getOrAddProgram(kMaskProgramName, kMaskVertex,
+                                                       kMaskFragment);
 }
 
 void ControlSwitch::drawMaskedSprite(Renderer& renderer, Sprite* sprite,
