@@ -23,7 +23,7 @@ ProtocolMan* ProtocolMan::getInstance() {
 }
 
 ProtocolMan::ProtocolMan(NetMan* pool) : pool_(pool) {
-    addEventListener(kEventTypeNewProtocol, this, &EventListener::handle, 0);
+    addEventListener(kEventTypeNewProtocol, this, eventHandler(&ProtocolMan::onNewProtocol), 0);
 }
 
 ProtocolMan::~ProtocolMan() {
@@ -54,10 +54,6 @@ void ProtocolMan::deliver(const NetReq& req, Protocol* protocol) {
     event.req = &req;
     event.protocol = protocol;
     dispatchEvent(&event);
-}
-
-void ProtocolMan::handle(Event* event) {
-    onNewProtocol(event);
 }
 
 void ProtocolMan::onNewProtocol(Event* event) {

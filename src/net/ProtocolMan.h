@@ -43,12 +43,9 @@ public:
     void onResponseSuccess(const NetReq& req, const std::string& response) override;
     void onResponseFailed(const NetReq& req) override;
 
-    // Main thread: delivers a finished request to its processor or raises the error.
+    // Main thread, the handler of "kEventTypeNewProtocol": delivers a finished request
+    // to its processor or raises the error.
     void onNewProtocol(Event* event);
-    // The registered handler of "kEventTypeNewProtocol": calls onNewProtocol. Registered
-    // through the listener's own virtual, since a handler of this class converted to
-    // one of EventListener would have to move `this` across the bases before it.
-    void handle(Event* event) override;
 
 private:
     // Hands the finished request to the main thread and waits for its delivery.

@@ -90,7 +90,7 @@ void EventDispatcher::deliver(Event* event) {
     event->target = this;
     for (const auto& priority : snapshot) {
         for (const auto& entry : priority.second) {
-            (entry.first->*entry.second)(event);
+            entry.second(entry.first, event);
         }
     }
 }

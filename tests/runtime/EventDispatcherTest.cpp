@@ -191,6 +191,43 @@ TEST_F(EventDispatcherTest, EventManDispatchesAPlainEventOfTheGivenType) {
     EXPECT_EQ(probe.seenTarget, man);
 }
 
+// A listener whose EventListener base comes after another base with state of its own
+// (as an engine node that also listens): its handler runs on the object itself, with
+// its own fields, and its registration is found again for removal.
+TEST_F(EventDispatcherTest, HandlerOfAListenerThatIsNotItsFirstBaseRunsOnThatObject) {
+    struct Payload {
+        virtual ~Payload() = default;
+        long marker = 7;
+    };
+    struct NodeThatListens : Payload, EventListener {
+        NodeThatListens* self = this;
+        int calls = 0;
+        void onEvent(Event*) {
+            EXPECT_EQ(self, this);
+            EXPECT_EQ(marker, 7);
+            ++calls;
+        }
+    } node;
+    EventListener* asListener = &node;
+    ASSERT_NE(static_cast<void*>(asListener), static_cast<void*>(&node));
+    dispatcher.addEventListener(kType, asListener, eventHandler(&NodeThatListens::onEvent), 0);
+    dispatch();
+    EXPECT_EQ(node.calls, 1);
+    dispatcher.removeEventListener(kType, asListener, eventHandler(&NodeThatListens::onEvent), 0);
+    EXPECT_FALSE(dispatcher.hasEventListener(kType));
+}
+
+TEST(EventHandlerTest, EqualOnlyForTheSameMemberOfTheSameClass) {
+    struct A : EventListener {
+        void one(Event*) {}
+        void two(Event*) {}
+    };
+    EXPECT_EQ(eventHandler(&A::one), eventHandler(&A::one));
+    EXPECT_NE(eventHandler(&A::one), eventHandler(&A::two));
+    EXPECT_FALSE(static_cast<bool>(EventHandler()));
+    EXPECT_TRUE(static_cast<bool>(eventHandler(&A::one)));
+}
+
 // The game's own start-up never records a main thread; dispatching must then deliver
 // on the caller rather than queue and wait for a drain that nobody runs. Checked in a
 // fresh process, where no test has recorded the main thread yet.
