@@ -8,10 +8,12 @@
 #include <memory>
 
 void NetThread::setPriority(int index) {
-    queue_ = owner_->getReqQueue(index);
+    // An index without a queue leaves the thread on the queue it had.
+    if (BlockingQueue<const ReqEntry*>* queue = owner_->getReqQueue(index)) queue_ = queue;
 }
 
 void NetThread::run() {
+    if (queue_ == nullptr) return;  // started before it was given a queue
     while (!shouldStop()) {
         // A null item is nothing to do, or the pool waking this thread to stop.
         std::unique_ptr<const ReqEntry> entry(queue_->pop(kPopWaitMs));

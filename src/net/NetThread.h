@@ -16,7 +16,8 @@ public:
 
     explicit NetThread(NetMan* owner) : owner_(owner) {}
 
-    // Serves the owner's request queue `index` from now on.
+    // Serves the owner's request queue `index` from now on (an index without a queue is
+    // ignored). Set before the thread starts.
     void setPriority(int index);
     BlockingQueue<const ReqEntry*>* getQueue() const { return queue_; }
 
