@@ -17,7 +17,6 @@
 namespace {
 
 const char* const kTag = "HttpClient";
-const char* const kAllowedSchemes = "http,https";  // where a redirect may lead
 
 // Receives a response's bytes: the decoder, bound to the caller's string. Without a
 // decoder the write callback refuses every block, which aborts the transfer.
@@ -67,7 +66,7 @@ void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& deco
     // redirect could lead to any protocol libcurl speaks.
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
 #if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: protocols named by string
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, kAllowedSchemes);
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
