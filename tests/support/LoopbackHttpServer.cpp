@@ -153,6 +153,11 @@ void LoopbackHttpServer::route(const std::string& path, const HttpReply& fixed) 
     route(path, [fixed](const HttpRequest&) { return fixed; });
 }
 
+void LoopbackHttpServer::routePrefix(const std::string& prefix, HttpRoute route) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    prefixRoutes_[prefix] = std::move(route);
+}
+
 std::string LoopbackHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
 }
@@ -258,7 +263,14 @@ void LoopbackHttpServer::serve(int fd) {
         std::lock_guard<std::mutex> guard(mutex_);
         requests_.push_back(request);
         const auto found = routes_.find(request.path);
-        if (found != routes_.end()) route = found->second;
+        if (found != routes_.end()) {
+            route = found->second;
+        } else {
+            // The map is in ascending order, so the last match is the longest prefix.
+            for (const auto& [prefix, prefixRoute] : prefixRoutes_) {
+                if (request.path.compare(0, prefix.size(), prefix) == 0) route = prefixRoute;
+            }
+        }
     }
     requestArrived_.notify_all();
     const HttpReply reply = route ? route(request) : HttpReply::text(404, "no such route");

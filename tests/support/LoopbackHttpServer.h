@@ -65,6 +65,9 @@ public:
     // unrouted paths get 404. May be called while the server runs.
     void route(const std::string& path, HttpRoute route);
     void route(const std::string& path, const HttpReply& fixed);
+    // Answers every request whose path begins with `prefix` and has no route of its own;
+    // of several matching prefixes the longest wins.
+    void routePrefix(const std::string& prefix, HttpRoute route);
 
     int port() const { return port_; }
     // "http://127.0.0.1:<port><path>".
@@ -103,5 +106,6 @@ private:
     std::mutex mutex_;  // guards routes_ and requests_
     std::condition_variable requestArrived_;
     std::map<std::string, HttpRoute> routes_;
+    std::map<std::string, HttpRoute> prefixRoutes_;
     std::vector<HttpRequest> requests_;
 };

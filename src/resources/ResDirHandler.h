@@ -1,0 +1,27 @@
+// What one update of a resource directory tells its caller, step by step, on the main
+// thread. ResDirMan owns the handler and deletes it when the update ends either way.
+#pragma once
+
+#include <string>
+
+class ResDirHandler {
+public:
+    // Codes of onLoadFail.
+    static constexpr int kNoSpace = 0;         // not enough free space for the update
+    static constexpr int kDownloadFailed = 1;  // a manifest or a file failed to download
+    static constexpr int kBadManifest = 2;     // the remote "files.md5" is invalid
+    static constexpr int kMergeFailed = 3;     // the merge into the cache failed
+
+    virtual ~ResDirHandler() = default;
+    virtual void onAllMD5LoadStart(const std::string& dir, const std::string& path,
+                                   int attempt) = 0;
+    virtual void onAllMD5Compared(const std::string& dir, bool changed) = 0;
+    virtual void onFilesMD5LoadStart(const std::string& dir, const std::string& path,
+                                     int attempt) = 0;
+    virtual void onFilesMD5Compared(const std::string& dir) = 0;
+    virtual void onFileLoadStart(const std::string& dir, const std::string& path, int attempt) = 0;
+    virtual void onFileLoadSuccess(const std::string& dir, const std::string& path,
+                                   const std::string& data) = 0;
+    virtual void onLoadSuccess(const std::string& dir) = 0;
+    virtual void onLoadFail(const std::string& dir, const std::string& path, int code) = 0;
+};

@@ -1,0 +1,349 @@
+// The resource directory update: version check, list comparison, bounded parallel
+// downloads into the temporary folder, and the crash-safe merge into the cache.
+#include "resources/ResDirMan.h"
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "resources/ResMan.h"
+#include "runtime/Utils.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* kTag = "ResDirMan";
+constexpr const char* kAllMD5 = "all.md5";
+constexpr const char* kFilesMD5 = "files.md5";
+
+bool beginsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+// The ResHandlers of the three stages of an update, each forwarding to ResDirMan with the
+// update's id.
+class AllMD5Handler : public ResHandler {
+public:
+    explicit AllMD5Handler(int dirId) : dirId(dirId) {}
+    void onLoadOneStart(const std::string& path, int attempt) override {
+        ResDirMan::getInstance()->onLoadAllMD5Start(dirId, path, attempt);
+    }
+    void onLoadOneSuccess(const std::string& path, const std::string&,
+                          const std::string& data) override {
+        ResDirMan::getInstance()->onLoadAllMD5Success(dirId, path, data);
+    }
+    void onLoadOneFail(const std::string& path) override {
+        ResDirMan::getInstance()->onLoadAllMD5Fail(dirId, path);
+    }
+    const int dirId;
+};
+
+class FilesMD5Handler : public ResHandler {
+public:
+    explicit FilesMD5Handler(int dirId) : dirId(dirId) {}
+    void onLoadOneStart(const std::string& path, int attempt) override {
+        ResDirMan::getInstance()->onLoadFilesMD5Start(dirId, path, attempt);
+    }
+    void onLoadOneSuccess(const std::string& path, const std::string&,
+                          const std::string& data) override {
+        ResDirMan::getInstance()->onLoadFilesMD5Success(dirId, path, data);
+    }
+    void onLoadOneFail(const std::string& path) override {
+        ResDirMan::getInstance()->onLoadFilesMD5Fail(dirId, path);
+    }
+    const int dirId;
+};
+
+class ResFileHandler : public ResHandler {
+public:
+    explicit ResFileHandler(int dirId) : dirId(dirId) {}
+    void onLoadOneStart(const std::string& path, int attempt) override {
+        ResDirMan::getInstance()->onLoadFileStart(dirId, path, attempt);
+    }
+    void onLoadOneSuccess(const std::string& path, const std::string&,
+                          const std::string& data) override {
+        ResDirMan::getInstance()->onLoadFileSuccess(dirId, path, data);
+    }
+    void onLoadOneFail(const std::string& path) override {
+        ResDirMan::getInstance()->onLoadFileFail(dirId, path);
+    }
+    const int dirId;
+};
+
+ResDirMan* ResDirMan::getInstance() {
+    static ResDirMan* instance = new ResDirMan();
+    return instance;
+}
+
+bool ResDirMan::loadDir(const std::string& dir, ResDirHandler* handler) {
+    std::unique_ptr<ResDirHandler> owned(handler);
+    if (isDirLoading(dir)) return false;
+    if (!Utils::isSafeRelativePath(dir) || dir.find('/') != std::string::npos) {
+        ENGINE_LOGE(kTag, "refused to update \"%s\": not a directory name", dir.c_str());
+        return false;
+    }
+    const int id = ++lastDirId_;
+    Entry& entry = entries_[id];
+    entry.dir = dir;
+    entry.dirPath = dir + "/";
+    entry.tempDir = Utils::getTempDirectory();
+    entry.handler = std::move(owned);
+    loadingDirs_[dir] = id;
+    ResMan::getInstance()->loadRes(entry.dirPath + kAllMD5, entry.tempDir, new AllMD5Handler(id),
+                                   false, false);
+    return true;
+}
+
+bool ResDirMan::isDirLoading(const std::string& dir) const {
+    return loadingDirs_.count(dir) != 0;
+}
+
+bool ResDirMan::isDirLoaded(const std::string& dir) const {
+    const std::string dirPath = (!dir.empty() && dir.back() == '/') ? dir : dir + "/";
+    return engine::FileUtils::getInstance()->isFileExist(dirPath + kAllMD5);
+}
+
+float ResDirMan::getDirLoadPercent(const std::string& dir) const {
+    auto loading = loadingDirs_.find(dir);
+    if (loading == loadingDirs_.end()) return 0.0f;
+    const Entry& entry = entries_.at(loading->second);
+    if (entry.totalSize <= 0) return 0.0f;
+    return static_cast<float>(static_cast<double>(entry.loadedSize) /
+                              static_cast<double>(entry.totalSize));
+}
+
+ResDirMan::Entry* ResDirMan::find(int id) {
+    auto found = entries_.find(id);
+    return found == entries_.end() ? nullptr : &found->second;
+}
+
+std::string ResDirMan::localManifest(const std::string& resourcePath) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string full = files->fullPathForFilename(resourcePath);
+    return full.empty() ? std::string() : files->getStringFromFile(full);
+}
+
+// ---- Stage callbacks -------------------------------------------------------------------
+
+void ResDirMan::onLoadAllMD5Start(int id, const std::string& path, int attempt) {
+    if (Entry* entry = find(id)) entry->handler->onAllMD5LoadStart(entry->dir, path, attempt);
+}
+
+void ResDirMan::onLoadAllMD5Success(int id, const std::string&, const std::string& data) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    std::string remote = data;
+    entry->allMD5 = Utils::trim(remote);
+    std::string local = localManifest(entry->dirPath + kAllMD5);
+    Utils::trim(local);
+    const bool changed = entry->allMD5 != local;
+    entry->handler->onAllMD5Compared(entry->dir, changed);
+    if (!find(id)) return;
+    if (changed) {
+        ResMan::getInstance()->loadRes(entry->dirPath + kFilesMD5, entry->tempDir,
+                                       new FilesMD5Handler(id), false, false);
+    } else {
+        onLoadSuccess(id);
+    }
+}
+
+void ResDirMan::onLoadAllMD5Fail(int id, const std::string& path) {
+    onLoadFail(id, path, ResDirHandler::kDownloadFailed);
+}
+
+void ResDirMan::onLoadFilesMD5Start(int id, const std::string& path, int attempt) {
+    if (Entry* entry = find(id)) entry->handler->onFilesMD5LoadStart(entry->dir, path, attempt);
+}
+
+void ResDirMan::onLoadFilesMD5Success(int id, const std::string& path, const std::string& data) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    if (!compareFilesMD5(localManifest(entry->dirPath + kFilesMD5), data, *entry)) {
+        onLoadFail(id, path, ResDirHandler::kBadManifest);
+        return;
+    }
+    const int64_t need = entry->totalSize + entry->extraSize;
+    if (need >= 0 && static_cast<uint64_t>(need) >= ResMan::getDiskAvailSize()) {
+        onLoadFail(id, path, ResDirHandler::kNoSpace);
+        return;
+    }
+    entry->handler->onFilesMD5Compared(entry->dir);
+    if (!find(id)) return;
+    if (entry->pendingFiles.empty()) {
+        onLoadSuccess(id);
+        return;
+    }
+    for (int i = 0; i < kMaxParallelDownloads && find(id) && !entry->pendingFiles.empty(); ++i) {
+        startNextFile(id, *entry);
+    }
+}
+
+void ResDirMan::onLoadFilesMD5Fail(int id, const std::string& path) {
+    onLoadFail(id, path, ResDirHandler::kDownloadFailed);
+}
+
+void ResDirMan::onLoadFileStart(int id, const std::string& path, int attempt) {
+    if (Entry* entry = find(id)) entry->handler->onFileLoadStart(entry->dir, path, attempt);
+}
+
+void ResDirMan::onLoadFileSuccess(int id, const std::string& path, const std::string& data) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    auto loading = entry->loadingFiles.find(path);
+    if (loading != entry->loadingFiles.end()) {
+        entry->loadedSize += loading->second.size;
+        entry->loadedFiles[path] = loading->second;
+        entry->loadingFiles.erase(loading);
+    }
+    entry->handler->onFileLoadSuccess(entry->dir, path, data);
+    if (!find(id)) return;
+    if (!entry->pendingFiles.empty()) {
+        startNextFile(id, *entry);
+    } else if (entry->loadingFiles.empty()) {
+        onLoadSuccess(id);
+    }
+}
+
+void ResDirMan::onLoadFileFail(int id, const std::string& path) {
+    onLoadFail(id, path, ResDirHandler::kDownloadFailed);
+}
+
+void ResDirMan::startNextFile(int id, Entry& entry) {
+    auto next = entry.pendingFiles.begin();
+    const std::string path = next->first;
+    const FileAttr attr = next->second;
+    entry.loadingFiles[path] = attr;
+    entry.pendingFiles.erase(next);
+    // The file is checked against its manifest line and saved on the network thread.
+    ResMan::getInstance()->loadRes(path, entry.tempDir, new ResFileHandler(id), true, false, attr);
+}
+
+void ResDirMan::onLoadSuccess(int id) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    deleteStaleFiles(*entry);
+    if (!mergeSaveToCache(*entry)) {
+        onLoadFail(id, "", ResDirHandler::kMergeFailed);
+        return;
+    }
+    const std::string dir = entry->dir;
+    std::unique_ptr<ResDirHandler> handler = finish(id);
+    handler->onLoadSuccess(dir);
+}
+
+void ResDirMan::onLoadFail(int id, const std::string& path, int code) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    const std::string dir = entry->dir;
+    std::unique_ptr<ResDirHandler> handler = finish(id);
+    handler->onLoadFail(dir, path, code);
+}
+
+std::unique_ptr<ResDirHandler> ResDirMan::finish(int id) {
+    auto found = entries_.find(id);
+    std::unique_ptr<ResDirHandler> handler = std::move(found->second.handler);
+    // Gone before the handler hears of it, so a new update of the directory may start
+    // from the handler without this one's clean-up touching it.
+    Utils::rmdir(found->second.tempDir + found->second.dir);
+    loadingDirs_.erase(found->second.dir);
+    entries_.erase(found);
+    return handler;
+}
+
+// ---- Comparison ------------------------------------------------------------------------
+
+bool ResDirMan::parseFilesMD5(const std::string& text, FileAttrMap& map) {
+    return ::parseFilesMD5(text, map);
+}
+
+bool ResDirMan::acceptsRemotePath(const Entry& entry, const std::string& path) const {
+    return Utils::isSafeRelativePath(path) && beginsWith(path, entry.dirPath) &&
+           path.size() > entry.dirPath.size();
+}
+
+bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string& remoteText,
+                                Entry& entry) {
+    FileAttrMap remote;
+    if (!parseFilesMD5(remoteText, remote)) return false;
+    for (const auto& [path, attr] : remote) {
+        if (!acceptsRemotePath(entry, path) || attr.size < 0) {
+            ENGINE_LOGW(kTag, "%s: refused manifest line for \"%s\"", entry.dir.c_str(),
+                        path.c_str());
+            return false;
+        }
+    }
+    if (!parseFilesMD5(localText, entry.localFiles)) entry.localFiles.clear();
+    for (const auto& [path, attr] : remote) {
+        auto local = entry.localFiles.find(path);
+        if (local == entry.localFiles.end()) {
+            entry.pendingFiles[path] = attr;
+            entry.totalSize += attr.size;
+            entry.extraSize += attr.size;
+        } else if (local->second.md5 != attr.md5) {
+            entry.pendingFiles[path] = attr;
+            entry.totalSize += attr.size;
+            entry.extraSize += attr.size - local->second.size;
+        }
+    }
+    for (const auto& [path, attr] : entry.localFiles) {
+        if (remote.count(path) == 0) entry.staleFiles.insert(path);
+    }
+    entry.extraSize += kPerFileOverhead * static_cast<int64_t>(entry.pendingFiles.size());
+    return true;
+}
+
+void ResDirMan::deleteStaleFiles(const Entry& entry) {
+    // Only the cache's copy goes, and only for a path inside this directory: a packaged
+    // copy stays, and a local list cannot name anything elsewhere.
+    for (const std::string& path : entry.staleFiles) {
+        if (!acceptsRemotePath(entry, path)) continue;
+        const std::string cached = ResMan::getResCachePath(path);
+        if (Utils::isFileExist(cached)) {
+            step();
+            Utils::rmFile(cached);
+        }
+    }
+}
+
+// ---- Merge -----------------------------------------------------------------------------
+
+void ResDirMan::step() {
+    if (mergeStepHook_) mergeStepHook_();
+}
+
+bool ResDirMan::mergeSaveToCache(Entry& entry) {
+    if (entry.loadedFiles.empty()) return true;
+    const std::string root = ResMan::getResCacheRoot();
+    const std::string filesPath = root + entry.dirPath + kFilesMD5;
+    const std::string allPath = root + entry.dirPath + kAllMD5;
+
+    // First the cache stops claiming what is about to change: the changed files leave the
+    // list and the version goes, so every moment of the merge is a true state.
+    FileAttrMap unchanged = entry.localFiles;
+    for (const auto& loaded : entry.loadedFiles) unchanged.erase(loaded.first);
+    step();
+    if (!Utils::writeToFile(filesPath, renderFilesMD5(unchanged))) return false;
+    step();
+    Utils::rmFile(allPath);
+
+    bool ok = true;
+    for (const auto& [path, attr] : entry.loadedFiles) {
+        step();
+        if (Utils::copyFile(entry.tempDir + path, root + path)) {
+            entry.localFiles[path] = attr;
+        } else {
+            ENGINE_LOGW(kTag, "cannot copy %s into the cache", path.c_str());
+            entry.localFiles.erase(path);
+            ok = false;
+        }
+    }
+    step();
+    if (!Utils::writeToFile(filesPath, renderFilesMD5(entry.localFiles))) {
+        Utils::rmFile(filesPath);
+        ok = false;
+    }
+    if (!ok) return false;
+    step();
+    return Utils::writeToFile(allPath, entry.allMD5);
+}

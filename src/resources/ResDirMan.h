@@ -1,0 +1,104 @@
+// One update of one resource directory (for example "audio_ogg") into the writable
+// directory: fetch the remote "all.md5"; only when it differs from the local one fetch
+// "files.md5", compare it with the local list, download the new and changed files (at most
+// four at a time) into the temporary folder, checking each against its size and digest,
+// and merge them into the cache, the manifests last. Every step is told to the update's
+// ResDirHandler; any failure ends the update at once with a code.
+//
+// Manifests are outside data: a remote list naming a path that is not a safe relative path
+// inside its own directory is invalid as a whole, and nothing is ever written, copied or
+// deleted outside the writable directory's resource tree and its tmp/ folder. The merge
+// replaces each file atomically and keeps the cached manifests true at every moment: the
+// changed files' lines leave "files.md5" and "all.md5" goes before any file is replaced,
+// and both are written back (atomically) only after the files, so a crash never records a
+// version whose files are not all there. Main thread only.
+#pragma once
+
+#include "resources/FilesMD5.h"
+#include "resources/ResDirHandler.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+class ResDirMan {
+public:
+    using FileAttr = ::FileAttr;
+
+    static constexpr int kMaxParallelDownloads = 4;
+    // Disk space reckoned for each downloaded file beyond its bytes (its temporary copy's
+    // block and the manifest's growth).
+    static constexpr int64_t kPerFileOverhead = 4096;
+
+    struct Entry {
+        std::string dir;
+        std::string dirPath;  // dir + "/"
+        std::string tempDir;  // the temporary folder, with its trailing "/"
+        std::string allMD5;   // the remote version text, trimmed
+        FileAttrMap localFiles;
+        FileAttrMap pendingFiles;
+        FileAttrMap loadedFiles;
+        FileAttrMap loadingFiles;
+        std::set<std::string>
+            staleFiles;  // listed locally only; deleted once all downloads succeeded
+        int64_t totalSize = 0;
+        int64_t extraSize = 0;
+        int64_t loadedSize = 0;
+        std::unique_ptr<ResDirHandler> handler;
+    };
+
+    static ResDirMan* getInstance();
+
+    // Starts an update of `dir` (a top-level directory name). False, with the handler
+    // deleted, when `dir` is already being updated or is not a plain directory name.
+    bool loadDir(const std::string& dir, ResDirHandler* handler);
+    bool isDirLoading(const std::string& dir) const;
+    // Whether the engine finds the directory's "all.md5" (cache or package).
+    bool isDirLoaded(const std::string& dir) const;
+    // Bytes downloaded over bytes to download of the running update; 0 when none runs.
+    float getDirLoadPercent(const std::string& dir) const;
+
+    static bool parseFilesMD5(const std::string& text, FileAttrMap& map);
+    // Fills the entry's lists and sizes from the local and remote "files.md5". False when
+    // the remote text is invalid or names a path outside the entry's directory.
+    bool compareFilesMD5(const std::string& localText, const std::string& remoteText, Entry& entry);
+    bool mergeSaveToCache(Entry& entry);
+
+    // Called before each step of the merge that changes a file (tests use it to stop the
+    // process at every point); empty removes it.
+    void setMergeStepHook(std::function<void()> hook) { mergeStepHook_ = std::move(hook); }
+
+    // The step callbacks, reached through the ResHandlers of each stage.
+    void onLoadAllMD5Start(int id, const std::string& path, int attempt);
+    void onLoadAllMD5Success(int id, const std::string& path, const std::string& data);
+    void onLoadAllMD5Fail(int id, const std::string& path);
+    void onLoadFilesMD5Start(int id, const std::string& path, int attempt);
+    void onLoadFilesMD5Success(int id, const std::string& path, const std::string& data);
+    void onLoadFilesMD5Fail(int id, const std::string& path);
+    void onLoadFileStart(int id, const std::string& path, int attempt);
+    void onLoadFileSuccess(int id, const std::string& path, const std::string& data);
+    void onLoadFileFail(int id, const std::string& path);
+    void onLoadSuccess(int id);
+    void onLoadFail(int id, const std::string& path, int code);
+
+private:
+    ResDirMan() = default;
+
+    Entry* find(int id);
+    // The local copy of a manifest through the engine's file search ("" when none).
+    static std::string localManifest(const std::string& resourcePath);
+    bool acceptsRemotePath(const Entry& entry, const std::string& path) const;
+    void startNextFile(int id, Entry& entry);
+    void deleteStaleFiles(const Entry& entry);
+    void step();
+    // Removes the entry and its temporary folder; gives back its handler.
+    std::unique_ptr<ResDirHandler> finish(int id);
+
+    int lastDirId_ = 0;
+    std::map<int, Entry> entries_;
+    std::map<std::string, int> loadingDirs_;
+    std::function<void()> mergeStepHook_;
+};

@@ -1,0 +1,98 @@
+// Runs groups of resource downloads. Each file of a group is fetched from a randomly
+// chosen resource server, retried twice on freshly drawn servers when the download fails
+// (a failed save is not retried), and optionally saved to disk on the network worker or on
+// the main thread; the group's ResHandler hears of every file and, once, of the end of the
+// group. All bookkeeping runs on the main thread, where the loaders' events arrive.
+//
+// Paths are resource paths relative to the resource tree; a path that is not a safe
+// relative path (absolute, "..", a backslash, a NUL) fails at once without any request.
+#pragma once
+
+#include "resources/FilesMD5.h"
+#include "resources/ResHandler.h"
+#include "runtime/EventListener.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Event;
+
+class ResMan : public EventListener {
+public:
+    // One group of downloads.
+    struct Entry {
+        std::string saveDir;
+        int remaining = 0;  // files not yet finished either way
+        int failed = 0;
+        std::unique_ptr<ResHandler> handler;  // never null; deleted when the group completes
+    };
+
+    static constexpr int kMaxAttempts = 3;
+
+    static ResMan* getInstance();
+
+    // Appends a server base URL, adding the trailing "/" when it is missing.
+    void addResServer(const std::string& url);
+    const std::vector<std::string>& getServers() const { return servers_; }
+    // Forgets every server (tests and reconfiguration).
+    void clearResServers() { servers_.clear(); }
+    // A random index into the servers, through the project's random source.
+    size_t getRandomServer() const;
+    // A random server's base, then the versioned folder of the path's directory when the
+    // directory carries a version, then the path.
+    std::string getResUrl(const std::string& path) const;
+
+    static std::string getResCacheRoot();
+    static std::string getResCachePath(const std::string& path);
+    static void removeResCache(const std::string& path);
+    static std::string getResSavePath(const std::string& dir, const std::string& path);
+
+    // Free bytes of the writable directory, as the update and single-file checks see them:
+    // Utils::getDiskAvailSize unless a test installed another source (empty restores it).
+    static uint64_t getDiskAvailSize();
+    static void setDiskAvailSizeSource(std::function<uint64_t()> source);
+
+    // A one-file group. `expected`, when given, is the size and digest the bytes must have.
+    // The handler is owned by the group from here on.
+    void loadRes(const std::string& path, const std::string& saveDir, ResHandler* handler,
+                 bool saveFile, bool saveOnMainThread,
+                 const std::optional<FileAttr>& expected = {});
+    // A group of several files; an empty list completes at once.
+    void loadRes(const std::vector<std::string>& paths, const std::string& saveDir,
+                 ResHandler* handler, bool saveFile, bool saveOnMainThread);
+    // Fetches one file into `saveDir` and reports it through EventMan's
+    // "kSingleFileLoadEvent" with `tag`; status 3 at once when `expectedSize` is not less
+    // than the free space or the path is unsafe.
+    void loadSingleFile(const std::string& path, const std::string& saveDir, int64_t expectedSize,
+                        int tag);
+
+    // Groups still running (diagnostics and tests).
+    size_t groupCount() const { return groups_.size(); }
+
+private:
+    ResMan() = default;
+
+    int newGroup(const std::string& saveDir, int fileCount, ResHandler* handler);
+    void startFile(int groupId, const std::string& path, const std::string& saveDir, bool saveFile,
+                   bool saveOnMainThread, const std::optional<FileAttr>& expected);
+    void load(int groupId, const std::string& path, const std::string& savePath,
+              const std::string& url, int attempt, bool saveFile, bool saveOnMainThread,
+              const std::optional<FileAttr>& expected);
+    Entry* findGroup(int groupId);
+
+    void onResLoadStart(Event* event);
+    void onResLoadComplete(Event* event);
+    void onResLoadFailed(Event* event);
+    void onResSaveFailed(Event* event);
+    void onResFailed(int groupId, const std::string& path);
+    void onLoadComplete(int groupId);
+
+    std::vector<std::string> servers_;
+    int lastGroupId_ = 0;
+    std::map<int, Entry> groups_;
+};

@@ -1,0 +1,37 @@
+// The basic downloader of the resource services and the remote image node: a network
+// handler that turns the worker's callbacks into events on itself and frees itself once
+// the last of them has been delivered, so nothing is left behind per download.
+#include "resources/URLLoader.h"
+
+#include "net/NetMan.h"
+
+URLLoader* URLLoader::init(const std::string& url) {
+    return new URLLoader(url);
+}
+
+void URLLoader::load() {
+    NetMan::getInstance()->get(url, this, kTimeoutSeconds, NetMan::kDownloadQueue);
+}
+
+void URLLoader::onLoadStart(const NetReq&) {
+    URLLoadEvent event(kEventTypeLoadStart, this, false);
+    dispatchEvent(&event);
+}
+
+void URLLoader::onResponseSuccess(const NetReq&, const std::string& body) {
+    data = body;
+    finish(kEventTypeLoadComplete);
+}
+
+void URLLoader::onResponseFailed(const NetReq&) {
+    finish(kEventTypeLoadFailed);
+}
+
+void URLLoader::finish(const char* type) {
+    {
+        URLLoadEvent event(type, this, true);
+        dispatchEvent(&event);
+    }
+    // Delivery is over (the worker was blocked until then); nobody may use this loader now.
+    delete this;
+}

@@ -1,0 +1,58 @@
+// One download of one URL into memory, announced as events on the loader itself:
+// "kEventTypeLoadStart" when the request starts, then exactly one final event,
+// "kEventTypeLoadComplete" (the body is in `data`) or "kEventTypeLoadFailed". The request
+// runs on the network pool's download queue; the events reach listeners on the main thread
+// while the worker waits, so a listener may read `data` during delivery.
+//
+// Ownership: the caller owns a loader until it calls load(). From then on the loader owns
+// itself and deletes itself as soon as its final event has been delivered, so a listener
+// must not keep the pointer past that event (listeners that may outlive the download
+// remove themselves with removeAllForListener before then).
+#pragma once
+
+#include "net/NetHandler.h"
+#include "runtime/Event.h"
+#include "runtime/EventDispatcher.h"
+
+#include <string>
+
+class URLLoader;
+
+inline constexpr const char* kEventTypeLoadStart = "kEventTypeLoadStart";
+inline constexpr const char* kEventTypeLoadComplete = "kEventTypeLoadComplete";
+inline constexpr const char* kEventTypeLoadFailed = "kEventTypeLoadFailed";
+inline constexpr const char* kEventTypeResSaveFailed = "kEventTypeResSaveFailed";
+
+class URLLoadEvent : public Event {
+public:
+    URLLoadEvent(const std::string& type, URLLoader* loader, bool finished)
+        : Event(type), loader(loader), finished(finished) {}
+    URLLoader* const loader;
+    const bool finished;  // false for the start event only
+};
+
+class URLLoader : public NetHandler, public EventDispatcher {
+public:
+    // Time limit of one download, seconds.
+    static constexpr int kTimeoutSeconds = 300;
+
+    // A new loader for `url`, owned by the caller until load().
+    static URLLoader* init(const std::string& url);
+    ~URLLoader() override = default;
+
+    // Queues the GET on the download queue. The loader may already be gone when this
+    // returns (a request that cannot be queued fails at once, on this thread).
+    void load();
+
+    void onLoadStart(const NetReq& req) override;
+    void onResponseSuccess(const NetReq& req, const std::string& body) override;
+    void onResponseFailed(const NetReq& req) override;
+
+    const std::string url;
+    std::string data;  // the body of the download, once it succeeded
+
+protected:
+    explicit URLLoader(const std::string& url) : url(url) {}
+    // Dispatches the final event of `type` and then deletes this loader.
+    void finish(const char* type);
+};
