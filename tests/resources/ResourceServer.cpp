@@ -4,10 +4,8 @@
 
 #include "resources/FilesMD5.h"
 
-#include <chrono>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 constexpr const char* kBase = "/res/";
@@ -145,11 +143,4 @@ size_t ResourceServer::totalRequests() {
     size_t total = 0;
     for (const auto& host : hosts_) total += host->requestCount();
     return total;
-}
-
-void ResourceServer::waitForRequests(const std::string& path, size_t count) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (requestCount(path) < count && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
 }

@@ -48,8 +48,6 @@ public:
     size_t requestCount(const std::string& path);
     // Requests of any path, all hosts together.
     size_t totalRequests();
-    // Blocks until `count` requests for `path` have arrived (or a minute passed).
-    void waitForRequests(const std::string& path, size_t count);
 
 private:
     HttpReply answer(const HttpRequest& request);

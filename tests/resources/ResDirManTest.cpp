@@ -1,0 +1,383 @@
+// The directory updater against the loopback resource server: the version check, the
+// list comparison and its sizes, the free-space check, bounded parallel downloads, the
+// merge into the cache and its manifests, the failure codes and the ten-minute retry, and
+// the refusals of outside data (hostile paths, corrupted downloads, stale files that are
+// not the cache's to delete).
+#include "resources/DirUpdater.h"
+#include "resources/ResDirMan.h"
+#include "resources/ResourceFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct UpdateEvent {
+    std::string type, dir, file;
+    int code = -1;
+};
+
+class UpdateListener : public EventListener {
+public:
+    void onStart(Event* event) {
+        events.push_back({event->type, static_cast<DirUpdateStartEvent*>(event)->dir, "", -1});
+    }
+    void onFile(Event* event) {
+        auto* file = static_cast<DirUpdateFileEvent*>(event);
+        events.push_back({event->type, file->dir, file->file, -1});
+        percents.push_back(DirUpdater::getInstance()->getDirUpdatePercent(file->dir));
+    }
+    void onComplete(Event* event) {
+        events.push_back({event->type, static_cast<DirUpdateCompleteEvent*>(event)->dir, "", -1});
+    }
+    void onFailed(Event* event) {
+        auto* failed = static_cast<DirUpdateFailedEvent*>(event);
+        events.push_back({event->type, failed->dir, "", failed->code});
+    }
+    std::vector<std::string> types() const {
+        std::vector<std::string> out;
+        for (const UpdateEvent& event : events) out.push_back(event.type);
+        return out;
+    }
+    bool ended() const {
+        return std::any_of(events.begin(), events.end(), [](const UpdateEvent& event) {
+            return event.type == kEventTypeUpdateComplete || event.type == kEventTypeUpdateFailed;
+        });
+    }
+    std::vector<UpdateEvent> events;
+    std::vector<float> percents;
+};
+
+const std::string kDir = "audio_ogg";
+
+class ResDirManTest : public ResourceFixture {
+protected:
+    void SetUp() override {
+        ResourceFixture::SetUp();
+        DirUpdater* updater = DirUpdater::getInstance();
+        updater->addEventListener(kEventTypeUpdateStart, &listener_,
+                                  eventHandler(&UpdateListener::onStart), 0);
+        updater->addEventListener(kEventTypeUpdateFile, &listener_,
+                                  eventHandler(&UpdateListener::onFile), 0);
+        updater->addEventListener(kEventTypeUpdateComplete, &listener_,
+                                  eventHandler(&UpdateListener::onComplete), 0);
+        updater->addEventListener(kEventTypeUpdateFailed, &listener_,
+                                  eventHandler(&UpdateListener::onFailed), 0);
+    }
+    void TearDown() override {
+        DirUpdater::getInstance()->removeAllForListener(&listener_);
+        DirUpdater::getInstance()->delDir(kDir);
+        ResourceFixture::TearDown();
+    }
+
+    // Adds the directory to the updater and runs frames until its update ended.
+    void update() {
+        listener_.events.clear();
+        DirUpdater::getInstance()->addDir(kDir);
+        runUntil(
+            [&] { return listener_.ended() && !ResDirMan::getInstance()->isDirLoading(kDir); });
+    }
+    int failureCode() const {
+        for (const UpdateEvent& event : listener_.events) {
+            if (event.type == kEventTypeUpdateFailed) return event.code;
+        }
+        return -1;
+    }
+    // The packaged directory of version "v1": a.ogg and b.ogg.
+    void packageVersion1() {
+        putPackaged("audio_ogg/a.ogg", "old a");
+        putPackaged("audio_ogg/b.ogg", "same b");
+        putPackaged("audio_ogg/files.md5", manifestLine("audio_ogg/a.ogg", "old a") +
+                                               manifestLine("audio_ogg/b.ogg", "same b"));
+        putPackaged("audio_ogg/all.md5", "v1");
+    }
+    // The served version "v2": a.ogg changed, b.ogg the same, c.ogg new.
+    void serveVersion2() {
+        server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}},
+                       "v2\n");
+    }
+    void useServer(const ResourceServer& server) {
+        ResMan::getInstance()->clearResServers();
+        for (const std::string& base : server.baseUrls()) ResMan::getInstance()->addResServer(base);
+    }
+    bool tempDirGone() const { return !std::filesystem::exists(writable("tmp/audio_ogg")); }
+
+    UpdateListener listener_;
+};
+
+TEST_F(ResDirManTest, UnchangedVersionFetchesNothingElse) {
+    packageVersion1();
+    server_.putDir(kDir, {{"a.ogg", "new a!"}}, "v1\n");
+    update();
+    EXPECT_THAT(listener_.types(), ElementsAre(kEventTypeUpdateStart, kEventTypeUpdateComplete));
+    EXPECT_EQ(server_.requestCount("audio_ogg/files.md5"), 0u);
+    EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
+    EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
+}
+
+TEST_F(ResDirManTest, ChangedFilesAreMergedIntoTheCacheWithSortedManifests) {
+    packageVersion1();
+    serveVersion2();
+    update();
+    EXPECT_EQ(listener_.types().front(), kEventTypeUpdateStart);
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    std::vector<std::string> fetched;
+    for (const UpdateEvent& event : listener_.events) {
+        if (event.type == kEventTypeUpdateFile) fetched.push_back(event.file);
+    }
+    std::sort(fetched.begin(), fetched.end());
+    EXPECT_THAT(fetched, ElementsAre("audio_ogg/a.ogg", "audio_ogg/c.ogg"));
+    EXPECT_EQ(server_.requestCount("audio_ogg/b.ogg"), 0u);
+
+    EXPECT_EQ(read(writable("audio_ogg/a.ogg")), "new a!");
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    EXPECT_FALSE(exists(writable("audio_ogg/b.ogg")));
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v2");
+    EXPECT_EQ(read(writable("audio_ogg/files.md5")),
+              "audio_ogg/a.ogg\t" + md5Hex("new a!") + "\t6\n" + "audio_ogg/b.ogg\t" +
+                  md5Hex("same b") + "\t6\n" + "audio_ogg/c.ogg\t" + md5Hex("new c") + "\t5\n");
+    // The engine now finds the newer file first, the unchanged one in the package.
+    EXPECT_EQ(files()->fullPathForFilename("audio_ogg/a.ogg"), writable("audio_ogg/a.ogg"));
+    EXPECT_EQ(files()->fullPathForFilename("audio_ogg/b.ogg"), package("audio_ogg/b.ogg"));
+    EXPECT_TRUE(tempDirGone());
+    EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
+    EXPECT_FALSE(DirUpdater::getInstance()->isUpdateScheduled());
+
+    // The next update finds nothing to do.
+    update();
+    EXPECT_EQ(server_.requestCount("audio_ogg/files.md5"), 1u);
+}
+
+TEST_F(ResDirManTest, ComparisonCountsBytesToFetchAndExtraSpace) {
+    ResDirMan::Entry entry;
+    entry.dir = kDir;
+    entry.dirPath = kDir + "/";
+    const std::string local = "audio_ogg/grow x1 10\naudio_ogg/same s 7\naudio_ogg/gone g 3\n";
+    const std::string remote = "audio_ogg/grow x2 15\naudio_ogg/same s 9\naudio_ogg/new n 4\n";
+    ASSERT_TRUE(ResDirMan::getInstance()->compareFilesMD5(local, remote, entry));
+    EXPECT_EQ(entry.totalSize, 15 + 4);
+    EXPECT_EQ(entry.extraSize, (15 - 10) + 4 + 2 * 4096);
+    EXPECT_EQ(entry.pendingFiles.size(), 2u);
+    EXPECT_EQ(entry.pendingFiles.count("audio_ogg/same"), 0u);  // equal digests are skipped
+    EXPECT_EQ(entry.localFiles.count("audio_ogg/gone"), 1u);
+
+    ResDirMan::Entry growth;
+    growth.dirPath = kDir + "/";
+    ASSERT_TRUE(ResDirMan::getInstance()->compareFilesMD5("audio_ogg/a x1 10\n",
+                                                          "audio_ogg/a x2 15\n", growth));
+    EXPECT_EQ(growth.totalSize, 15);
+    EXPECT_EQ(growth.extraSize, 5 + 4096);
+}
+
+TEST_F(ResDirManTest, FailuresEndTheUpdateWithTheirCode) {
+    struct Case {
+        const char* name;
+        std::function<void(ResourceServer&, uint64_t& diskAvail)> arrange;
+        int code;
+    };
+    const Case cases[] = {
+        {"a files.md5 line without size",
+         [](ResourceServer& server, uint64_t&) {
+             server.put("audio_ogg/files.md5", "audio_ogg/a.ogg 0123\n");
+         },
+         ResDirHandler::kBadManifest},
+        {"all.md5 missing on every server",
+         [](ResourceServer& server, uint64_t&) { server.notFound("audio_ogg/all.md5"); },
+         ResDirHandler::kDownloadFailed},
+        {"a file failing three times",
+         [](ResourceServer& server, uint64_t&) { server.notFound("audio_ogg/c.ogg"); },
+         ResDirHandler::kDownloadFailed},
+        {"free space equal to the need",
+         [](ResourceServer&, uint64_t& diskAvail) { diskAvail = (6 + 5) + (1 + 5 + 2 * 4096); },
+         ResDirHandler::kNoSpace},
+    };
+    packageVersion1();
+    for (const Case& test : cases) {
+        ResourceServer server(kHosts);
+        server.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v2");
+        useServer(server);
+        diskAvail_ = uint64_t{1} << 40;
+        test.arrange(server, diskAvail_);
+        update();
+        EXPECT_EQ(failureCode(), test.code) << test.name;
+        EXPECT_TRUE(tempDirGone()) << test.name;
+        EXPECT_FALSE(exists(writable("audio_ogg/all.md5"))) << test.name;
+        EXPECT_FALSE(exists(writable("audio_ogg/a.ogg"))) << test.name;
+        DirUpdater::getInstance()->delDir(kDir);
+    }
+}
+
+TEST_F(ResDirManTest, NoSpaceFailsBeforeAnyFileIsFetched) {
+    packageVersion1();
+    serveVersion2();
+    // a.ogg: 6 bytes replacing 5; c.ogg: 5 new bytes; 4096 for each.
+    diskAvail_ = (6 + 5) + (1 + 5 + 2 * 4096);
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kNoSpace);
+    EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg") + server_.requestCount("audio_ogg/c.ogg"),
+              0u);
+    diskAvail_ += 1;
+    DirUpdater::getInstance()->delDir(kDir);
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+}
+
+TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
+    packageVersion1();
+    serveVersion2();
+    server_.notFound("audio_ogg/c.ogg");
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_EQ(DirUpdater::getInstance()->getDirs(), std::set<std::string>{kDir});
+    EXPECT_TRUE(DirUpdater::getInstance()->isUpdateScheduled());
+
+    ResourceServer healthy(kHosts);
+    healthy.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v2\n");
+    useServer(healthy);
+    listener_.events.clear();
+    advance(590.0);
+    EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 0u);
+    advance(10.0);
+    runUntil([&] { return listener_.ended(); });
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
+    EXPECT_FALSE(DirUpdater::getInstance()->isUpdateScheduled());
+}
+
+TEST_F(ResDirManTest, SecondAddWhileUpdatingStartsNothing) {
+    packageVersion1();
+    serveVersion2();
+    server_.hold("audio_ogg/all.md5");
+    DirUpdater::getInstance()->addDir(kDir);
+    runUntil([&] { return server_.requestCount("audio_ogg/all.md5") == 1; });
+    DirUpdater::getInstance()->addDir(kDir);
+    EXPECT_FALSE(ResDirMan::getInstance()->loadDir(kDir, new UpdateHandler()));
+    server_.release("audio_ogg/all.md5");
+    runUntil([&] { return listener_.ended(); });
+    EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), 1u);
+}
+
+TEST_F(ResDirManTest, TenFilesDownloadAtMostFourAtATime) {
+    std::map<std::string, std::string> served;
+    for (int i = 0; i < 10; ++i) served["f" + std::to_string(i)] = std::string(10 + i, 'a' + i);
+    server_.putDir(kDir, served, "v2");
+    server_.hold("audio_ogg/f0");
+    DirUpdater::getInstance()->addDir(kDir);
+    size_t mostInFlight = 0;
+    // While f0 is held, the others pass through until four downloads wait on it.
+    runUntil([&] {
+        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
+        return server_.requestCount("audio_ogg/f9") > 0 || listener_.ended();
+    });
+    for (int i = 0; i < 100; ++i) {
+        frame();
+        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
+    }
+    server_.release("audio_ogg/f0");
+    runUntil([&] {
+        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
+        return listener_.ended();
+    });
+    EXPECT_EQ(mostInFlight, 4u);
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    ASSERT_EQ(listener_.percents.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(listener_.percents.begin(), listener_.percents.end()));
+    EXPECT_GT(listener_.percents.front(), 0.0f);
+    EXPECT_FLOAT_EQ(listener_.percents.back(), 1.0f);
+    EXPECT_EQ(DirUpdater::getInstance()->getDirUpdatePercent(kDir), 0.0f);
+}
+
+TEST_F(ResDirManTest, PartialMergeKeepsCopiedFilesAndDropsTheVersion) {
+    packageVersion1();
+    server_.putDir(kDir, {{"a.ogg", "new a!"}, {"sub/x.ogg", "new x"}}, "v2");
+    // A file where the cache needs a folder: sub/x.ogg downloads but cannot be copied.
+    putCached("audio_ogg/sub", "in the way");
+    putCached("audio_ogg/all.md5", "v0");
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kMergeFailed);
+    EXPECT_EQ(read(writable("audio_ogg/a.ogg")), "new a!");
+    EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
+    FileAttrMap written;
+    ASSERT_TRUE(parseFilesMD5(read(writable("audio_ogg/files.md5")), written));
+    EXPECT_EQ(written.count("audio_ogg/sub/x.ogg"), 0u);
+    EXPECT_EQ(written["audio_ogg/a.ogg"].md5, md5Hex("new a!"));
+    EXPECT_EQ(written["audio_ogg/b.ogg"].md5, md5Hex("same b"));
+    EXPECT_TRUE(tempDirGone());
+}
+
+TEST_F(ResDirManTest, HostileManifestPathsAreRefusedAndNothingIsWrittenOutside) {
+    const char* hostile[] = {
+        "../outside.ogg",
+        "audio_ogg/../../outside.ogg",
+        "/tmp/outside.ogg",
+        "common/subjects.json",
+        "audio_ogg\\..\\outside.ogg",
+        "audio_ogg/./x.ogg",
+        "audio_oggx/outside.ogg",
+        "audio_ogg/",
+    };
+    for (const char* path : hostile) {
+        ResourceServer fresh(kHosts);
+        fresh.put("audio_ogg/all.md5", "v9");
+        fresh.put("audio_ogg/files.md5",
+                  manifestLine("audio_ogg/fine.ogg", "fine") + manifestLine(path, "evil"));
+        fresh.put("audio_ogg/fine.ogg", "fine");
+        useServer(fresh);
+        update();
+        EXPECT_EQ(failureCode(), ResDirHandler::kBadManifest) << path;
+        EXPECT_EQ(fresh.totalRequests(), 2u) << path;  // the two manifests only
+        DirUpdater::getInstance()->delDir(kDir);
+    }
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temp_.path())) {
+        if (!entry.is_directory()) written.push_back(entry.path().string());
+    }
+    EXPECT_THAT(written, ::testing::IsEmpty());
+}
+
+TEST_F(ResDirManTest, CorruptedDownloadIsRetriedAndNeverMerged) {
+    packageVersion1();
+    serveVersion2();
+    server_.corrupt("audio_ogg/c.ogg");
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_EQ(server_.requestCount("audio_ogg/c.ogg"), 3u);
+    EXPECT_FALSE(exists(writable("audio_ogg/c.ogg")));
+    EXPECT_FALSE(exists(writable("audio_ogg/a.ogg")));
+    EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
+    EXPECT_TRUE(tempDirGone());
+}
+
+TEST_F(ResDirManTest, StaleFilesLeaveOnlyTheCacheAndOnlyAfterASuccess) {
+    packageVersion1();
+    putPackaged("audio_ogg/old.ogg", "packaged old");
+    putCached("audio_ogg/old.ogg", "cached old");
+    putCached("audio_ogg/files.md5", manifestLine("audio_ogg/a.ogg", "old a") +
+                                         manifestLine("audio_ogg/old.ogg", "cached old") +
+                                         manifestLine("../victim", "victim"));
+    temp_.write("victim", "victim");
+    serveVersion2();
+    server_.notFound("audio_ogg/c.ogg");
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_TRUE(exists(writable("audio_ogg/old.ogg"))) << "kept while the update failed";
+
+    DirUpdater::getInstance()->delDir(kDir);
+    ResourceServer healthy(kHosts);
+    healthy.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v2");
+    useServer(healthy);
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_FALSE(exists(writable("audio_ogg/old.ogg")));
+    EXPECT_EQ(read(package("audio_ogg/old.ogg")), "packaged old");
+    EXPECT_EQ(read(temp_ / "victim"), "victim");
+}
+
+}  // namespace
