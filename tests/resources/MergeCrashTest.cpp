@@ -1,0 +1,146 @@
+// The merge into the cache survives a crash at any point: a child process runs the merge
+// and kills itself with SIGKILL before its k-th file operation, for every k, and each time
+// the cache left behind must hold every file either old or new, with manifests that tell
+// the truth about the files the engine finds and a version recorded only when all its
+// files are there.
+#include "resources/FilesMD5.h"
+#include "resources/ResDirMan.h"
+#include "runtime/Utils.h"
+#include "support/TempDir.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+namespace {
+
+const std::map<std::string, std::string> kOld = {
+    {"audio_ogg/a.ogg", "a, cached earlier"},
+    {"audio_ogg/b.ogg", "b, as packaged"},
+    {"audio_ogg/c.ogg", "c, as packaged"},
+};
+const std::map<std::string, std::string> kNew = {
+    {"audio_ogg/a.ogg", "a, version two"},
+    {"audio_ogg/b.ogg", "b, as packaged"},
+    {"audio_ogg/c.ogg", "c, version two"},
+    {"audio_ogg/d.ogg", "d, new in version two"},
+};
+
+std::string lineOf(const std::string& path, const std::string& data) {
+    return path + "\t" + md5Hex(data) + "\t" + std::to_string(data.size()) + "\n";
+}
+
+class MergeCrashTest : public ::testing::Test {
+protected:
+    engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
+
+    // A package of version 1, a cache holding an earlier update of a.ogg, and the
+    // downloads of version 2 waiting in tmp/.
+    void arrange(const TempDir& temp) {
+        files()->setWritablePath(temp / "writable");
+        files()->setAssetsRoot(temp / "package");
+        files()->setSearchPaths({});
+        temp.write("package/audio_ogg/b.ogg", kOld.at("audio_ogg/b.ogg"));
+        temp.write("package/audio_ogg/c.ogg", kOld.at("audio_ogg/c.ogg"));
+        temp.write("package/audio_ogg/a.ogg", "a, as packaged");
+        temp.write("package/audio_ogg/all.md5", "v1");
+        temp.write("package/audio_ogg/files.md5",
+                   lineOf("audio_ogg/a.ogg", "a, as packaged") +
+                       lineOf("audio_ogg/b.ogg", kOld.at("audio_ogg/b.ogg")) +
+                       lineOf("audio_ogg/c.ogg", kOld.at("audio_ogg/c.ogg")));
+        temp.write("writable/audio_ogg/a.ogg", kOld.at("audio_ogg/a.ogg"));
+        temp.write("writable/audio_ogg/all.md5", "v1.5");
+        std::string cachedList;
+        for (const auto& [path, data] : kOld) cachedList += lineOf(path, data);
+        temp.write("writable/audio_ogg/files.md5", cachedList);
+        for (const char* changed : {"audio_ogg/a.ogg", "audio_ogg/c.ogg", "audio_ogg/d.ogg"}) {
+            temp.write("writable/tmp/" + std::string(changed), kNew.at(changed));
+        }
+    }
+
+    ResDirMan::Entry entryForVersion2() {
+        ResDirMan::Entry entry;
+        entry.dir = "audio_ogg";
+        entry.dirPath = "audio_ogg/";
+        entry.tempDir = Utils::getTempDirectory();
+        entry.allMD5 = "v2";
+        parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), entry.localFiles);
+        for (const char* changed : {"audio_ogg/a.ogg", "audio_ogg/c.ogg", "audio_ogg/d.ogg"}) {
+            const std::string& data = kNew.at(changed);
+            entry.loadedFiles[changed] = {md5Hex(data), static_cast<int64_t>(data.size())};
+        }
+        return entry;
+    }
+
+    // Runs the merge in a child that kills itself before operation `killAt` (0: never).
+    // True when the child was killed, false when it finished the merge.
+    bool mergeInChild(int killAt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            int steps = 0;
+            ResDirMan::Entry entry = entryForVersion2();
+            ResDirMan::getInstance()->setMergeStepHook([&] {
+                if (++steps == killAt) raise(SIGKILL);
+            });
+            _exit(ResDirMan::getInstance()->mergeSaveToCache(entry) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            return true;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        return false;
+    }
+
+    // What the engine finds now agrees with the manifests it finds.
+    void expectConsistent(int killAt) {
+        bool allNew = true;
+        for (const auto& [path, data] : kNew) {
+            const std::string found = files()->getStringFromFile(path);
+            const auto old = kOld.find(path);
+            const bool isOld = old == kOld.end() ? found.empty() : found == old->second;
+            EXPECT_TRUE(isOld || found == data) << path << " after kill " << killAt;
+            allNew = allNew && found == data;
+        }
+        FileAttrMap listed;
+        ASSERT_TRUE(parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), listed));
+        for (const auto& [path, attr] : listed) {
+            EXPECT_EQ(md5Hex(files()->getStringFromFile(path)), attr.md5)
+                << path << " after kill " << killAt;
+        }
+        const std::string version = files()->getStringFromFile("audio_ogg/all.md5");
+        if (version == "v2") {
+            EXPECT_TRUE(allNew) << "version 2 recorded with old files after kill " << killAt;
+            EXPECT_EQ(listed.size(), kNew.size()) << "after kill " << killAt;
+        }
+    }
+};
+
+TEST_F(MergeCrashTest, KilledAtEveryStepLeavesOldOrNewFilesAndTrueManifests) {
+    int killAt = 1;
+    for (; killAt < 50; ++killAt) {
+        TempDir temp;
+        arrange(temp);
+        const bool killed = mergeInChild(killAt);
+        expectConsistent(killAt);
+        if (!killed) {
+            EXPECT_EQ(files()->getStringFromFile("audio_ogg/all.md5"), "v2");
+            EXPECT_EQ(files()->fullPathForFilename("audio_ogg/d.ogg"),
+                      temp / "writable/audio_ogg/d.ogg");
+            break;
+        }
+    }
+    EXPECT_GT(killAt, 5) << "the merge has several steps to be killed at";
+    EXPECT_LT(killAt, 50) << "the merge never finished";
+}
+
+}  // namespace
