@@ -51,8 +51,28 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     return texture;
 }
 
+Texture2D* TextureCache::addImage(const Image& image, const std::string& key) {
+    if (key.empty()) return nullptr;
+    auto found = textures_.find(key);
+    if (found != textures_.end()) return found->second.get();
+    Texture2D* texture = createAutoreleased<Texture2D>(&Texture2D::initWithImage, image, "");
+    if (!texture) {
+        ENGINE_LOGW(kTag, "picture \"%s\" has no pixels", key.c_str());
+        return nullptr;
+    }
+    textures_[key] = texture;
+    return texture;
+}
+
+std::map<std::string, RefPtr<Texture2D>>::const_iterator TextureCache::find(
+    const std::string& name) const {
+    auto found = textures_.find(keyFor(name));
+    if (found == textures_.end() && !name.empty()) found = textures_.find(name);
+    return found;
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& fileName) const {
-    auto found = textures_.find(keyFor(fileName));
+    auto found = find(fileName);
     return found == textures_.end() ? nullptr : found->second.get();
 }
 
@@ -66,7 +86,7 @@ void TextureCache::removeTexture(Texture2D* texture) {
 }
 
 void TextureCache::removeTextureForKey(const std::string& fileName) {
-    auto found = textures_.find(keyFor(fileName));
+    auto found = find(fileName);
     if (found == textures_.end()) return;
     textures_.erase(found);
 }

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct Image;
+
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -18,7 +20,12 @@ public:
     // The texture of the picture, loading it when it is not cached yet. Null (with a log
     // line) when the file is missing or not a PNG. The pointer is owned by the cache.
     Texture2D* addImage(const std::string& fileName);
-    // The cached texture of the picture, or null when it has not been loaded.
+    // A picture made in memory (a download, say), cached under `key` as given: the key
+    // need not name a file (a URL does). A texture already under the key is returned as
+    // it is. Null when the image has no pixels.
+    Texture2D* addImage(const Image& image, const std::string& key);
+    // The cached texture of the picture, or null when it has not been loaded. A name that
+    // is no file is looked up as the key a picture from memory was cached under.
     Texture2D* getTextureForKey(const std::string& fileName) const;
 
     void removeTexture(Texture2D* texture);
@@ -32,6 +39,8 @@ public:
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& fileName) const;
+    // The entry of a file's picture, else of a picture from memory under that key.
+    std::map<std::string, RefPtr<Texture2D>>::const_iterator find(const std::string& name) const;
 
     std::map<std::string, RefPtr<Texture2D>> textures_;
 };

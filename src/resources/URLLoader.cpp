@@ -5,6 +5,24 @@
 
 #include "net/NetMan.h"
 
+#include <atomic>
+
+namespace {
+std::atomic<size_t> g_liveLoaders{0};
+}
+
+URLLoader::URLLoader(const std::string& url) : url(url) {
+    ++g_liveLoaders;
+}
+
+URLLoader::~URLLoader() {
+    --g_liveLoaders;
+}
+
+size_t URLLoader::liveCount() {
+    return g_liveLoaders.load();
+}
+
 URLLoader* URLLoader::init(const std::string& url) {
     return new URLLoader(url);
 }

@@ -14,6 +14,7 @@
 #include "runtime/Event.h"
 #include "runtime/EventDispatcher.h"
 
+#include <cstddef>
 #include <string>
 
 class URLLoader;
@@ -38,7 +39,9 @@ public:
 
     // A new loader for `url`, owned by the caller until load().
     static URLLoader* init(const std::string& url);
-    ~URLLoader() override = default;
+    ~URLLoader() override;
+    // Loaders alive in the process (diagnostics and tests: none once downloads are over).
+    static size_t liveCount();
 
     // Queues the GET on the download queue. The loader may already be gone when this
     // returns (a request that cannot be queued fails at once, on this thread).
@@ -52,7 +55,7 @@ public:
     std::string data;  // the body of the download, once it succeeded
 
 protected:
-    explicit URLLoader(const std::string& url) : url(url) {}
+    explicit URLLoader(const std::string& url);
     // Dispatches the final event of `type` and then deletes this loader.
     void finish(const char* type);
 };

@@ -9,6 +9,7 @@
 #include "puzzle/RandomSource.h"
 #include "resources/ResMan.h"
 #include "resources/ResourceServer.h"
+#include "resources/URLLoader.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
 #include "support/TempDir.h"
@@ -58,6 +59,8 @@ protected:
         });
         while (!stopped) frame();
         stopper.join();
+        // Every download delivered its final event and its loader freed itself.
+        EXPECT_EQ(URLLoader::liveCount(), 0u);
         ResMan::setDiskAvailSizeSource(nullptr);
         ResMan::getInstance()->clearResServers();
         EventDispatchQueue::getInstance()->unscheduleUpdate(*director()->getScheduler());
