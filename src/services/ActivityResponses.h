@@ -1,0 +1,70 @@
+// The answers of the request API the client understands. Each is registered with a
+// factory under its type, so a received body is rebuilt as its class (the ad control,
+// S2CAdControll, registers itself beside its class); the processors of S2CProcessors.h
+// hand them to the activity manager. A response's type is its request's plus one.
+#pragma once
+
+#include "net/Protocol.h"
+
+#include <cstdint>
+#include <string>
+
+class S2CErrorMessage : public Protocol {
+public:
+    static constexpr int32_t kType = 1;
+    S2CErrorMessage() : Protocol(kType) {}
+
+    void encode(JsonStream& stream) const override;  // base, "error"
+    void decode(JsonStream const& stream) override;
+
+    int32_t error = 0;
+};
+
+class S2CMessageActivity : public Protocol {
+public:
+    static constexpr int32_t kType = 15;
+    S2CMessageActivity() : Protocol(kType) {}
+
+    // Base, "version", "showTimes", "showPlace", "showInterval", "title", "text".
+    void encode(JsonStream& stream) const override;
+    void decode(JsonStream const& stream) override;
+
+    uint32_t version = 0;         // identifies the activity; 0: none
+    unsigned char showTimes = 0;  // an 8-bit field: only the low byte of the number
+    unsigned char showPlace = 0;  // likewise; 0: anywhere
+    int32_t showInterval = 0;     // seconds between two showings
+    std::string title;
+    std::string text;
+};
+
+class S2CAdActivity : public Protocol {
+public:
+    static constexpr int32_t kType = 16;
+    S2CAdActivity() : Protocol(kType) {}
+
+    // Base, "version", "showTimes", "showPlace", "showInterval", "size", "touchtype",
+    // "url", "path".
+    void encode(JsonStream& stream) const override;
+    void decode(JsonStream const& stream) override;
+
+    uint32_t version = 0;
+    int32_t showTimes = 0;
+    int32_t showPlace = 0;
+    int32_t showInterval = 0;
+    int32_t size = 0;        // bytes of the picture
+    uint32_t touchtype = 0;  // 2: a touch opens url
+    std::string url;
+    std::string path;  // the picture's path on the resource servers
+};
+
+class S2CDailyLogin : public Protocol {
+public:
+    static constexpr int32_t kType = 20;
+    S2CDailyLogin() : Protocol(kType) {}
+
+    void encode(JsonStream& stream) const override;  // base, "activityId", "curTime"
+    void decode(JsonStream const& stream) override;
+
+    uint32_t activityId = 0;
+    uint32_t curTime = 0;
+};
