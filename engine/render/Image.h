@@ -1,6 +1,7 @@
 // Decoded pictures: straight (not premultiplied) 8-bit RGBA rows, top row first, with PNG
-// decoding and encoding through libpng. Textures are made from these; frame captures and
-// the render tests' fixtures are written with them.
+// decoding and encoding through libpng and JPEG decoding and encoding through
+// libjpeg(-turbo). Textures are made from these; frame captures and the render tests'
+// fixtures are written with them.
 #pragma once
 
 #include <cstddef>
@@ -24,7 +25,7 @@ struct Image {
         return &rgba[(static_cast<size_t>(y) * width + x) * 4];
     }
 
-    // The widest and tallest picture loadPng decodes. No GLES2 device takes a larger
+    // The widest and tallest picture loadPng and loadJpeg decode. No GLES2 device takes a larger
     // texture, and the limit keeps a few bytes of header from asking for gigabytes.
     static constexpr int kMaxSide = 8192;
 
@@ -33,6 +34,18 @@ struct Image {
     bool loadPng(const unsigned char* data, size_t size, std::string* error = nullptr);
     bool loadPngFile(const std::string& path, std::string* error = nullptr);
     bool savePngFile(const std::string& path, std::string* error = nullptr) const;
+
+    // The same for a JPEG (baseline or progressive; grey, colour or CMYK). Every picture
+    // comes out opaque. Progressive files with an unreasonable number of scans, and
+    // files that would need more working memory than a picture of kMaxSide squared, are
+    // refused.
+    bool loadJpeg(const unsigned char* data, size_t size, std::string* error = nullptr);
+    // Writes a colour JPEG of the given quality (1-100); alpha is dropped.
+    bool saveJpegFile(const std::string& path, int quality, std::string* error = nullptr) const;
+
+    // Decodes PNG or JPEG data, told apart by their signatures.
+    bool load(const unsigned char* data, size_t size, std::string* error = nullptr);
+    static bool isJpeg(const unsigned char* data, size_t size);
 };
 
 }  // namespace engine

@@ -121,7 +121,7 @@ bool Texture2D::readSourceAgain() {
     unsigned char* data = FileUtils::getInstance()->getFileData(path_, "rb", &size);
     Image image;
     std::string error;
-    const bool ok = data && size > 0 && image.loadPng(data, static_cast<size_t>(size), &error);
+    const bool ok = data && size > 0 && image.load(data, static_cast<size_t>(size), &error);
     std::free(data);
     if (!ok) {
         ENGINE_LOGE(kTag, "cannot read %s again: %s", path_.c_str(),

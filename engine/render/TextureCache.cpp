@@ -36,7 +36,7 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     unsigned char* data = FileUtils::getInstance()->getFileData(key, "rb", &size);
     Image image;
     std::string error;
-    const bool decoded = data && size > 0 && image.loadPng(data, static_cast<size_t>(size), &error);
+    const bool decoded = data && size > 0 && image.load(data, static_cast<size_t>(size), &error);
     std::free(data);
     if (!decoded) {
         ENGINE_LOGW(kTag, "picture \"%s\" cannot be decoded: %s", key.c_str(), error.c_str());
