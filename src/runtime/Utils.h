@@ -91,7 +91,11 @@ public:
     static float getOpenGLScale();
     static uint64_t getDiskAvailSize();
     static int64_t getSysUpTime();
+    // Asks the host to open a web page; any URL that is not http:// or https:// (a file,
+    // a script, an intent, a custom scheme) is refused with a log line.
     static void openURL(const std::string& url);
+    // Whether `url` is an http or https URL with something after "://".
+    static bool isWebUrl(const std::string& url);
     static void openAppLink(const std::string& link);
     static std::string getAppHttplink();
     static std::string getAppDisplayName();

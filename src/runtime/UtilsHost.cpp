@@ -3,6 +3,7 @@
 #include "runtime/Utils.h"
 
 #include <atomic>
+#include <cctype>
 
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
@@ -84,7 +85,22 @@ int64_t Utils::getSysUpTime() {
     return HostBridge::getSysUpTime();
 }
 
+bool Utils::isWebUrl(const std::string& url) {
+    const size_t colon = url.find(':');
+    if (colon == std::string::npos) return false;
+    std::string scheme = url.substr(0, colon);
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return (scheme == "http" || scheme == "https") && url.compare(colon, 3, "://") == 0 &&
+           url.size() > colon + 3;
+}
+
 void Utils::openURL(const std::string& url) {
+    // Links come from servers: only web pages are opened, never a local file, a script
+    // or an intent for another application.
+    if (!isWebUrl(url)) {
+        ENGINE_LOGW("Utils", "refused to open \"%s\": not an http or https URL", url.c_str());
+        return;
+    }
     HostBridge::openURL(url);
 }
 
