@@ -37,6 +37,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"ads", {CommandKind::AdsReady, 2, 2, "ads ready on|off"}},
         {"host-calls", {CommandKind::HostCalls, 0, 0, "host-calls"}},
         {"quit", {CommandKind::Quit, 0, 0, "quit"}},
+        {"update-dir", {CommandKind::UpdateDir, 2, 4, "update-dir name server-url..."}},
     };
     return table;
 }
@@ -125,6 +126,10 @@ bool fillArguments(const std::string& rest, const std::vector<std::string>& args
             } else {
                 out.on = args[1] == "on";
             }
+            break;
+        case CommandKind::UpdateDir:
+            out.path = args[0];
+            out.urls.assign(args.begin() + 1, args.end());
             break;
         case CommandKind::Shot:
             // The file name is the rest of the line, so paths with spaces work.

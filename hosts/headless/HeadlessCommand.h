@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace headless {
 
@@ -22,6 +23,7 @@ enum class CommandKind {
     Sounds,      // sounds
     AdsReady,    // ads ready on|off
     HostCalls,   // host-calls
+    UpdateDir,   // update-dir name server-url...
     Quit,        // quit
 };
 
@@ -29,9 +31,10 @@ struct Command {
     CommandKind kind = CommandKind::Quit;
     // Point coordinates (origin bottom-left): x1 y1 for single points, x2 y2 for drags.
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    int steps = 0;     // drag moves; frame count for wait and frames
-    std::string path;  // shot target
-    bool on = false;   // ads ready: the switch
+    int steps = 0;                  // drag moves; frame count for wait and frames
+    std::string path;               // shot target; update-dir: the directory
+    std::vector<std::string> urls;  // update-dir: the resource servers
+    bool on = false;                // ads ready: the switch
 };
 
 // Default number of moves in a drag when the line gives none.

@@ -131,6 +131,7 @@ std::string HeadlessHost::sounds() {
         for (const auto& effect : recorder_->takeRecord().effects) {
             Json::Value entry(Json::objectValue);
             entry["path"] = relativeToAssets(effect.path);
+            entry["file"] = relativeToAssets(effect.file);
             entry["volume"] = std::round(effect.volume * 1000.0) / 1000.0;
             entry["loop"] = effect.loop;
             effects.append(entry);
@@ -208,6 +209,9 @@ std::string HeadlessHost::execute(const Command& command) {
         case CommandKind::HostCalls:
             if (!hooks_.hostCalls) return "error: host-calls: this host has no stand-in ad network";
             return hooks_.hostCalls();
+        case CommandKind::UpdateDir:
+            if (!hooks_.updateDir) return "error: update-dir: this host cannot update resources";
+            return hooks_.updateDir(command.path, command.urls);
         case CommandKind::Quit:
             quit_ = true;
             return "ok";

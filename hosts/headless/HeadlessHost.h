@@ -7,6 +7,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HeadlessCommand.h"
 #include "HostOptions.h"
@@ -37,6 +38,10 @@ struct HostHooks {
     // it recorded since the last ask, as one line; empty when the host has none.
     std::function<void(bool ready)> setAdsReady;
     std::function<std::string()> hostCalls;
+    // Brings a resource directory up to date from the given resource servers, running
+    // frames while it downloads; the answer line. Empty when the host has none.
+    std::function<std::string(const std::string& dir, const std::vector<std::string>& servers)>
+        updateDir;
 };
 
 constexpr int kDefaultWidth = 720;

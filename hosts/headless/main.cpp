@@ -2,7 +2,8 @@
 // commands of --script FILE, or of standard input line by line (--stdin, the default),
 // answering each command on standard output. Diagnostics go to standard error. With
 // --demo the game starts as usual and its first screen gives way to the widget-kit
-// demonstration (WidgetDemo), which nothing in the game leads to.
+// demonstration (WidgetDemo), which nothing in the game leads to. The update-dir command
+// brings a resource directory up to date from resource servers (ResourceUpdate).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "ResourceUpdate.h"
 #include "WidgetDemo.h"
 #include "app/NativeEntry.h"
 #include "engine/base/Director.h"
@@ -88,14 +90,22 @@ int main(int argc, char** argv) {
     // Without a Java VM the game's ad, analytics and rating calls reach the stand-in.
     standin::AdNetworkStandIn adNetwork;
     adNetwork.install();
-    headless::HostHooks hooks{nativeInit,
-                              nativeOnPause,
-                              nativeOnResume,
-                              GameConfigs::kSubjectsFile,
-                              describeGameNode,
-                              [&adNetwork](bool ready) { adNetwork.setInterstitialReady(ready); },
-                              [&adNetwork] { return adNetwork.takeCallsJson(); }};
+    headless::ResourceUpdate* resources = nullptr;
+    headless::HostHooks hooks{
+        nativeInit,
+        nativeOnPause,
+        nativeOnResume,
+        GameConfigs::kSubjectsFile,
+        describeGameNode,
+        [&adNetwork](bool ready) { adNetwork.setInterstitialReady(ready); },
+        [&adNetwork] { return adNetwork.takeCallsJson(); },
+        [&resources](const std::string& dir, const std::vector<std::string>& servers) {
+            return resources->update(dir, servers);
+        }};
     headless::HeadlessHost host(std::move(hooks));
+    // Declared after the host: the network stops while the host still runs frames.
+    headless::ResourceUpdate resourceUpdate(host);
+    resources = &resourceUpdate;
     // The game's wall clock runs on the host's virtual clock from the moment of start, so
     // whatever measures time in milliseconds (a fling's speed, say) sees the frames'
     // time and a script plays the same way every run.
@@ -119,6 +129,7 @@ int main(int argc, char** argv) {
     std::istream& in = options.scriptPath.empty() ? std::cin : static_cast<std::istream&>(script);
     const int status = host.run(in, std::cout);
     std::cout.flush();
+    resourceUpdate.stopNetwork();
     host.removeTemporaryDataDir();
     return status;
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/desktop/RecordingAudioBackend.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -42,6 +44,29 @@ protected:
     AudioEngine* audio = AudioEngine::getInstance();
     RecordingAudioBackend* recorder = nullptr;
 };
+
+TEST_F(AudioEngineTest, EffectsRecordTheFileTheEngineFinds) {
+    TempDir temp;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string oldWritable = files->getWritablePath();
+    const std::string oldAssets = files->getAssetsRoot();
+    files->setWritablePath(temp / "writable");
+    files->setAssetsRoot(temp / "assets");
+    temp.write("assets/audio_ogg/click.ogg", "packaged");
+    temp.write("assets/audio_ogg/win.ogg", "packaged");
+    temp.write("writable/audio_ogg/click.ogg", "downloaded");
+    audio->playEffect("audio_ogg/click.ogg");
+    audio->playEffect("audio_ogg/win.ogg");
+    audio->playEffect("audio_ogg/none.ogg");
+    files->setWritablePath(oldWritable);
+    files->setAssetsRoot(oldAssets);
+
+    const auto record = recorder->takeRecord();
+    ASSERT_EQ(record.effects.size(), 3u);
+    EXPECT_EQ(record.effects[0].file, temp / "writable/audio_ogg/click.ogg");
+    EXPECT_EQ(record.effects[1].file, temp / "assets/audio_ogg/win.ogg");
+    EXPECT_EQ(record.effects[2].file, "");
+}
 
 TEST_F(AudioEngineTest, EffectsGetDistinctNonZeroIdsAndCarryTheirLoopFlag) {
     unsigned first = audio->playEffect("a.ogg");

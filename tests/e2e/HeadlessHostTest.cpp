@@ -90,7 +90,8 @@ protected:
                                                         static_cast<int>(label->getString().size());
                                             },
                                             /*setAdsReady=*/{},
-                                            /*hostCalls=*/{}});
+                                            /*hostCalls=*/{},
+                                            /*updateDir=*/{}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -191,7 +192,8 @@ TEST_F(HeadlessHostTest, TapInPointsPressesTheButtonAndShotShowsIt) {
     EXPECT_EQ(answers[0], "ok");
     EXPECT_EQ(
         answers[1],
-        "{\"effects\":[{\"loop\":false,\"path\":\"audio_ogg/btn-click.ogg\",\"volume\":1.0}]}");
+        "{\"effects\":[{\"file\":\"audio_ogg/btn-click.ogg\",\"loop\":false,\"path\":\"audio_ogg/"
+        "btn-click.ogg\",\"volume\":1.0}]}");
     Image after;
     ASSERT_TRUE(after.loadPngFile(path));
     const uint8_t* blue = after.pixel(5, 5);

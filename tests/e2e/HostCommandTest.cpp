@@ -68,6 +68,18 @@ TEST(HeadlessCommandLine, TheAdsSwitchTakesOnOrOff) {
     }
 }
 
+TEST(HeadlessCommandLine, UpdateDirNamesTheDirectoryAndItsServers) {
+    Command command;
+    std::string error;
+    ASSERT_EQ(
+        headless::parseCommand("update-dir audio_ogg http://a/res/ http://b/res/", command, error),
+        ParseResult::Ok)
+        << error;
+    EXPECT_EQ(command.kind, CommandKind::UpdateDir);
+    EXPECT_EQ(command.path, "audio_ogg");
+    EXPECT_EQ(command.urls, (std::vector<std::string>{"http://a/res/", "http://b/res/"}));
+}
+
 TEST(HeadlessCommandLine, BlankAndCommentLinesNeedNoAnswer) {
     for (const char* line : {"", "   ", "\t\r", "# a comment", "  #tap 1 2"}) {
         Command command;
@@ -106,6 +118,9 @@ TEST(HeadlessCommandLine, RejectsMalformedLines) {
         "ads on ready",
         "ads ready on now",
         "host-calls all",
+        "update-dir",
+        "update-dir audio_ogg",
+        "update-dir audio_ogg http://a/ http://b/ http://c/ http://d/",
     };
     for (const char* line : cases) {
         Command command;

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "engine/platform/FileUtils.h"
+
 namespace engine {
 
 namespace {
@@ -51,8 +53,9 @@ void RecordingAudioBackend::setBackgroundMusicVolume(float volume) {
 
 bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop,
                                        float volume) {
+    const std::string file = FileUtils::getInstance()->fullPathForFilename(path);
     std::lock_guard<std::mutex> lock(mutex_);
-    record_.effects.push_back({path, id, loop, volume});
+    record_.effects.push_back({path, file, id, loop, volume});
     return true;
 }
 

@@ -15,6 +15,10 @@ class RecordingAudioBackend : public AudioBackend {
 public:
     struct StartedEffect {
         std::string path;
+        // The file the engine's search finds for path when the effect starts (the
+        // writable directory before the packaged assets, as a playing backend opens it);
+        // empty when there is none.
+        std::string file;
         unsigned id = 0;
         bool loop = false;
         float volume = 0.0f;  // the effects volume when it started

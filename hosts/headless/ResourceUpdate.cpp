@@ -1,0 +1,101 @@
+// The update-dir command of the headless host: the directory updater's events awaited on
+// the host's frames, with short real pauses so the network workers get on meanwhile.
+#include "ResourceUpdate.h"
+
+#include "HeadlessHost.h"
+#include "net/CommonInit.h"
+#include "net/NetMan.h"
+#include "resources/DirUpdater.h"
+#include "resources/ResDirMan.h"
+#include "resources/ResMan.h"
+#include "runtime/EventListener.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace headless {
+namespace {
+
+constexpr auto kGiveUpAfter = std::chrono::seconds(60);
+
+// Waits for the end of one directory's update.
+class UpdateEnd : public EventListener {
+public:
+    explicit UpdateEnd(std::string dir) : dir_(std::move(dir)) {
+        DirUpdater* updater = DirUpdater::getInstance();
+        updater->addEventListener(kEventTypeUpdateComplete, this,
+                                  eventHandler(&UpdateEnd::onComplete), 0);
+        updater->addEventListener(kEventTypeUpdateFailed, this, eventHandler(&UpdateEnd::onFailed),
+                                  0);
+    }
+    ~UpdateEnd() override { DirUpdater::getInstance()->removeAllForListener(this); }
+
+    void onComplete(Event* event) {
+        if (static_cast<DirUpdateCompleteEvent*>(event)->dir == dir_) ended_ = true;
+    }
+    void onFailed(Event* event) {
+        auto* failed = static_cast<DirUpdateFailedEvent*>(event);
+        if (failed->dir != dir_) return;
+        ended_ = true;
+        code_ = failed->code;
+    }
+    bool ended() const { return ended_; }
+    int code() const { return code_; }
+
+private:
+    std::string dir_;
+    bool ended_ = false;
+    int code_ = -1;
+};
+
+void pause() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace
+
+void ResourceUpdate::stopNetwork() {
+    if (!networkStarted_) return;
+    networkStarted_ = false;
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        NetMan::getInstance()->stop();
+        stopped = true;
+    });
+    while (!stopped) {
+        host_.frames(1);
+        pause();
+    }
+    stopper.join();
+}
+
+std::string ResourceUpdate::update(const std::string& dir,
+                                   const std::vector<std::string>& servers) {
+    if (!networkStarted_) {
+        if (!CommonInit()) return "error: update-dir: the network did not start";
+        networkStarted_ = true;
+    }
+    ResMan::getInstance()->clearResServers();
+    for (const std::string& server : servers) ResMan::getInstance()->addResServer(server);
+
+    UpdateEnd end(dir);
+    DirUpdater::getInstance()->addDir(dir);
+    if (!end.ended() && !ResDirMan::getInstance()->isDirLoading(dir)) {
+        return "error: update-dir: " + dir + " cannot be updated";
+    }
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
+    while (!end.ended()) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return "error: update-dir: " + dir + " did not finish within a minute";
+        }
+        host_.frames(1);
+        pause();
+    }
+    if (end.code() >= 0) {
+        return "error: update-dir: " + dir + " failed with code " + std::to_string(end.code());
+    }
+    return "ok";
+}
+
+}  // namespace headless
