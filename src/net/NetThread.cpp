@@ -2,10 +2,12 @@
 // it starts and how it ended.
 #include "net/NetThread.h"
 
-#include "net/HttpClient.h"
-#include "net/NetMan.h"
+#include <openssl/crypto.h>
 
 #include <memory>
+
+#include "net/HttpClient.h"
+#include "net/NetMan.h"
 
 void NetThread::setPriority(int index) {
     // An index without a queue leaves the thread on the queue it had.
@@ -19,6 +21,11 @@ void NetThread::run() {
         std::unique_ptr<const ReqEntry> entry(queue_->pop(kPopWaitMs));
         if (entry) perform(*entry);
     }
+    // The TLS library keeps per-thread state (its error queue) for every thread that made
+    // a request. Workers are detached, so their thread-exit cleanup can still be running
+    // when the pool's owner has seen them stop and the process ends; freeing it here, before
+    // the thread reports itself finished, leaves nothing behind.
+    OPENSSL_thread_stop();
 }
 
 void NetThread::perform(const ReqEntry& entry) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/DrawPrimitives.h"
@@ -56,6 +57,8 @@ protected:
     void SetUp() override {
         engine::FileUtils::getInstance()->setAssetsRoot(WORDSEARCH_ASSETS_DIR);
     }
+    // The nodes are autoreleased and no frame drains the pool here.
+    void TearDown() override { engine::AutoreleasePool::getInstance()->clear(); }
 };
 
 bool samePosition(const V2F_C4B_T2F& vertex, Vec2 expected) {
