@@ -2,6 +2,7 @@
 // progressive files decode to opaque RGBA; files over the size limit, truncated files and
 // files that are no JPEG are refused with a reason and leave the image as it was; the
 // texture cache takes a JPEG file as it takes a PNG.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -133,6 +134,7 @@ TEST(ImageJpegTest, TextureCacheMakesATextureOfAJpegFile) {
     EXPECT_EQ(texture->getPixelsWide(), 16);
     EXPECT_EQ(texture->getPixelsHigh(), 8);
     engine::TextureCache::getInstance()->removeTexture(texture);
+    engine::AutoreleasePool::getInstance()->clear();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Pictures made in memory join the texture cache under a key that names no file (a
 // download's URL): found again under that key, kept once, removed by it, and never
 // confused with a file of the packaged assets.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/render/Image.h"
 #include "engine/render/TextureCache.h"
@@ -11,7 +12,11 @@ namespace {
 
 class TextureCacheTest : public ::testing::Test {
 protected:
-    void TearDown() override { cache()->removeAllTextures(); }
+    // The textures are autoreleased and no frame drains the pool here.
+    void TearDown() override {
+        cache()->removeAllTextures();
+        engine::AutoreleasePool::getInstance()->clear();
+    }
     static engine::TextureCache* cache() { return engine::TextureCache::getInstance(); }
 };
 
