@@ -12,6 +12,7 @@
 #include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -248,6 +249,10 @@ void Director::reset() {
     animating_ = true;
     paused_ = false;
     displayStats_ = false;
+}
+
+void Director::purgeCachedData() {
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 }  // namespace engine

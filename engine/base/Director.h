@@ -113,6 +113,10 @@ public:
     // Replaces what setGLDefaultValues() does (the renderer installs its own).
     void setGLDefaultValuesHook(std::function<void()> hook) { glDefaultsHook_ = std::move(hook); }
 
+    // Frees cached GPU data nothing uses any more (textures only the cache holds), for
+    // a host that runs short of memory.
+    void purgeCachedData();
+
     Scheduler* getScheduler() const { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
     TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }

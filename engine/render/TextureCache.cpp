@@ -2,6 +2,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -89,6 +90,12 @@ void TextureCache::removeTextureForKey(const std::string& fileName) {
     auto found = find(fileName);
     if (found == textures_.end()) return;
     textures_.erase(found);
+}
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        it = it->second->getReferenceCount() == 1 ? textures_.erase(it) : std::next(it);
+    }
 }
 
 void TextureCache::removeAllTextures() {

@@ -31,6 +31,8 @@ public:
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& fileName);
     void removeAllTextures();
+    // Drops the textures only the cache holds (no sprite or frame uses them).
+    void removeUnusedTextures();
     size_t getTextureCount() const { return textures_.size(); }
 
     // The context-loss path: uploads every cached texture again in the current context.
