@@ -6,6 +6,8 @@
 #include "engine/base/Scheduler.h"
 #include "runtime/Time.h"
 #include "services/AdsController.h"
+#include "services/CSManager.h"
+#include "services/LogicMan.h"
 
 namespace {
 
@@ -17,9 +19,21 @@ int64_t nowMs() {
 
 // The activity pop-ups: the daily login (the logic manager's showDailyLogin) and the
 // server's message and ad activities (the activity manager's popupMessage and popupAd).
-// Neither manager is part of this build, so today these types show nothing; this is
-// the one place where they will be shown.
-void showActivityPopup(PopupType) {}
+void showActivityPopup(PopupType type) {
+    switch (type) {
+        case kPopupDailyLogin:
+            LogicMan::getInstance()->showDailyLogin();
+            break;
+        case kPopupMessageActivity:
+            CSManager::getInstance()->popupMessage();
+            break;
+        case kPopupAdActivity:
+            CSManager::getInstance()->popupAd();
+            break;
+        default:
+            break;
+    }
+}
 
 }  // namespace
 

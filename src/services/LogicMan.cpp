@@ -1,0 +1,221 @@
+// The logic manager: the framework start-up in its two halves, the deferred event
+// lists, the host's questions and the settings checks.
+#include "services/LogicMan.h"
+
+#include "audio/AudioPlayer.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/scene/AnimationCache.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "net/CommonInit.h"
+#include "platform/FlurryHelper.h"
+#include "platform/RateHelper.h"
+#include "resources/DirUpdater.h"
+#include "resources/ResMan.h"
+#include "runtime/Event.h"
+#include "runtime/EventMan.h"
+#include "runtime/Utils.h"
+#include "services/AdsController.h"
+#include "services/AsyncSlotLoadingScene.h"
+#include "services/MsgMan.h"
+#include "storage/DBController.h"
+#include "storage/Game.h"
+
+namespace {
+
+const char* const kTag = "LogicMan";
+
+engine::Scheduler* scheduler() {
+    return engine::Director::getInstance()->getScheduler();
+}
+
+void applySoundChoices() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const bool musicOn = settings->getBoolForKey(LogicMan::kMusicOnKey, true);
+    const bool effectOn = settings->getBoolForKey(LogicMan::kEffectOnKey, true);
+    AudioPlayer* audio = AudioPlayer::getInstance();
+    audio->setBackgroundMusicVolume(musicOn ? 1.0f : 0.0f);
+    audio->setEffectsVolume(effectOn ? 1.0f : 0.0f);
+}
+
+}  // namespace
+
+LogicMan* LogicMan::getInstance() {
+    static LogicMan* const instance = [] {
+        LogicMan* made = create(nullptr);
+        made->retain();  // kept for the process
+        return made;
+    }();
+    return instance;
+}
+
+LogicMan* LogicMan::create(Game* game) {
+    return engine::createAutoreleased<LogicMan>(game);
+}
+
+bool LogicMan::init(Game* game) {
+    game_ = game;
+    return true;
+}
+
+LogicMan::~LogicMan() {
+    scheduler()->unscheduleAllForTarget(this);
+    clearDelayedEvent();
+    clearPriorityEvent();
+}
+
+Game* LogicMan::game() const {
+    return game_ ? game_ : Game::getInstance();
+}
+
+// ---- Start-up -----------------------------------------------------------------------
+
+void LogicMan::startLoadingGame() {
+    if (!CommonInit()) ENGINE_LOGE(kTag, "the network did not start: requests will wait");
+    engine::Director::getInstance()->runWithScene(AsyncSlotLoadingScene::scene());
+    scheduler()->schedule([this](float dt) { startGame(dt); }, this, 0.0f, /*repeat=*/0,
+                          kStartGameDelay, /*paused=*/false, kStartGameKey);
+}
+
+void LogicMan::startGame(float) {
+    RateHelper::getInstance()->init(3, 1, 0.5f, 0.5f, true);
+    AudioPlayer::getInstance()->loadConfig();
+    MsgMan::getInstance()->init(Utils::getPlatform(), Utils::getPhpServer(),
+                                Utils::getTournamentServer(), Utils::getBlackjackHttpServer());
+    ResMan::getInstance()->addResServer(getResServerUrl());
+    applySoundChoices();
+    // The ads controller applies the ad control kept in the player settings, which it
+    // finds only once they have been read; nothing else in this start-up reads them.
+    if (!game()->hasReadSettings()) game()->getGameSettingFromDB();
+    AdsController* ads = AdsController::getInstance();
+    ads->onStart();
+    ads->cacheInterstitial();
+    ads->cacheRewardAds();
+    switchedOtherScene();
+    DirUpdater::getInstance()->addDir(kAudioDir);
+    FlurryHelper::startSession();
+    FlurryHelper::logEvent(FlurryHelper::kEnterGameEvent);
+}
+
+// ---- Deferred events ----------------------------------------------------------------
+
+void LogicMan::delayEvent(Event* event) {
+    if (event) delayedEvents_.push(event);
+}
+
+void LogicMan::delayPriorityEvent(Event* event) {
+    if (event) priorityEvents_.push_back(event);
+}
+
+void LogicMan::checkDelayedEvent() {
+    if (delayedEvents_.empty()) return;
+    Event* event = delayedEvents_.front();
+    delayedEvents_.pop();
+    EventMan::getInstance()->dispatchEvent(event);
+    delete event;
+}
+
+bool LogicMan::checkDelayedPriorityEvent() {
+    if (priorityEvents_.empty()) return false;
+    Event* event = priorityEvents_.front();
+    priorityEvents_.erase(priorityEvents_.begin());
+    EventMan::getInstance()->dispatchEvent(event);
+    delete event;
+    return true;
+}
+
+void LogicMan::clearDelayedEvent() {
+    while (!delayedEvents_.empty()) {
+        delete delayedEvents_.front();
+        delayedEvents_.pop();
+    }
+}
+
+void LogicMan::clearPriorityEvent() {
+    for (Event* event : priorityEvents_) delete event;
+    priorityEvents_.clear();
+}
+
+void LogicMan::applicationEnterForeground() {
+    checkDelayedEvent();
+}
+
+void LogicMan::switchedOtherScene() {
+    clearPriorityEvent();
+}
+
+// ---- The host's questions and the settings checks -------------------------------------
+
+bool LogicMan::isNewPlayer() const {
+    return !DBController::isDBExists();
+}
+
+bool LogicMan::IsShowNewUpdateDlg() {
+    const uint32_t current = Utils::getClientVersion();
+    if (game()->getGameSetting().clientVersion == current) return false;
+    game()->setClientVersion(current);
+    return true;
+}
+
+bool LogicMan::isFirstGetDailyBonus() const {
+    return game()->getDailyInfo().isFirstGetDailyBonus;
+}
+
+bool LogicMan::IsShowChallengeWelcome() const {
+    return game()->getGameSetting().isNoShowChallengeWelcome == 0;
+}
+
+bool LogicMan::IsShowTournamentWelcome() const {
+    return game()->getGameSetting().isNoShowTournamentWelcome == 0;
+}
+
+bool LogicMan::IsFirstConnectFB() const {
+    return game()->getGameSetting().isFirstConnectFB == 0;
+}
+
+void LogicMan::updateForOldVersion() {
+    if (game()->getGameSetting().isUpdateForOldVersion != 1) game()->setUpdateForOldVersion();
+}
+
+std::string LogicMan::getResServerUrl() const {
+    return Utils::getResServer();
+}
+
+std::string LogicMan::getFacebookResServerUrl() const {
+    return Utils::getResServer();
+}
+
+void LogicMan::purgeCachedData() {
+    engine::AnimationCache::getInstance()->removeAllAnimations();
+    engine::SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+    engine::Director::getInstance()->purgeCachedData();
+}
+
+void LogicMan::handleLoadUserDataFailed() {
+    scheduler()->schedule([this](float dt) { reloadData(dt); }, this, kReloadInterval,
+                          /*paused=*/false, kReloadDataKey);
+}
+
+void LogicMan::reloadData(float) {
+    scheduler()->unschedule(kReloadDataKey, this);
+}
+
+// ---- Social sends -------------------------------------------------------------------
+
+void LogicMan::onFBSendFreeSpinSuccess(const std::vector<std::string>& ids, int count) {
+    if (!ids.empty()) MsgMan::getInstance()->sendFreeSpin(ids, count, "facebook");
+}
+
+void LogicMan::onFBSendGemSuccess(const std::vector<std::string>& ids, int count) {
+    if (!ids.empty()) MsgMan::getInstance()->sendGem(ids, count, "facebook");
+}
+
+void LogicMan::acceptGift(int giftId, int giftType, int giftNum) {
+    MsgMan::getInstance()->acceptGift(giftId, giftType, giftNum);
+}
+
+void LogicMan::sendBindFBAccount() {
+    MsgMan::getInstance()->bindFBAccount();
+}
