@@ -87,6 +87,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
             if (!takeValue(args, i, "--script", out.scriptPath, error)) return false;
         } else if (accepted.script && arg == "--stdin") {
             out.readStdin = true;
+        } else if (arg == "--framework") {
+            out.framework = true;
         } else if (accepted.demo && arg == "--demo") {
             out.demo = true;
         } else {
@@ -112,7 +114,8 @@ void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, 
 }
 
 std::string hostUsage(const std::string& program, const OptionSet& accepted) {
-    std::string text = "usage: " + program + " [--size WxH] [--data-dir DIR] [--assets DIR]";
+    std::string text =
+        "usage: " + program + " [--size WxH] [--data-dir DIR] [--assets DIR] [--framework]";
     if (accepted.frames) text += " [--frames N]";
     if (accepted.script) text += " [--script FILE | --stdin]";
     if (accepted.demo) text += " [--demo]";

@@ -1,6 +1,7 @@
 // Command-line options shared by the desktop and headless hosts: window size, the
-// writable data directory, the packaged assets directory and a frame limit; the headless
-// host's script input and its widget demonstration.
+// writable data directory, the packaged assets directory, a frame limit and the choice of
+// the framework's start-up over the game's; the headless host's script input and its
+// widget demonstration.
 #pragma once
 
 #include <string>
@@ -17,6 +18,9 @@ struct HostOptions {
     std::string scriptPath;  // headless: --script FILE
     bool readStdin = false;  // headless: --stdin
     bool demo = false;       // headless: --demo
+    // --framework: start through the framework's start-up (network, activities, resource
+    // updates behind a loading screen) instead of the game's lobby.
+    bool framework = false;
     bool showHelp = false;
 };
 

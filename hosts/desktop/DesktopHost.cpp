@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "AdNetworkStandIn.h"
 #include "DesktopWindow.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/platform/desktop/SdlAudioBackend.h"
+#include "net/NetMan.h"
 #include "puzzle/GameConfigs.h"
 
 namespace desktop {
@@ -77,6 +80,21 @@ void selectAudio() {
     }
 }
 
+// The framework's network workers end before the process: a worker still handing an
+// answer to the main thread is let go by the frames run meanwhile.
+void stopNetwork() {
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&stopped] {
+        NetMan::getInstance()->stop();
+        stopped = true;
+    });
+    while (!stopped) {
+        engine::Director::getInstance()->mainLoop();
+        SDL_Delay(1);
+    }
+    stopper.join();
+}
+
 }  // namespace
 
 int runDesktopHost(const hostcommon::HostOptions& options) {
@@ -127,6 +145,7 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
         const double left = director->getAnimationInterval() - spent;
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
+    if (options.framework) stopNetwork();
     // Sound and the window go before the process ends; the game's singletons live on
     // until exit, as they do on the phone.
     engine::AudioEngine::getInstance()->setBackend(nullptr);

@@ -8,6 +8,7 @@
 
 #include "DesktopHost.h"
 #include "HostOptions.h"
+#include "app/NativeEntry.h"
 
 int main(int argc, char** argv) {
     const hostcommon::OptionSet accepted{/*frames=*/true, /*script=*/false};
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
         std::printf("%s", hostcommon::hostUsage("wordsearch", accepted).c_str());
         return 0;
     }
+    if (options.framework) useFrameworkStartUp();
     return desktop::runDesktopHost(options);
 }

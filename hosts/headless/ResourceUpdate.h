@@ -24,6 +24,8 @@ public:
 
     // Stops the network, if it was started, while frames keep delivering its events.
     void stopNetwork();
+    // The framework's start-up starts the network itself: it is stopped here all the same.
+    void adoptFrameworkNetwork() { networkStarted_ = true; }
 
 private:
     HeadlessHost& host_;

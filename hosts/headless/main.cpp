@@ -2,8 +2,10 @@
 // commands of --script FILE, or of standard input line by line (--stdin, the default),
 // answering each command on standard output. Diagnostics go to standard error. With
 // --demo the game starts as usual and its first screen gives way to the widget-kit
-// demonstration (WidgetDemo), which nothing in the game leads to. The update-dir command
-// brings a resource directory up to date from resource servers (ResourceUpdate).
+// demonstration (WidgetDemo), which nothing in the game leads to. With --framework it
+// starts through the framework's start-up (network, activities, resource updates behind
+// a loading screen) instead of the game's. The update-dir command brings a resource
+// directory up to date from resource servers (ResourceUpdate).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -117,6 +119,10 @@ int main(int argc, char** argv) {
     struct WallClockRestore {
         ~WallClockRestore() { Clock::setWallClockSource(nullptr); }
     } restoreWallClock;
+    if (options.framework) {
+        useFrameworkStartUp();
+        resourceUpdate.adoptFrameworkNetwork();
+    }
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;

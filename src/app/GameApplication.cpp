@@ -1,7 +1,8 @@
 // The launch sequence (the director's settings, the catalogue, the player records and
 // the rules' record store over them, the sound table and sound choice, the rating
-// prompt, analytics and the ads controller, then the lobby as the first scene) and what
-// background and foreground do to a running game.
+// prompt, analytics and the ads controller, then the lobby as the first scene), or the
+// framework's start-up in its place, and what background and foreground do to a
+// running game.
 #include "app/GameApplication.h"
 
 #include "app/GameRecordStore.h"
@@ -16,7 +17,10 @@
 #include "puzzle/GameConfigs.h"
 #include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
+#include "services/LogicMan.h"
 #include "storage/Game.h"
+
+bool GameApplication::frameworkStartUp_ = false;
 
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
@@ -24,6 +28,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60.0);
 
+    if (frameworkStartUp_) {
+        LogicMan::getInstance()->startLoadingGame();
+        return true;
+    }
     initGame();
 
     installGameScenes();

@@ -52,6 +52,10 @@ void nativeInit(int width, int height) {
     }
 }
 
+void useFrameworkStartUp() {
+    GameApplication::setFrameworkStartUp(true);
+}
+
 void nativeOnPause() {
     if (engine::Application* application = engine::Application::getInstance()) {
         application->applicationDidEnterBackground();

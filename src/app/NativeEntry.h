@@ -9,6 +9,11 @@ constexpr const char* kComeToForegroundEvent = "event_come_to_foreground";
 
 void nativeInit(int width, int height);
 
+// Called before the first nativeInit, makes the launch run the framework's start-up
+// (LogicMan::startLoadingGame: network, activities and resource updates behind a loading
+// screen) instead of the game's own; the game's start-up is the default.
+void useFrameworkStartUp();
+
 // The host's application went to the background / came back: the application's hooks.
 void nativeOnPause();
 void nativeOnResume();

@@ -19,6 +19,7 @@
 #include "runtime/Utils.h"
 #include "services/AdsController.h"
 #include "services/AsyncSlotLoadingScene.h"
+#include "services/CSManager.h"
 #include "services/MsgMan.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
@@ -97,6 +98,9 @@ void LogicMan::startGame(float) {
     DirUpdater::getInstance()->addDir(kAudioDir);
     FlurryHelper::startSession();
     FlurryHelper::logEvent(FlurryHelper::kEnterGameEvent);
+    // The framework keeps the client in step with the server from here on: the first
+    // batch of requests goes out now, then one every five minutes.
+    CSManager::getInstance()->onStart();
 }
 
 // ---- Deferred events ----------------------------------------------------------------

@@ -2,7 +2,8 @@
 // start-up: the network, protocol and event services (CommonInit), a loading scene as
 // the first scene, and half a second later startGame(), which brings up the rating
 // prompt, the sound table and volumes, the message manager, the resource servers, the
-// ads controller, the update of "audio_ogg" and analytics. The game's own launch does
+// ads controller, the update of "audio_ogg", analytics and, last, the activity manager's
+// polling of the request API. The game's own launch does
 // not run it; a host chooses one or the other. The object also keeps two lists of
 // deferred events (released one per call), answers the host's questions (a new player,
 // a new version) and checks over the player settings. Many operations are hooks without

@@ -140,7 +140,7 @@ hostcommon::HostOptions parseOk(std::vector<std::string> args,
 
 TEST(HostOptions, ReadsValuesInBothSpellings) {
     auto options = parseOk({"--size", "576x1024", "--data-dir=/tmp/d", "--assets", "/a", "--frames",
-                            "300", "--script=/s.txt"});
+                            "300", "--script=/s.txt", "--framework"});
     EXPECT_EQ(options.width, 576);
     EXPECT_EQ(options.height, 1024);
     EXPECT_EQ(options.dataDir, "/tmp/d");
@@ -148,11 +148,13 @@ TEST(HostOptions, ReadsValuesInBothSpellings) {
     EXPECT_EQ(options.frameLimit, 300);
     EXPECT_EQ(options.scriptPath, "/s.txt");
     EXPECT_FALSE(options.readStdin);
+    EXPECT_TRUE(options.framework);
 
     auto defaults = parseOk({"--stdin"});
     EXPECT_EQ(defaults.width, 0);
     EXPECT_EQ(defaults.frameLimit, -1);
     EXPECT_TRUE(defaults.readStdin);
+    EXPECT_FALSE(defaults.framework) << "the game's own start-up is the default";
 }
 
 TEST(HostOptions, RejectsBadArguments) {

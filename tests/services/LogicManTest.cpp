@@ -27,6 +27,7 @@
 #include "runtime/Utils.h"
 #include "services/AdsController.h"
 #include "services/AsyncSlotLoadingScene.h"
+#include "services/CSManager.h"
 #include "services/LogicMan.h"
 #include "services/MainLoopPump.h"
 #include "services/MsgMan.h"
@@ -84,6 +85,7 @@ protected:
     }
     void TearDown() override {
         logic_ = engine::RefPtr<LogicMan>();
+        engine::AutoreleasePool::getInstance()->clear();
         game_.reset();
         db_.reset();
         files_->setWritablePath(oldWritable_);
@@ -172,6 +174,7 @@ TEST(LogicManNewPlayer, ANewPlayerIsOneWithoutADatabaseYet) {
         Game(&db).getGameDataFromDB();
     }
     EXPECT_FALSE(logic->isNewPlayer());
+    engine::AutoreleasePool::getInstance()->clear();
     files->setWritablePath(oldWritable);
 }
 
@@ -240,19 +243,21 @@ public:
         bool adsStarted;          // the ads controller runs its tick
         bool priorityEventsLeft;  // a priority event still waits
         bool audioUpdating;       // "audio_ogg" is being brought up to date
+        bool activitiesPolled;    // the activity manager has started
     };
     HostAnswer call(const HostCall& call) override {
         const std::string name = call.className.substr(call.className.rfind('/') + 1);
         engine::AudioEngine* audio = engine::AudioEngine::getInstance();
         seen.push_back(
             {name + "." + call.methodName,
-             MsgMan::getInstance()->getPhpServer() == "http://api.test/newslots",
+             MsgMan::getInstance()->getPhpServer() == "http://127.0.0.2/newslots",
              !ResMan::getInstance()->getServers().empty() &&
-                 ResMan::getInstance()->getServers().back() == "http://res.test/newslots/",
+                 ResMan::getInstance()->getServers().back() == "http://127.0.0.3/newslots/",
              audio->getBackgroundMusicVolume() == 0.0f && audio->getEffectsVolume() == 1.0f,
              AdsController::getInstance()->isStarted(),
              LogicMan::getInstance()->priorityEventCount() > 0,
-             DirUpdater::getInstance()->isDirLoading(LogicMan::kAudioDir)});
+             DirUpdater::getInstance()->isDirLoading(LogicMan::kAudioDir),
+             CSManager::getInstance()->isStarted()});
         return HostAnswer::done();
     }
     std::vector<Seen> seen;
@@ -260,14 +265,11 @@ public:
 
 DeploymentSettings unreachableServers() {
     DeploymentSettings settings;
-    // Names under .test never resolve, so the downloads fail at once and quietly.
-    settings.resourceHost = "res.test";
-    settings.phpHost = "api.test";
-    settings.socialHost = "social.test";
-    settings.tournamentHost = "tournament.test";
-    settings.blackjackHost = "blackjack.test";
-    settings.holdemHost = "holdem.test";
-    settings.bingoHost = "bingo.test";
+    // Loopback addresses nothing listens on: the requests and downloads fail at once.
+    settings.resourceHost = "127.0.0.3";
+    settings.phpHost = "127.0.0.2";
+    settings.socialHost = settings.tournamentHost = settings.blackjackHost = "127.0.0.4";
+    settings.holdemHost = settings.bingoHost = "127.0.0.4";
     settings.requestKey = std::string(28, 'q');
     settings.responseKey = std::string(29, 'r');
     settings.packageName = "com.example.test";
@@ -322,6 +324,8 @@ TEST(LogicManStartUp, StartsTheFrameworkThenTheServicesHalfASecondLater) {
     const StartUpHost::Seen& analytics = steps[2];
     EXPECT_FALSE(analytics.priorityEventsLeft);
     EXPECT_TRUE(analytics.audioUpdating);
+    EXPECT_FALSE(analytics.activitiesPolled);
+    EXPECT_TRUE(CSManager::getInstance()->isStarted()) << "the activity manager starts last";
     EXPECT_EQ(deleted, 1);
     EXPECT_FALSE(logic->isNewPlayer()) << "the start-up reads the player settings";
 
@@ -334,7 +338,17 @@ TEST(LogicManStartUp, StartsTheFrameworkThenTheServicesHalfASecondLater) {
     EXPECT_EQ(loading->getBackground()->getPosition().x, director->getWinSize().width / 2);
     EXPECT_EQ(loading->getBackground()->getPosition().y, director->getWinSize().height / 2);
 
+    // The downloads and requests end (refused) before the pool stops, so no loader waits
+    // in a stopped queue.
+    services_support::pumpUntil(
+        [] { return !DirUpdater::getInstance()->isDirLoading(LogicMan::kAudioDir); });
+    services_support::pumpUntil([] {
+        NetMan* pool = NetMan::getInstance();
+        return pool->pendingCount(NetMan::kDownloadQueue) == 0 &&
+               pool->pendingCount(NetMan::kProtocolQueue) == 0;
+    });
     services_support::stopPumping(*NetMan::getInstance());
+    engine::AutoreleasePool::getInstance()->clear();
     JniHelpers::setOffVmHost(nullptr);
     engine::UserDefault::getInstance()->setBoolForKey(LogicMan::kMusicOnKey, true);
     director->reset();
