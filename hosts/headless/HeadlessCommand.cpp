@@ -34,7 +34,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"shot", {CommandKind::Shot, 1, 1, "shot file.png"}},
         {"dump", {CommandKind::Dump, 0, 0, "dump"}},
         {"sounds", {CommandKind::Sounds, 0, 0, "sounds"}},
-        {"ads", {CommandKind::AdsReady, 2, 2, "ads ready on|off"}},
+        {"ads", {CommandKind::AdsReady, 1, 2, "ads ready on|off | ads places"}},
         {"host-calls", {CommandKind::HostCalls, 0, 0, "host-calls"}},
         {"quit", {CommandKind::Quit, 0, 0, "quit"}},
         {"update-dir", {CommandKind::UpdateDir, 2, 4, "update-dir name server-url..."}},
@@ -121,8 +121,11 @@ bool fillArguments(const std::string& rest, const std::vector<std::string>& args
             }
             break;
         case CommandKind::AdsReady:
-            if (args[0] != "ready" || (args[1] != "on" && args[1] != "off")) {
-                error = "usage: ads ready on|off";
+            if (args.size() == 1 && args[0] == "places") {
+                out.kind = CommandKind::AdsPlaces;
+            } else if (args.size() != 2 || args[0] != "ready" ||
+                       (args[1] != "on" && args[1] != "off")) {
+                error = "usage: ads ready on|off | ads places";
             } else {
                 out.on = args[1] == "on";
             }

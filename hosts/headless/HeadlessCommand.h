@@ -22,6 +22,7 @@ enum class CommandKind {
     Dump,        // dump
     Sounds,      // sounds
     AdsReady,    // ads ready on|off
+    AdsPlaces,   // ads places
     HostCalls,   // host-calls
     UpdateDir,   // update-dir name server-url...
     Quit,        // quit

@@ -206,6 +206,9 @@ std::string HeadlessHost::execute(const Command& command) {
             if (!hooks_.setAdsReady) return "error: ads: this host has no stand-in ad network";
             hooks_.setAdsReady(command.on);
             return "ok";
+        case CommandKind::AdsPlaces:
+            if (!hooks_.adPlaces) return "error: ads: this host has no ads controller";
+            return hooks_.adPlaces();
         case CommandKind::HostCalls:
             if (!hooks_.hostCalls) return "error: host-calls: this host has no stand-in ad network";
             return hooks_.hostCalls();

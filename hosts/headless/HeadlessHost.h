@@ -42,6 +42,8 @@ struct HostHooks {
     // frames while it downloads; the answer line. Empty when the host has none.
     std::function<std::string(const std::string& dir, const std::vector<std::string>& servers)>
         updateDir;
+    // The ads controller's places as one line of JSON; empty when the host has none.
+    std::function<std::string()> adPlaces;
 };
 
 constexpr int kDefaultWidth = 720;

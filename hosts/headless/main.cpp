@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include <json/writer.h>
+
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
@@ -29,6 +31,7 @@
 #include "runtime/Clock.h"
 #include "scenes/FiveStarNode.h"
 #include "scenes/TrackedMenuScene.h"
+#include "services/AdsController.h"
 
 namespace {
 
@@ -60,6 +63,26 @@ void describeGameNode(engine::Node* node, Json::Value& out) {
             out["caption"] = caption->getString();
         }
     }
+}
+
+// The ads controller's four places in index order: what the built-in settings or the
+// server's ad control made of them, and how far each has counted down.
+std::string adPlacesJson() {
+    Json::Value places(Json::arrayValue);
+    for (int index = 0; index < AdsController::kPlaceCount; ++index) {
+        const AdsController::ADStruct& place = AdsController::getInstance()->getPlace(index);
+        Json::Value entry(Json::objectValue);
+        entry["showAds"] = place.showAds;
+        entry["showInterval"] = place.showInterval;
+        entry["countdown"] = place.countdown;
+        entry["ready"] = place.ready;
+        places.append(entry);
+    }
+    Json::Value root(Json::objectValue);
+    root["places"] = places;
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, root);
 }
 
 }  // namespace
@@ -103,7 +126,9 @@ int main(int argc, char** argv) {
         [&adNetwork] { return adNetwork.takeCallsJson(); },
         [&resources](const std::string& dir, const std::vector<std::string>& servers) {
             return resources->update(dir, servers);
-        }};
+        },
+        adPlacesJson};
+    ;
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.
     headless::ResourceUpdate resourceUpdate(host);

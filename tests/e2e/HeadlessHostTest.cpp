@@ -91,7 +91,8 @@ protected:
                                             },
                                             /*setAdsReady=*/{},
                                             /*hostCalls=*/{},
-                                            /*updateDir=*/{}});
+                                            /*updateDir=*/{},
+                                            /*adPlaces=*/{}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;

@@ -57,7 +57,7 @@ TEST(HeadlessCommandLine, ParsesEveryCommand) {
     }
 }
 
-TEST(HeadlessCommandLine, TheAdsSwitchTakesOnOrOff) {
+TEST(HeadlessCommandLine, TheAdsSwitchTakesOnOrOffAndThePlacesAreAsked) {
     for (const bool on : {true, false}) {
         Command command;
         std::string error;
@@ -66,6 +66,10 @@ TEST(HeadlessCommandLine, TheAdsSwitchTakesOnOrOff) {
         EXPECT_EQ(command.kind, CommandKind::AdsReady);
         EXPECT_EQ(command.on, on) << line;
     }
+    Command command;
+    std::string error;
+    ASSERT_EQ(headless::parseCommand("ads places", command, error), ParseResult::Ok) << error;
+    EXPECT_EQ(command.kind, CommandKind::AdsPlaces);
 }
 
 TEST(HeadlessCommandLine, UpdateDirNamesTheDirectoryAndItsServers) {
@@ -117,6 +121,8 @@ TEST(HeadlessCommandLine, RejectsMalformedLines) {
         "ads ready yes",
         "ads on ready",
         "ads ready on now",
+        "ads places now",
+        "ads ready places",
         "host-calls all",
         "update-dir",
         "update-dir audio_ogg",
