@@ -43,6 +43,21 @@ bool isHostName(const std::string& host) {
     return host.find("..") == std::string::npos;
 }
 
+// A host name, optionally followed by ":" and a port from 1 to 65535 for a server that
+// does not listen on the standard port (a development server on this machine).
+bool isHostAndPort(const std::string& value) {
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        return isHostName(value);
+    }
+    const std::string port = value.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.front() == '0' ||
+        port.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    return isHostName(value.substr(0, colon)) && std::stol(port) <= 65535;
+}
+
 bool isPrintableAscii(const std::string& text) {
     for (char c : text) {
         if (c < 0x20 || c > 0x7e) {
@@ -158,16 +173,17 @@ bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& 
         return false;
     }
     DeploymentSettings parsed;
-    const char* host = "a bare host name";
+    const char* host = "a bare host name with an optional :port";
     const bool ok =
-        readChecked(root, "servers", "resource", parsed.resourceHost, error, isHostName, host) &&
-        readChecked(root, "servers", "php", parsed.phpHost, error, isHostName, host) &&
-        readChecked(root, "servers", "social", parsed.socialHost, error, isHostName, host) &&
-        readChecked(root, "servers", "tournament", parsed.tournamentHost, error, isHostName,
+        readChecked(root, "servers", "resource", parsed.resourceHost, error, isHostAndPort, host) &&
+        readChecked(root, "servers", "php", parsed.phpHost, error, isHostAndPort, host) &&
+        readChecked(root, "servers", "social", parsed.socialHost, error, isHostAndPort, host) &&
+        readChecked(root, "servers", "tournament", parsed.tournamentHost, error, isHostAndPort,
                     host) &&
-        readChecked(root, "servers", "blackjack", parsed.blackjackHost, error, isHostName, host) &&
-        readChecked(root, "servers", "holdem", parsed.holdemHost, error, isHostName, host) &&
-        readChecked(root, "servers", "bingo", parsed.bingoHost, error, isHostName, host) &&
+        readChecked(root, "servers", "blackjack", parsed.blackjackHost, error, isHostAndPort,
+                    host) &&
+        readChecked(root, "servers", "holdem", parsed.holdemHost, error, isHostAndPort, host) &&
+        readChecked(root, "servers", "bingo", parsed.bingoHost, error, isHostAndPort, host) &&
         readChecked(root, "keys", "request", parsed.requestKey, error, isPrintableAscii,
                     "printable ASCII") &&
         readChecked(root, "keys", "response", parsed.responseKey, error, isPrintableAscii,

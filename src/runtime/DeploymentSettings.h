@@ -10,8 +10,10 @@
 //     "application": { "packageName": "com.example.app", "iconUrl": "http://..." }
 //   }
 //
-// HOST is a bare host name or IPv4 address (no scheme, port or path; those are fixed by
-// the server table in Utils). Every member is required.
+// HOST is a bare host name or IPv4 address (no scheme or path; those are fixed by the
+// server table in Utils), optionally followed by ":PORT" when that server does not listen
+// on the table's port, as a development server on this machine does. Every member is
+// required.
 //
 // Where the file is found: the path in the environment variable WORDSEARCH_DEPLOYMENT
 // when it is set (and only there); otherwise "config/deployment.json" through the

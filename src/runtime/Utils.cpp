@@ -415,8 +415,13 @@ struct ServerTable {
     uint64_t generation = UINT64_MAX;
 };
 
-std::string baseUrl(const std::string& host, const char* portAndPath) {
-    return host.empty() ? std::string() : "http://" + host + portAndPath;
+// A host given with its own port keeps it in place of the table's port.
+std::string baseUrl(const std::string& host, const char* port, const char* path) {
+    if (host.empty()) {
+        return std::string();
+    }
+    const bool ownPort = host.find(':') != std::string::npos;
+    return "http://" + host + (ownPort ? "" : port) + path;
 }
 
 // Rebuilt when the deployment settings change; the strings keep their addresses.
@@ -427,13 +432,13 @@ const ServerTable& serverTable() {
     const uint64_t generation = DeploymentSettings::generation();
     if (table->generation != generation) {
         const DeploymentSettings& s = DeploymentSettings::current();
-        table->res = baseUrl(s.resourceHost, "/newslots/");
-        table->php = baseUrl(s.phpHost, "/newslots");
-        table->social = baseUrl(s.socialHost, "/SocialServer/protocol");
-        table->tournament = baseUrl(s.tournamentHost, "/ReelhavenServer/protocol");
-        table->blackjack = baseUrl(s.blackjackHost, "/BlackjackServer/protocol");
-        table->holdem = baseUrl(s.holdemHost, ":8080/HoldemServer/protocol");
-        table->bingo = baseUrl(s.bingoHost, ":8080/BingoServer/protocol");
+        table->res = baseUrl(s.resourceHost, "", "/newslots/");
+        table->php = baseUrl(s.phpHost, "", "/newslots");
+        table->social = baseUrl(s.socialHost, "", "/SocialServer/protocol");
+        table->tournament = baseUrl(s.tournamentHost, "", "/ReelhavenServer/protocol");
+        table->blackjack = baseUrl(s.blackjackHost, "", "/BlackjackServer/protocol");
+        table->holdem = baseUrl(s.holdemHost, ":8080", "/HoldemServer/protocol");
+        table->bingo = baseUrl(s.bingoHost, ":8080", "/BingoServer/protocol");
         table->generation = generation;
     }
     return *table;

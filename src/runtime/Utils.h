@@ -4,7 +4,7 @@
 //
 // Server host names, the data-file key, the package name and the icon URL come from the
 // deployment settings (DeploymentSettings); the scheme, ports and paths of the server
-// table are fixed here. File, string and time functions hold no shared state and may
+// table are fixed here, except that a host given with its own port keeps that port. File, string and time functions hold no shared state and may
 // run on any thread; the lazily cached platform name and GL scale, and the engine
 // queries, are main-thread only.
 #pragma once

@@ -50,6 +50,17 @@ TEST(DeploymentSettingsTest, TemplateAndPackagedCopyParseToTheSameValues) {
     EXPECT_EQ(packaged.iconUrl, fromTemplate.iconUrl);
 }
 
+TEST(DeploymentSettingsTest, HostsMayNameTheirOwnPort) {
+    Json::Value value = templateJson();
+    value["servers"]["php"] = "127.0.0.1:8765";
+    value["servers"]["resource"] = "localhost:65535";
+    DeploymentSettings out;
+    std::string error;
+    ASSERT_TRUE(DeploymentSettings::parse(text(value), out, error)) << error;
+    EXPECT_EQ(out.phpHost, "127.0.0.1:8765");
+    EXPECT_EQ(out.resourceHost, "localhost:65535");
+}
+
 TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault) {
     struct Case {
         const char* what;
@@ -63,8 +74,18 @@ TEST(DeploymentSettingsTest, InvalidFilesAreRejectedNamingTheFault) {
          "servers.resource"},
         {"host with path", [](Json::Value& v) { v["servers"]["bingo"] = "bingo.example/x"; },
          "servers.bingo"},
-        {"host with port", [](Json::Value& v) { v["servers"]["holdem"] = "holdem.example:81"; },
+        {"port zero", [](Json::Value& v) { v["servers"]["holdem"] = "holdem.example:0"; },
          "servers.holdem"},
+        {"port past 65535", [](Json::Value& v) { v["servers"]["php"] = "127.0.0.1:65536"; },
+         "servers.php"},
+        {"port not a number", [](Json::Value& v) { v["servers"]["php"] = "127.0.0.1:80a"; },
+         "servers.php"},
+        {"colon without port", [](Json::Value& v) { v["servers"]["php"] = "127.0.0.1:"; },
+         "servers.php"},
+        {"two ports", [](Json::Value& v) { v["servers"]["resource"] = "res.example:81:82"; },
+         "servers.resource"},
+        {"port without host", [](Json::Value& v) { v["servers"]["resource"] = ":8080"; },
+         "servers.resource"},
         {"host not a string", [](Json::Value& v) { v["servers"]["social"] = 7; }, "servers.social"},
         {"key with control byte", [](Json::Value& v) { v["keys"]["request"] = "abc\ndef"; },
          "keys.request"},

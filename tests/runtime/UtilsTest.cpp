@@ -208,6 +208,18 @@ TEST_F(UtilsSettingsTest, ServerTableJoinsDeploymentHostsWithFixedPortsAndPaths)
     EXPECT_EQ(Utils::getOutKeyFile(), "0123456789abcdefghijklmnopqr");
 }
 
+TEST_F(UtilsSettingsTest, HostWithItsOwnPortKeepsItInPlaceOfTheTablePort) {
+    DeploymentSettings local = DeploymentSettings::current();
+    local.phpHost = "127.0.0.1:8765";
+    local.resourceHost = "127.0.0.1:8765";
+    local.holdemHost = "127.0.0.1:9000";
+    DeploymentSettings::install(local);
+    EXPECT_EQ(Utils::getPhpServer(), "http://127.0.0.1:8765/newslots");
+    EXPECT_EQ(Utils::getResServer(), "http://127.0.0.1:8765/newslots/");
+    EXPECT_EQ(Utils::getHoldemHttpServer(), "http://127.0.0.1:9000/HoldemServer/protocol");
+    EXPECT_EQ(Utils::getBingoHttpServer(), "http://bingo.test:8080/BingoServer/protocol");
+}
+
 TEST_F(UtilsSettingsTest, ServerReferencesStayValidWhenSettingsChange) {
     const std::string& php = Utils::getPhpServer();
     DeploymentSettings other = DeploymentSettings::current();
