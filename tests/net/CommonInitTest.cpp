@@ -1,13 +1,13 @@
 // The framework start-up: it records the main thread, schedules the event drain every
 // frame and the memory monitor every 15 seconds, and starts the process-wide network
 // pool, whose workers then answer requests.
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/CommonInit.h"
 #include "net/NetMan.h"
 #include "net/RecordingHandler.h"
 #include "platform/MemoryMonitor.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
-#include "support/LoopbackHttpServer.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"

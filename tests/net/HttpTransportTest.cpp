@@ -3,11 +3,11 @@
 // redirects, error statuses, compressed bodies, binary POST bodies, stalls, trickles,
 // truncated and oversized bodies, refused connections and bad queue indices. Time
 // limits are cut to one second through the request's own timeout.
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/Protocol.h"
 #include "net/ProtocolFixtures.h"
 #include "net/RecordingHandler.h"
-#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

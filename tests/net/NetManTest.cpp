@@ -2,10 +2,10 @@
 // another, queue 0 runs three at once, requests queued before init() wait for it, stop()
 // discards what is still queued without calling a handler, and a null handler is
 // refused. Against a real server on 127.0.0.1.
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/ProtocolFixtures.h"
 #include "net/RecordingHandler.h"
-#include "support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // server on 127.0.0.1 answers posted questions; answers reach their processor on the
 // main thread, and every request that yields no message raises the error event with
 // the request's URL, scrambled body and type.
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/Processor.h"
 #include "net/ProtocolEvents.h"
@@ -10,7 +11,6 @@
 #include "net/ProtocolManager.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
-#include "support/LoopbackHttpServer.h"
 
 #include "engine/base/Director.h"
 

@@ -6,7 +6,7 @@
 // an honest length, so only the content is wrong), or hold the request until released.
 #pragma once
 
-#include "support/LoopbackHttpServer.h"
+#include "httpserver/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
 #include <condition_variable>

@@ -1,6 +1,7 @@
 // The message manager against a request API on 127.0.0.1: each of the six activity
 // requests goes to base + "/" + application identifier + its script, with the client's
 // fields; init keeps the server strings; a failed request changes nothing.
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/ProtocolFixtures.h"
 #include "net/ProtocolMan.h"
@@ -8,7 +9,6 @@
 #include "runtime/Utils.h"
 #include "services/C2SProto.h"
 #include "services/MsgMan.h"
-#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
 #include "services/MainLoopPump.h"

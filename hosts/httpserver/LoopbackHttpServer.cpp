@@ -1,8 +1,8 @@
-// The loopback HTTP/1.1 test server: POSIX sockets on 127.0.0.1, a thread per
-// connection, a self-pipe that wakes every blocked poll at stop, and the request
-// parsing a test needs (request line, headers, a Content-Length body, Expect:
-// 100-continue).
-#include "support/LoopbackHttpServer.h"
+// The loopback HTTP/1.1 server: POSIX sockets on 127.0.0.1, a thread per connection, a
+// self-pipe that wakes every blocked poll at stop, and the request parsing its clients
+// need (request line, headers, a Content-Length body, Expect: 100-continue). A request
+// it cannot read (a malformed or oversized length) closes its connection unanswered.
+#include "httpserver/LoopbackHttpServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -54,8 +56,14 @@ const char* reasonOf(int status) {
             return "Moved Permanently";
         case 302:
             return "Found";
+        case 400:
+            return "Bad Request";
+        case 403:
+            return "Forbidden";
         case 404:
             return "Not Found";
+        case 405:
+            return "Method Not Allowed";
         case 500:
             return "Internal Server Error";
         default:
@@ -75,6 +83,16 @@ std::string compress(const std::string& data, int windowBits) {
     out.resize(stream.total_out);
     deflateEnd(&stream);
     return out;
+}
+
+// A Content-Length value: decimal digits only, at most `limit`.
+bool parseLength(const std::string& text, size_t limit, size_t& length) {
+    if (text.empty() || text.size() > 12 ||
+        text.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    length = static_cast<size_t>(std::strtoull(text.c_str(), nullptr, 10));
+    return length <= limit;
 }
 
 }  // namespace
@@ -112,17 +130,28 @@ HttpReply HttpReply::deflated(const std::string& body) {
     return reply;
 }
 
-LoopbackHttpServer::LoopbackHttpServer() {
-    if (::pipe(wakePipe_) != 0) return;
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+LoopbackHttpServer::LoopbackHttpServer(int port) {
+    if (port < 0 || port > 65535) {
+        listenError_ = "port " + std::to_string(port) + " is not between 0 and 65535";
+        return;
+    }
+    if (::pipe(wakePipe_) != 0 ||
+        (listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) < 0) {
+        listenError_ = std::strerror(errno);
+        return;
+    }
+    // A server restarted on its port must not wait for the old connections' TIME_WAIT.
+    const int reuse = 1;
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t length = sizeof(address);
     if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
         ::listen(listenFd_, 128) != 0 ||
         ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        listenError_ = std::strerror(errno);
         return;
     }
     port_ = ntohs(address.sin_port);
@@ -160,6 +189,11 @@ void LoopbackHttpServer::routePrefix(const std::string& prefix, HttpRoute route)
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+void LoopbackHttpServer::setRecording(bool on) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    recording_ = on;
 }
 
 std::vector<HttpRequest> LoopbackHttpServer::requests() {
@@ -238,8 +272,10 @@ bool LoopbackHttpServer::readRequest(int fd, HttpRequest& request) {
     }
     size_t length = 0;
     const auto contentLength = request.headers.find("content-length");
-    if (contentLength != request.headers.end()) length = std::stoul(contentLength->second);
-    if (length > kMaxRequestBytes) return false;
+    if (contentLength != request.headers.end() &&
+        !parseLength(contentLength->second, kMaxRequestBytes, length)) {
+        return false;
+    }
     const auto expect = request.headers.find("expect");
     if (expect != request.headers.end() && lowerCase(expect->second) == "100-continue") {
         if (!sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return false;
@@ -261,7 +297,7 @@ void LoopbackHttpServer::serve(int fd) {
     HttpRoute route;
     {
         std::lock_guard<std::mutex> guard(mutex_);
-        requests_.push_back(request);
+        if (recording_) requests_.push_back(request);
         const auto found = routes_.find(request.path);
         if (found != routes_.end()) {
             route = found->second;

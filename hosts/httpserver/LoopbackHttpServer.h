@@ -1,10 +1,11 @@
-// A small threaded HTTP/1.1 server on 127.0.0.1 for tests and benchmarks: it listens on
-// a free port, serves each connection on a thread of its own with one request and one
-// response ("Connection: close"), and answers from routes the test registers by path.
-// Beside whole bodies a route can stall after reading the request, trickle its body a
-// byte at a time, or announce more bytes than it sends. Every request received is
-// recorded for the test to inspect. The destructor releases stalled connections and
-// joins every thread.
+// A small threaded HTTP/1.1 server on 127.0.0.1 for tests, benchmarks and the
+// development server: it listens on a free port (or the one asked for), serves each
+// connection on a thread of its own with one request and one response ("Connection:
+// close"), and answers from routes registered by path. Beside whole bodies a route can
+// stall after reading the request, trickle its body a byte at a time, or announce more
+// bytes than it sends. Every request received is recorded for a test to inspect, unless
+// recording is switched off. The destructor releases stalled connections and joins
+// every thread.
 #pragma once
 
 #include <atomic>
@@ -56,7 +57,8 @@ std::string deflateCompress(const std::string& data);
 
 class LoopbackHttpServer {
 public:
-    LoopbackHttpServer();
+    // Listens on 127.0.0.1:`port`, or on a free port when `port` is 0.
+    explicit LoopbackHttpServer(int port = 0);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -69,10 +71,16 @@ public:
     // of several matching prefixes the longest wins.
     void routePrefix(const std::string& prefix, HttpRoute route);
 
+    // Whether the server is listening; if not, listenError() says why.
+    bool listening() const { return port_ != 0; }
+    const std::string& listenError() const { return listenError_; }
     int port() const { return port_; }
     // "http://127.0.0.1:<port><path>".
     std::string url(const std::string& path) const;
 
+    // Off: requests are still routed but no longer kept, so a long-running server does
+    // not grow (requests() and waitForRequests() then see none).
+    void setRecording(bool on);
     std::vector<HttpRequest> requests();
     size_t requestCount();
     // Connections accepted so far (each carries at most one request).
@@ -98,14 +106,16 @@ private:
     int listenFd_ = -1;
     int wakePipe_[2] = {-1, -1};  // written once at stop; every poll watches the read end
     int port_ = 0;
+    std::string listenError_;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> connectionsAccepted_{0};
     std::thread acceptThread_;
     std::list<std::unique_ptr<Connection>> connections_;  // accept thread only until stop
 
-    std::mutex mutex_;  // guards routes_ and requests_
+    std::mutex mutex_;  // guards routes_, recording_ and requests_
     std::condition_variable requestArrived_;
     std::map<std::string, HttpRoute> routes_;
     std::map<std::string, HttpRoute> prefixRoutes_;
+    bool recording_ = true;
     std::vector<HttpRequest> requests_;
 };
