@@ -249,6 +249,8 @@ TEST_F(DevServerTest, ScriptFaultsAreAnsweredWithTheirStatusAndLogged) {
         {"no answer file", 15, clientRequestBody<C2SAdsActivity>("google"), 404},
         {"request under another key", 14, scrambledWithTheWrongKey, 400},
         {"plain text request", 14, "{\"type\": 14}", 400},
+        {"request not an object", 14,
+         devserver::ScriptAnswers::scramble(DeploymentSettings::current().requestKey, "[14]"), 400},
         {"empty request", 14, "", 400},
     };
     for (const Case& c : cases) {
@@ -295,6 +297,13 @@ TEST_F(DevServerTest, ManifestsMadeFromTheTreeListEveryFileAndFollowItsChanges) 
     EXPECT_NE(Utils::trim(changed), version);
     ASSERT_TRUE(parseFilesMD5(get("audio_ogg/files.md5"), listed));
     EXPECT_EQ(listed["audio_ogg/btn-click.ogg"].md5, md5Hex("newer click"));
+
+    // A version written into the tree is served as it is, and is no file of the list.
+    temp_.write("tree/audio_ogg/all.md5", "audio 3\n");
+    EXPECT_EQ(get("audio_ogg/all.md5"), "audio 3\n");
+    ASSERT_TRUE(parseFilesMD5(get("audio_ogg/files.md5"), listed));
+    EXPECT_EQ(listed.count("audio_ogg/all.md5"), 0u);
+    EXPECT_EQ(listed.size(), 3u);
 }
 
 TEST_F(DevServerTest, ManifestsInTheTreeAreServedAsTheyAre) {
