@@ -6,6 +6,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
+#include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/ProtocolFixtures.h"
 #include "net/ProtocolMan.h"
@@ -26,7 +27,6 @@
 #include "services/S2CProcessors.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "support/LoopbackHttpServer.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
