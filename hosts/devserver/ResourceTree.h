@@ -43,7 +43,9 @@ public:
     std::string makeFilesMD5(const std::string& dir, std::string* skipped = nullptr) const;
     static std::string makeAllMD5(const std::string& filesMD5);
 
-    // The resource path a URL path names, or false with the reason.
+    // The resource path that a decoded, plainly relative URL path (after the resource
+    // base) names: "update_dir/blackjack_100/blackjack/x" names "blackjack/x"; false with
+    // the reason for a URL the client would not ask for.
     static bool resourcePathOf(const std::string& urlPath, std::string& path, std::string& why);
 
 private:

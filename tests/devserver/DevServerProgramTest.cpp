@@ -1,6 +1,7 @@
 // The wordsearch-devserver program: it runs out of the box on the sample folder, prints
 // the address it listens on and a line per request, keeps the request log in order,
-// stops cleanly on SIGTERM, and refuses bad input with a message that names it.
+// stops cleanly on SIGTERM or SIGINT and starts again on the same port at once, and
+// refuses bad input with a message that names it.
 #include "net/HttpClient.h"
 #include "runtime/JsonText.h"
 #include "support/TempDir.h"
@@ -112,7 +113,7 @@ std::string startServer(DevServerProcess& server, const std::vector<std::string>
     return line.substr(std::string("listening on ").size());
 }
 
-TEST(DevServerProgramTest, RunsOnTheSampleReportingEachRequestAndStopsOnSigterm) {
+TEST(DevServerProgramTest, RunsOnTheSampleReportingEachRequestAndRestartsOnItsPort) {
     TempDir temp;
     DevServerProcess server;
     const std::string base =
@@ -147,6 +148,14 @@ TEST(DevServerProgramTest, RunsOnTheSampleReportingEachRequestAndStopsOnSigterm)
 
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait(), 0);
+
+    // Back on the same port at once, though the connections it closed still linger.
+    const std::string port = base.substr(base.rfind(':') + 1);
+    DevServerProcess again;
+    ASSERT_EQ(startServer(again, {"--port", port}), base);
+    EXPECT_TRUE(HttpClient::get(base + "/newslots/audio_ogg/all.md5", body, 10));
+    again.signal(SIGINT);
+    EXPECT_EQ(again.wait(), 0);
 }
 
 TEST(DevServerProgramTest, BadInputStopsTheProgramWithAMessageNamingIt) {
