@@ -56,7 +56,8 @@ void ImageLoader::onEventLoadComplete(Event* event) {
     }
     engine::Image image;
     const auto* bytes = reinterpret_cast<const unsigned char*>(loader->data.data());
-    if (loader->data.empty() || !image.loadPng(bytes, loader->data.size())) {
+    // PNG or JPEG, told apart by the bytes themselves whatever the URL says.
+    if (loader->data.empty() || !image.load(bytes, loader->data.size())) {
         onLoadFail();
         return;
     }

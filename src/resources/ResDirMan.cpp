@@ -189,7 +189,10 @@ void ResDirMan::onLoadFileStart(int id, const std::string& path, int attempt) {
 
 void ResDirMan::onLoadFileSuccess(int id, const std::string& path, const std::string& data) {
     Entry* entry = find(id);
-    if (!entry) return;
+    if (!entry) {
+        discardLateDownload(path);
+        return;
+    }
     auto loading = entry->loadingFiles.find(path);
     if (loading != entry->loadingFiles.end()) {
         entry->loadedSize += loading->second.size;
@@ -222,7 +225,6 @@ void ResDirMan::startNextFile(int id, Entry& entry) {
 void ResDirMan::onLoadSuccess(int id) {
     Entry* entry = find(id);
     if (!entry) return;
-    deleteStaleFiles(*entry);
     if (!mergeSaveToCache(*entry)) {
         onLoadFail(id, "", ResDirHandler::kMergeFailed);
         return;
@@ -238,6 +240,16 @@ void ResDirMan::onLoadFail(int id, const std::string& path, int code) {
     const std::string dir = entry->dir;
     std::unique_ptr<ResDirHandler> handler = finish(id);
     handler->onLoadFail(dir, path, code);
+}
+
+void ResDirMan::discardLateDownload(const std::string& path) {
+    // A download that was still running when its update failed has just been saved into
+    // the temporary folder the update already removed. Nothing will merge it, so the
+    // folder goes again, unless a newer update of the directory works in it now (that
+    // update removes it when it ends, and its merge checks every file it copies).
+    const std::string dir = path.substr(0, path.find('/'));
+    if (dir.empty() || dir == path || isDirLoading(dir)) return;
+    Utils::rmdir(Utils::getTempDirectory() + dir);
 }
 
 std::unique_ptr<ResDirHandler> ResDirMan::finish(int id) {
@@ -293,10 +305,13 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
     return true;
 }
 
-void ResDirMan::deleteStaleFiles(const Entry& entry) {
+void ResDirMan::deleteStaleFiles(Entry& entry) {
     // Only the cache's copy goes, and only for a path inside this directory: a packaged
-    // copy stays, and a local list cannot name anything elsewhere.
+    // copy stays, and a local list cannot name anything elsewhere. The line goes in every
+    // case, so a file the server lists again later is fetched again rather than taken for
+    // the copy that was deleted here.
     for (const std::string& path : entry.staleFiles) {
+        entry.localFiles.erase(path);
         if (!acceptsRemotePath(entry, path)) continue;
         const std::string cached = ResMan::getResCachePath(path);
         if (Utils::isFileExist(cached)) {
@@ -306,6 +321,20 @@ void ResDirMan::deleteStaleFiles(const Entry& entry) {
     }
 }
 
+bool ResDirMan::copyCheckedFile(const Entry& entry, const std::string& path,
+                                const FileAttr& attr) {
+    // The bytes were checked when they arrived; checking them again here keeps a temporary
+    // file that changed since (a late download of a failed update saved over it) out of
+    // the cache, where its line would call it current.
+    std::string data;
+    if (!Utils::readFromFile(entry.tempDir + path, data)) return false;
+    if (!matchesFileAttr(data, attr)) {
+        ENGINE_LOGW(kTag, "%s changed in the temporary folder", path.c_str());
+        return false;
+    }
+    return Utils::writeToFile(ResMan::getResCachePath(path), data);
+}
+
 // ---- Merge -----------------------------------------------------------------------------
 
 void ResDirMan::step() {
@@ -313,24 +342,27 @@ void ResDirMan::step() {
 }
 
 bool ResDirMan::mergeSaveToCache(Entry& entry) {
-    if (entry.loadedFiles.empty()) return true;
+    if (entry.loadedFiles.empty() && entry.staleFiles.empty()) return true;
     const std::string root = ResMan::getResCacheRoot();
     const std::string filesPath = root + entry.dirPath + kFilesMD5;
     const std::string allPath = root + entry.dirPath + kAllMD5;
 
-    // First the cache stops claiming what is about to change: the changed files leave the
-    // list and the version goes, so every moment of the merge is a true state.
+    // First the cache stops claiming what is about to change: the changed and the stale
+    // files leave the list and the version goes, so every moment of the merge is a true
+    // state.
     FileAttrMap unchanged = entry.localFiles;
     for (const auto& loaded : entry.loadedFiles) unchanged.erase(loaded.first);
+    for (const std::string& stale : entry.staleFiles) unchanged.erase(stale);
     step();
     if (!Utils::writeToFile(filesPath, renderFilesMD5(unchanged))) return false;
     step();
     Utils::rmFile(allPath);
 
+    deleteStaleFiles(entry);
     bool ok = true;
     for (const auto& [path, attr] : entry.loadedFiles) {
         step();
-        if (Utils::copyFile(entry.tempDir + path, root + path)) {
+        if (copyCheckedFile(entry, path, attr)) {
             entry.localFiles[path] = attr;
         } else {
             ENGINE_LOGW(kTag, "cannot copy %s into the cache", path.c_str());

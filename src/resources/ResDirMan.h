@@ -8,10 +8,11 @@
 // Manifests are outside data: a remote list naming a path that is not a safe relative path
 // inside its own directory is invalid as a whole, and nothing is ever written, copied or
 // deleted outside the writable directory's resource tree and its tmp/ folder. The merge
-// replaces each file atomically and keeps the cached manifests true at every moment: the
-// changed files' lines leave "files.md5" and "all.md5" goes before any file is replaced,
-// and both are written back (atomically) only after the files, so a crash never records a
-// version whose files are not all there. Main thread only.
+// checks each downloaded file once more, replaces it atomically, and keeps the cached
+// manifests true at every moment: the lines of the changed files and of the files the
+// server no longer lists leave "files.md5" and "all.md5" goes before any file is replaced
+// or deleted, and both are written back (atomically) only after the files, so a crash
+// never records a version whose files are not all there. Main thread only.
 #pragma once
 
 #include "resources/FilesMD5.h"
@@ -42,8 +43,9 @@ public:
         FileAttrMap pendingFiles;
         FileAttrMap loadedFiles;
         FileAttrMap loadingFiles;
-        std::set<std::string>
-            staleFiles;  // listed locally only; deleted once all downloads succeeded
+        // Listed locally only: their cache copies and lines go in the merge, once every
+        // download succeeded.
+        std::set<std::string> staleFiles;
         int64_t totalSize = 0;
         int64_t extraSize = 0;
         int64_t loadedSize = 0;
@@ -92,7 +94,9 @@ private:
     static std::string localManifest(const std::string& resourcePath);
     bool acceptsRemotePath(const Entry& entry, const std::string& path) const;
     void startNextFile(int id, Entry& entry);
-    void deleteStaleFiles(const Entry& entry);
+    void deleteStaleFiles(Entry& entry);
+    bool copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr);
+    void discardLateDownload(const std::string& path);
     void step();
     // Removes the entry and its temporary folder; gives back its handler.
     std::unique_ptr<ResDirHandler> finish(int id);

@@ -1,5 +1,5 @@
-// The remote image node against the loopback resource server: the picture takes the
-// placeholder's place, a second node for the URL needs no request, failures show the
+// The remote image node against the loopback resource server: the picture (PNG or JPEG)
+// takes the placeholder's place, a second node for the URL needs no request, failures show the
 // failure node (or keep the placeholder), and a node destroyed mid-download is not called.
 #include "resources/ImageLoader.h"
 #include "resources/ResourceFixture.h"
@@ -47,7 +47,10 @@ protected:
             }
         }
         ASSERT_TRUE(image.savePngFile(temp_ / "pic.png"));
+        ASSERT_TRUE(image.saveJpegFile(temp_ / "pic.jpg", 90));
         server_.put("pics/a.png", read(temp_ / "pic.png"));
+        // A JPEG under a name that says PNG: the bytes decide how it is decoded.
+        server_.put("pics/photo.png", read(temp_ / "pic.jpg"));
         server_.put("pics/text.png", "this is no picture");
     }
     void TearDown() override {
@@ -77,16 +80,18 @@ protected:
 };
 
 TEST_F(ImageLoaderTest, PictureTakesThePlaceholdersPlace) {
-    for (const bool withFailNode : {false, true}) {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        const Shown shown = show("pics/a.png", withFailNode);
-        ASSERT_NE(shown.node->lastSprite, nullptr) << withFailNode;
-        EXPECT_EQ(shown.node->getChildrenCount(), 1u);
-        EXPECT_TRUE(isChild(shown, shown.node->lastSprite));
-        EXPECT_FALSE(isChild(shown, shown.placeholder.get()));
-        EXPECT_FALSE(isChild(shown, shown.failNode.get()));
-        EXPECT_EQ(shown.node->lastSprite->getTexture()->getPixelsWide(), 3);
-        EXPECT_EQ(shown.node->lastSprite->getTexture()->getPixelsHigh(), 2);
+    for (const char* path : {"pics/a.png", "pics/photo.png"}) {
+        for (const bool withFailNode : {false, true}) {
+            engine::TextureCache::getInstance()->removeAllTextures();
+            const Shown shown = show(path, withFailNode);
+            ASSERT_NE(shown.node->lastSprite, nullptr) << path << " " << withFailNode;
+            EXPECT_EQ(shown.node->getChildrenCount(), 1u);
+            EXPECT_TRUE(isChild(shown, shown.node->lastSprite));
+            EXPECT_FALSE(isChild(shown, shown.placeholder.get()));
+            EXPECT_FALSE(isChild(shown, shown.failNode.get()));
+            EXPECT_EQ(shown.node->lastSprite->getTexture()->getPixelsWide(), 3);
+            EXPECT_EQ(shown.node->lastSprite->getTexture()->getPixelsHigh(), 2);
+        }
     }
 }
 

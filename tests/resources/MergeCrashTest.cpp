@@ -1,8 +1,9 @@
 // The merge into the cache survives a crash at any point: a child process runs the merge
 // and kills itself with SIGKILL before its k-th file operation, for every k, and each time
-// the cache left behind must hold every file either old or new, with manifests that tell
-// the truth about the files the engine finds and a version recorded only when all its
-// files are there.
+// the cache left behind must hold every file either old or new (a file the new version
+// drops either still cached or gone), with manifests that tell the truth about the files
+// the engine finds and a version recorded only when all its files are there. A downloaded
+// file that changed in the temporary folder before the merge is not merged.
 #include "resources/FilesMD5.h"
 #include "resources/ResDirMan.h"
 #include "runtime/Utils.h"
@@ -25,7 +26,11 @@ const std::map<std::string, std::string> kOld = {
     {"audio_ogg/a.ogg", "a, cached earlier"},
     {"audio_ogg/b.ogg", "b, as packaged"},
     {"audio_ogg/c.ogg", "c, as packaged"},
+    {"audio_ogg/e.ogg", "e, cached earlier"},
 };
+// Cached earlier, no longer listed: once the cache copy is gone the packaged one shows.
+const std::string kStale = "audio_ogg/e.ogg";
+const std::string kStalePackaged = "e, as packaged";
 const std::map<std::string, std::string> kNew = {
     {"audio_ogg/a.ogg", "a, version two"},
     {"audio_ogg/b.ogg", "b, as packaged"},
@@ -50,12 +55,14 @@ protected:
         temp.write("package/audio_ogg/b.ogg", kOld.at("audio_ogg/b.ogg"));
         temp.write("package/audio_ogg/c.ogg", kOld.at("audio_ogg/c.ogg"));
         temp.write("package/audio_ogg/a.ogg", "a, as packaged");
+        temp.write("package/" + kStale, kStalePackaged);
         temp.write("package/audio_ogg/all.md5", "v1");
         temp.write("package/audio_ogg/files.md5",
                    lineOf("audio_ogg/a.ogg", "a, as packaged") +
                        lineOf("audio_ogg/b.ogg", kOld.at("audio_ogg/b.ogg")) +
                        lineOf("audio_ogg/c.ogg", kOld.at("audio_ogg/c.ogg")));
         temp.write("writable/audio_ogg/a.ogg", kOld.at("audio_ogg/a.ogg"));
+        temp.write("writable/" + kStale, kOld.at(kStale));
         temp.write("writable/audio_ogg/all.md5", "v1.5");
         std::string cachedList;
         for (const auto& [path, data] : kOld) cachedList += lineOf(path, data);
@@ -76,6 +83,7 @@ protected:
             const std::string& data = kNew.at(changed);
             entry.loadedFiles[changed] = {md5Hex(data), static_cast<int64_t>(data.size())};
         }
+        entry.staleFiles.insert(kStale);
         return entry;
     }
 
@@ -111,6 +119,9 @@ protected:
             EXPECT_TRUE(isOld || found == data) << path << " after kill " << killAt;
             allNew = allNew && found == data;
         }
+        const std::string stale = files()->getStringFromFile(kStale);
+        EXPECT_TRUE(stale == kOld.at(kStale) || stale == kStalePackaged) << "after kill " << killAt;
+        allNew = allNew && stale == kStalePackaged;
         FileAttrMap listed;
         ASSERT_TRUE(parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), listed));
         for (const auto& [path, attr] : listed) {
@@ -124,6 +135,19 @@ protected:
         }
     }
 };
+
+TEST_F(MergeCrashTest, FileChangedInTheTemporaryFolderIsNotMerged) {
+    TempDir temp;
+    arrange(temp);
+    ResDirMan::Entry entry = entryForVersion2();
+    // Saved over after its check, say by a late download of an update that failed.
+    temp.write("writable/tmp/audio_ogg/c.ogg", "c, something else");
+    EXPECT_FALSE(ResDirMan::getInstance()->mergeSaveToCache(entry));
+    EXPECT_EQ(files()->getStringFromFile("audio_ogg/c.ogg"), kOld.at("audio_ogg/c.ogg"));
+    EXPECT_EQ(files()->getStringFromFile("audio_ogg/a.ogg"), kNew.at("audio_ogg/a.ogg"));
+    EXPECT_FALSE(Utils::isFileExist(temp / "writable/audio_ogg/all.md5"));
+    expectConsistent(0);
+}
 
 TEST_F(MergeCrashTest, KilledAtEveryStepLeavesOldOrNewFilesAndTrueManifests) {
     int killAt = 1;

@@ -76,8 +76,13 @@ protected:
         ResourceFixture::TearDown();
     }
 
-    // Adds the directory to the updater and runs frames until its update ended.
+    // Adds the directory to the updater and runs frames until its update ended and every
+    // download it started has finished, also those a failure left running.
     void update() {
+        startUpdate();
+        runUntil([] { return URLLoader::liveCount() == 0; });
+    }
+    void startUpdate() {
         listener_.events.clear();
         DirUpdater::getInstance()->addDir(kDir);
         runUntil(
@@ -213,6 +218,22 @@ TEST_F(ResDirManTest, FailuresEndTheUpdateWithTheirCode) {
     }
 }
 
+TEST_F(ResDirManTest, DownloadStillRunningWhenTheUpdateFailsLeavesNothingBehind) {
+    packageVersion1();
+    serveVersion2();
+    server_.hold("audio_ogg/a.ogg");
+    server_.notFound("audio_ogg/c.ogg");
+    startUpdate();
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_TRUE(tempDirGone());
+    // a.ogg arrives after its update ended: saved into tmp/, then taken away again.
+    server_.release("audio_ogg/a.ogg");
+    runUntil([] { return URLLoader::liveCount() == 0; });
+    EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 1u);
+    EXPECT_TRUE(tempDirGone());
+    EXPECT_FALSE(exists(writable("audio_ogg/a.ogg")));
+}
+
 TEST_F(ResDirManTest, NoSpaceFailsBeforeAnyFileIsFetched) {
     packageVersion1();
     serveVersion2();
@@ -296,7 +317,7 @@ TEST_F(ResDirManTest, TenFilesDownloadAtMostFourAtATime) {
 
 TEST_F(ResDirManTest, PartialMergeKeepsCopiedFilesAndDropsTheVersion) {
     packageVersion1();
-    server_.putDir(kDir, {{"a.ogg", "new a!"}, {"sub/x.ogg", "new x"}}, "v2");
+    server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"sub/x.ogg", "new x"}}, "v2");
     // A file where the cache needs a folder: sub/x.ogg downloads but cannot be copied.
     putCached("audio_ogg/sub", "in the way");
     putCached("audio_ogg/all.md5", "v0");
@@ -378,6 +399,28 @@ TEST_F(ResDirManTest, StaleFilesLeaveOnlyTheCacheAndOnlyAfterASuccess) {
     EXPECT_FALSE(exists(writable("audio_ogg/old.ogg")));
     EXPECT_EQ(read(package("audio_ogg/old.ogg")), "packaged old");
     EXPECT_EQ(read(temp_ / "victim"), "victim");
+    FileAttrMap written;
+    ASSERT_TRUE(parseFilesMD5(read(writable("audio_ogg/files.md5")), written));
+    EXPECT_EQ(written.count("audio_ogg/old.ogg"), 0u);
+}
+
+TEST_F(ResDirManTest, FileDroppedAndListedAgainIsFetchedAgain) {
+    packageVersion1();
+    serveVersion2();
+    update();
+    ASSERT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    // Version 3 only drops c.ogg: nothing to fetch, yet the cache copy and its line go.
+    server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}}, "v3");
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_FALSE(exists(writable("audio_ogg/c.ogg")));
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v3");
+    // Version 4 lists the same c.ogg again: it is not taken for the deleted copy.
+    server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v4");
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v4");
 }
 
 }  // namespace
