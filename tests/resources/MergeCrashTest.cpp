@@ -111,17 +111,19 @@ protected:
 
     // What the engine finds now agrees with the manifests it finds.
     void expectConsistent(int killAt) {
-        bool allNew = true;
+        bool allNew = true, allOld = true;
         for (const auto& [path, data] : kNew) {
             const std::string found = files()->getStringFromFile(path);
             const auto old = kOld.find(path);
             const bool isOld = old == kOld.end() ? found.empty() : found == old->second;
             EXPECT_TRUE(isOld || found == data) << path << " after kill " << killAt;
             allNew = allNew && found == data;
+            allOld = allOld && isOld;
         }
         const std::string stale = files()->getStringFromFile(kStale);
         EXPECT_TRUE(stale == kOld.at(kStale) || stale == kStalePackaged) << "after kill " << killAt;
         allNew = allNew && stale == kStalePackaged;
+        allOld = allOld && stale == kOld.at(kStale);
         FileAttrMap listed;
         ASSERT_TRUE(parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), listed));
         for (const auto& [path, attr] : listed) {
@@ -129,6 +131,9 @@ protected:
                 << path << " after kill " << killAt;
         }
         const std::string version = files()->getStringFromFile("audio_ogg/all.md5");
+        if (version == "v1.5") {
+            EXPECT_TRUE(allOld) << "version 1.5 recorded with new files after kill " << killAt;
+        }
         if (version == "v2") {
             EXPECT_TRUE(allNew) << "version 2 recorded with old files after kill " << killAt;
             EXPECT_EQ(listed.size(), kNew.size()) << "after kill " << killAt;

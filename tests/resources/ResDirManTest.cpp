@@ -119,6 +119,7 @@ protected:
 TEST_F(ResDirManTest, UnchangedVersionFetchesNothingElse) {
     packageVersion1();
     server_.putDir(kDir, {{"a.ogg", "new a!"}}, "v1\n");
+    server_.failFirst("audio_ogg/all.md5", 1);  // the retry announces no second start
     update();
     EXPECT_THAT(listener_.types(), ElementsAre(kEventTypeUpdateStart, kEventTypeUpdateComplete));
     EXPECT_EQ(server_.requestCount("audio_ogg/files.md5"), 0u);
