@@ -7,6 +7,7 @@
 #include "resources/ResMan.h"
 #include "runtime/Utils.h"
 
+#include <limits>
 #include <utility>
 
 namespace {
@@ -17,6 +18,20 @@ constexpr const char* kFilesMD5 = "files.md5";
 
 bool beginsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Sizes come from manifests, so their sums saturate instead of overflowing: a list whose
+// sizes add up past 64 bits needs more space than any disk has.
+int64_t saturatedAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t saturatedSub(int64_t a, int64_t b) {
+    int64_t difference = 0;
+    if (!__builtin_sub_overflow(a, b, &difference)) return difference;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -163,7 +178,7 @@ void ResDirMan::onLoadFilesMD5Success(int id, const std::string& path, const std
         onLoadFail(id, path, ResDirHandler::kBadManifest);
         return;
     }
-    const int64_t need = entry->totalSize + entry->extraSize;
+    const int64_t need = saturatedAdd(entry->totalSize, entry->extraSize);
     if (need >= 0 && static_cast<uint64_t>(need) >= ResMan::getDiskAvailSize()) {
         onLoadFail(id, path, ResDirHandler::kNoSpace);
         return;
@@ -290,18 +305,20 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
         auto local = entry.localFiles.find(path);
         if (local == entry.localFiles.end()) {
             entry.pendingFiles[path] = attr;
-            entry.totalSize += attr.size;
-            entry.extraSize += attr.size;
+            entry.totalSize = saturatedAdd(entry.totalSize, attr.size);
+            entry.extraSize = saturatedAdd(entry.extraSize, attr.size);
         } else if (local->second.md5 != attr.md5) {
             entry.pendingFiles[path] = attr;
-            entry.totalSize += attr.size;
-            entry.extraSize += attr.size - local->second.size;
+            entry.totalSize = saturatedAdd(entry.totalSize, attr.size);
+            entry.extraSize =
+                saturatedAdd(entry.extraSize, saturatedSub(attr.size, local->second.size));
         }
     }
     for (const auto& [path, attr] : entry.localFiles) {
         if (remote.count(path) == 0) entry.staleFiles.insert(path);
     }
-    entry.extraSize += kPerFileOverhead * static_cast<int64_t>(entry.pendingFiles.size());
+    entry.extraSize = saturatedAdd(
+        entry.extraSize, kPerFileOverhead * static_cast<int64_t>(entry.pendingFiles.size()));
     return true;
 }
 

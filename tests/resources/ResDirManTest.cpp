@@ -125,6 +125,16 @@ TEST_F(ResDirManTest, UnchangedVersionFetchesNothingElse) {
     EXPECT_EQ(server_.requestCount("audio_ogg/files.md5"), 0u);
     EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
     EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
+    EXPECT_TRUE(ResDirMan::getInstance()->isDirLoaded("audio_ogg/"));  // the packaged version
+    EXPECT_FALSE(ResDirMan::getInstance()->isDirLoaded("common"));
+}
+
+TEST_F(ResDirManTest, OnlyPlainDirectoryNamesAreUpdated) {
+    for (const char* dir : {"", "..", "../audio_ogg", "audio_ogg/sub", "/audio_ogg"}) {
+        EXPECT_FALSE(ResDirMan::getInstance()->loadDir(dir, new UpdateHandler())) << dir;
+        EXPECT_FALSE(ResDirMan::getInstance()->isDirLoading(dir)) << dir;
+    }
+    EXPECT_EQ(server_.totalRequests(), 0u);
 }
 
 TEST_F(ResDirManTest, ChangedFilesAreMergedIntoTheCacheWithSortedManifests) {
@@ -199,8 +209,19 @@ TEST_F(ResDirManTest, FailuresEndTheUpdateWithTheirCode) {
         {"a file failing three times",
          [](ResourceServer& server, uint64_t&) { server.notFound("audio_ogg/c.ogg"); },
          ResDirHandler::kDownloadFailed},
+        {"a negative size",
+         [](ResourceServer& server, uint64_t&) {
+             server.put("audio_ogg/files.md5", "audio_ogg/a.ogg 0123 -6\n");
+         },
+         ResDirHandler::kBadManifest},
         {"free space equal to the need",
          [](ResourceServer&, uint64_t& diskAvail) { diskAvail = (6 + 5) + (1 + 5 + 2 * 4096); },
+         ResDirHandler::kNoSpace},
+        {"sizes that add up past 64 bits",
+         [](ResourceServer& server, uint64_t&) {
+             server.put("audio_ogg/files.md5", "audio_ogg/a.ogg 0123 9223372036854775807\n"
+                                               "audio_ogg/c.ogg 4567 9223372036854775807\n");
+         },
          ResDirHandler::kNoSpace},
     };
     packageVersion1();
