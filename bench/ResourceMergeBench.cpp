@@ -1,0 +1,143 @@
+// What checking the downloaded files once more costs the merge of a directory update: the
+// whole merge (manifests, checks against size and digest, atomic copies) of 16 files of
+// 256 KB from tmp/ into the cache, against plain copies of the same files, as the merge
+// made them before it checked them, in the same run. On /dev/shm, so the disk's flushes
+// do not hide the digests' cost. The ratio is printed after the table.
+#include "resources/FilesMD5.h"
+#include "resources/ResDirMan.h"
+#include "runtime/Utils.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kFiles = 16;
+constexpr size_t kFileBytes = 256 * 1024;
+
+// A writable directory on /dev/shm with the downloads of an update waiting in tmp/.
+class MergeScene {
+public:
+    MergeScene() {
+        std::string pattern = "/dev/shm/ws-mergebench-XXXXXX";
+        if (!mkdtemp(&pattern[0])) return;
+        root_ = pattern;
+        engine::FileUtils::getInstance()->setWritablePath(root_ + "/writable");
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        entry_.dir = "audio_ogg";
+        entry_.dirPath = "audio_ogg/";
+        entry_.tempDir = Utils::getTempDirectory();
+        entry_.allMD5 = "v2";
+        for (int i = 0; i < kFiles; ++i) {
+            const std::string path = "audio_ogg/sound" + std::to_string(i) + ".ogg";
+            std::string data(kFileBytes, static_cast<char>('a' + i));
+            data[i] = '!';
+            Utils::writeToFile(entry_.tempDir + path, data);
+            entry_.loadedFiles[path] = {md5Hex(data), static_cast<int64_t>(data.size())};
+        }
+    }
+    ~MergeScene() {
+        if (!root_.empty()) std::filesystem::remove_all(root_);
+    }
+
+    bool ready() const { return !root_.empty(); }
+    const ResDirMan::Entry& entry() const { return entry_; }
+
+private:
+    std::string root_;
+    ResDirMan::Entry entry_;
+};
+
+void BM_MergeChecked(benchmark::State& state) {
+    MergeScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("cannot make a directory under /dev/shm");
+        return;
+    }
+    for (auto _ : state) {
+        ResDirMan::Entry entry;
+        entry.dir = scene.entry().dir;
+        entry.dirPath = scene.entry().dirPath;
+        entry.tempDir = scene.entry().tempDir;
+        entry.allMD5 = scene.entry().allMD5;
+        entry.loadedFiles = scene.entry().loadedFiles;
+        if (!ResDirMan::getInstance()->mergeSaveToCache(entry)) {
+            state.SkipWithError("merge failed");
+            break;
+        }
+    }
+}
+
+void BM_PlainCopies(benchmark::State& state) {
+    MergeScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("cannot make a directory under /dev/shm");
+        return;
+    }
+    const std::string cache = Utils::getCacheDiretory();
+    for (auto _ : state) {
+        for (const auto& loaded : scene.entry().loadedFiles) {
+            if (!Utils::copyFile(scene.entry().tempDir + loaded.first, cache + loaded.first)) {
+                state.SkipWithError("copy failed");
+                break;
+            }
+        }
+    }
+}
+
+BENCHMARK(BM_MergeChecked)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The console table, plus the time per merge of every run kept for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            // With repetitions the median stands for the benchmark; otherwise its one run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
+                auto& slot = perMerge_[run.run_name.function_name];
+                if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
+            }
+        }
+    }
+
+    void printRatio() const {
+        const double checked = timeOf("BM_MergeChecked");
+        const double plain = timeOf("BM_PlainCopies");
+        if (checked <= 0 || plain <= 0) return;
+        std::printf("merge with checks / plain copies = %.3f\n", checked / plain);
+    }
+
+private:
+    double timeOf(const std::string& name) const {
+        auto found = perMerge_.find(name);
+        return found == perMerge_.end() ? 0 : found->second.first;
+    }
+    // Time per merge by benchmark name, and whether it is a median of repetitions.
+    std::map<std::string, std::pair<double, bool>> perMerge_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio();
+    benchmark::Shutdown();
+    return 0;
+}
