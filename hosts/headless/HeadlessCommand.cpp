@@ -38,6 +38,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"host-calls", {CommandKind::HostCalls, 0, 0, "host-calls"}},
         {"quit", {CommandKind::Quit, 0, 0, "quit"}},
         {"update-dir", {CommandKind::UpdateDir, 2, 4, "update-dir name server-url..."}},
+        {"net-idle", {CommandKind::NetIdle, 0, 0, "net-idle"}},
     };
     return table;
 }

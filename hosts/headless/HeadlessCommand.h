@@ -25,6 +25,7 @@ enum class CommandKind {
     AdsPlaces,   // ads places
     HostCalls,   // host-calls
     UpdateDir,   // update-dir name server-url...
+    NetIdle,     // net-idle
     Quit,        // quit
 };
 

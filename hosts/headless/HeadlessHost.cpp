@@ -215,6 +215,9 @@ std::string HeadlessHost::execute(const Command& command) {
         case CommandKind::UpdateDir:
             if (!hooks_.updateDir) return "error: update-dir: this host cannot update resources";
             return hooks_.updateDir(command.path, command.urls);
+        case CommandKind::NetIdle:
+            if (!hooks_.netIdle) return "error: net-idle: this host has no network";
+            return hooks_.netIdle();
         case CommandKind::Quit:
             quit_ = true;
             return "ok";

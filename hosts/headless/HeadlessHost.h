@@ -44,6 +44,9 @@ struct HostHooks {
         updateDir;
     // The ads controller's places as one line of JSON; empty when the host has none.
     std::function<std::string()> adPlaces;
+    // Runs frames until the network has no request left to perform; the answer line.
+    // Empty when the host has no network.
+    std::function<std::string()> netIdle;
 };
 
 constexpr int kDefaultWidth = 720;

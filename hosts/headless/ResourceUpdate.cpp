@@ -70,6 +70,21 @@ void ResourceUpdate::stopNetwork() {
     stopper.join();
 }
 
+std::string ResourceUpdate::waitUntilNetworkIdle() {
+    if (!networkStarted_) return "ok";
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
+    // A frame first: it delivers what the workers hand over and posts what is due.
+    host_.frames(1);
+    while (NetMan::getInstance()->unfinishedCount() != 0) {
+        if (std::chrono::steady_clock::now() > giveUp) {
+            return "error: net-idle: requests still unfinished after a minute";
+        }
+        pause();
+        host_.frames(1);
+    }
+    return "ok";
+}
+
 std::string ResourceUpdate::update(const std::string& dir,
                                    const std::vector<std::string>& servers) {
     if (!networkStarted_) {

@@ -26,6 +26,10 @@ public:
     void stopNetwork();
     // The framework's start-up starts the network itself: it is stopped here all the same.
     void adoptFrameworkNetwork() { networkStarted_ = true; }
+    // Runs frames, with short real pauses so the workers get on, until no request is
+    // queued or being performed (what the answers started included): "ok", or an
+    // "error:" line when the network is still busy after a minute.
+    std::string waitUntilNetworkIdle();
 
 private:
     HeadlessHost& host_;

@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
         [&resources](const std::string& dir, const std::vector<std::string>& servers) {
             return resources->update(dir, servers);
         },
-        adPlacesJson};
+        adPlacesJson,
+        [&resources] { return resources->waitUntilNetworkIdle(); }};
     ;
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.

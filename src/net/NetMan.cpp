@@ -52,7 +52,11 @@ void NetMan::stop() {
     }
     for (auto& thread : threads_) thread->waitStop();
     for (auto& queue : queues_) {
-        while (queue.size() > 0) delete queue.pop(1);
+        while (queue.size() > 0) {
+            const ReqEntry* entry = queue.pop(1);
+            if (entry) requestFinished();  // the wake-up nulls were never counted
+            delete entry;
+        }
     }
     running_ = false;
 }
@@ -106,6 +110,7 @@ bool NetMan::enqueue(std::unique_ptr<ReqEntry> entry, int queueIndex) {
         entry->handler->onResponseFailed(entry->req);
         return false;
     }
+    ++unfinished_;
     queue->push(entry.release());
     return true;
 }

@@ -17,6 +17,7 @@
 #include "net/NetThread.h"
 #include "runtime/BlockingQueue.h"
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -74,6 +75,11 @@ public:
 
     // Number of requests waiting in queue `index` (for diagnostics and tests).
     size_t pendingCount(int index);
+    // Requests queued on any queue or still being performed (their handler not yet
+    // returned): 0 once the network has nothing left to do. Any thread.
+    size_t unfinishedCount() const { return unfinished_.load(); }
+    // A worker's request has ended (its handler returned).
+    void requestFinished() { --unfinished_; }
 
 private:
     // Queues the entry, or fails it through its handler when the index is out of range.
@@ -83,4 +89,5 @@ private:
     std::unique_ptr<NetThread> threads_[kThreadCount];
     BlockingQueue<const ReqEntry*> queues_[kQueueCount];
     bool running_ = false;
+    std::atomic<size_t> unfinished_{0};
 };

@@ -19,7 +19,10 @@ void NetThread::run() {
     while (!shouldStop()) {
         // A null item is nothing to do, or the pool waking this thread to stop.
         std::unique_ptr<const ReqEntry> entry(queue_->pop(kPopWaitMs));
-        if (entry) perform(*entry);
+        if (!entry) continue;
+        perform(*entry);
+        entry.reset();
+        owner_->requestFinished();
     }
     // The TLS library keeps per-thread state (its error queue) for every thread that made
     // a request. Workers are detached, so their thread-exit cleanup can still be running

@@ -92,7 +92,8 @@ protected:
                                             /*setAdsReady=*/{},
                                             /*hostCalls=*/{},
                                             /*updateDir=*/{},
-                                            /*adPlaces=*/{}});
+                                            /*adPlaces=*/{},
+                                            /*netIdle=*/{}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;

@@ -1,7 +1,7 @@
 // The worker pool: the one protocol worker performs requests strictly one after
 // another, queue 0 runs three at once, requests queued before init() wait for it, stop()
-// discards what is still queued without calling a handler, and a null handler is
-// refused. Against a real server on 127.0.0.1.
+// discards what is still queued without calling a handler, the count of unfinished
+// requests, and a null handler is refused. Against a real server on 127.0.0.1.
 #include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
 #include "net/ProtocolFixtures.h"
@@ -160,6 +160,7 @@ TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
     server_.waitForRequests(1);
     ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
     ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
+    EXPECT_EQ(pool_.unfinishedCount(), 3u) << "one in flight, two queued";
 
     std::thread stopper([&] { pool_.stop(); });
     // The stop has been asked once it wakes the worker: its wake-up joins the queue.
@@ -177,12 +178,19 @@ TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
     EXPECT_TRUE(queued.started().empty());
     EXPECT_TRUE(queued.outcomes().empty());
     EXPECT_EQ(pool_.pendingCount(NetMan::kProtocolQueue), 0u);
+    EXPECT_EQ(pool_.unfinishedCount(), 0u) << "the discarded ones are not left unfinished";
     EXPECT_EQ(server_.requestCount(), 1u);
 
     // A stopped pool starts again.
     ASSERT_TRUE(pool_.init());
     ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
     EXPECT_TRUE(queued.waitForOutcomes(1)[0].succeeded);
+    // Finished once its handler has returned.
+    const auto giveUpIdle = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (pool_.unfinishedCount() != 0 && std::chrono::steady_clock::now() < giveUpIdle) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(pool_.unfinishedCount(), 0u);
 }
 
 TEST_F(NetManTest, NullHandlerIsRefused) {
