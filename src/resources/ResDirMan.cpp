@@ -34,57 +34,42 @@ int64_t saturatedSub(int64_t a, int64_t b) {
     return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
+// The ResHandler of one stage of an update ("all.md5", "files.md5" or the files):
+// forwards each call to that stage's ResDirMan callback with the update's id.
+class StageHandler : public ResHandler {
+public:
+    struct Stage {
+        void (ResDirMan::*start)(int, const std::string&, int);
+        void (ResDirMan::*success)(int, const std::string&, const std::string&);
+        void (ResDirMan::*fail)(int, const std::string&);
+    };
+
+    StageHandler(int dirId, const Stage& stage) : dirId_(dirId), stage_(stage) {}
+    void onLoadOneStart(const std::string& path, int attempt) override {
+        (ResDirMan::getInstance()->*stage_.start)(dirId_, path, attempt);
+    }
+    void onLoadOneSuccess(const std::string& path, const std::string&,
+                          const std::string& data) override {
+        (ResDirMan::getInstance()->*stage_.success)(dirId_, path, data);
+    }
+    void onLoadOneFail(const std::string& path) override {
+        (ResDirMan::getInstance()->*stage_.fail)(dirId_, path);
+    }
+
+private:
+    const int dirId_;
+    const Stage stage_;
+};
+
+const StageHandler::Stage kAllMD5Stage{
+    &ResDirMan::onLoadAllMD5Start, &ResDirMan::onLoadAllMD5Success, &ResDirMan::onLoadAllMD5Fail};
+const StageHandler::Stage kFilesMD5Stage{&ResDirMan::onLoadFilesMD5Start,
+                                         &ResDirMan::onLoadFilesMD5Success,
+                                         &ResDirMan::onLoadFilesMD5Fail};
+const StageHandler::Stage kFileStage{&ResDirMan::onLoadFileStart, &ResDirMan::onLoadFileSuccess,
+                                     &ResDirMan::onLoadFileFail};
+
 }  // namespace
-
-// The ResHandlers of the three stages of an update, each forwarding to ResDirMan with the
-// update's id.
-class AllMD5Handler : public ResHandler {
-public:
-    explicit AllMD5Handler(int dirId) : dirId(dirId) {}
-    void onLoadOneStart(const std::string& path, int attempt) override {
-        ResDirMan::getInstance()->onLoadAllMD5Start(dirId, path, attempt);
-    }
-    void onLoadOneSuccess(const std::string& path, const std::string&,
-                          const std::string& data) override {
-        ResDirMan::getInstance()->onLoadAllMD5Success(dirId, path, data);
-    }
-    void onLoadOneFail(const std::string& path) override {
-        ResDirMan::getInstance()->onLoadAllMD5Fail(dirId, path);
-    }
-    const int dirId;
-};
-
-class FilesMD5Handler : public ResHandler {
-public:
-    explicit FilesMD5Handler(int dirId) : dirId(dirId) {}
-    void onLoadOneStart(const std::string& path, int attempt) override {
-        ResDirMan::getInstance()->onLoadFilesMD5Start(dirId, path, attempt);
-    }
-    void onLoadOneSuccess(const std::string& path, const std::string&,
-                          const std::string& data) override {
-        ResDirMan::getInstance()->onLoadFilesMD5Success(dirId, path, data);
-    }
-    void onLoadOneFail(const std::string& path) override {
-        ResDirMan::getInstance()->onLoadFilesMD5Fail(dirId, path);
-    }
-    const int dirId;
-};
-
-class ResFileHandler : public ResHandler {
-public:
-    explicit ResFileHandler(int dirId) : dirId(dirId) {}
-    void onLoadOneStart(const std::string& path, int attempt) override {
-        ResDirMan::getInstance()->onLoadFileStart(dirId, path, attempt);
-    }
-    void onLoadOneSuccess(const std::string& path, const std::string&,
-                          const std::string& data) override {
-        ResDirMan::getInstance()->onLoadFileSuccess(dirId, path, data);
-    }
-    void onLoadOneFail(const std::string& path) override {
-        ResDirMan::getInstance()->onLoadFileFail(dirId, path);
-    }
-    const int dirId;
-};
 
 ResDirMan* ResDirMan::getInstance() {
     static ResDirMan* instance = new ResDirMan();
@@ -105,8 +90,8 @@ bool ResDirMan::loadDir(const std::string& dir, ResDirHandler* handler) {
     entry.tempDir = Utils::getTempDirectory();
     entry.handler = std::move(owned);
     loadingDirs_[dir] = id;
-    ResMan::getInstance()->loadRes(entry.dirPath + kAllMD5, entry.tempDir, new AllMD5Handler(id),
-                                   false, false);
+    ResMan::getInstance()->loadRes(entry.dirPath + kAllMD5, entry.tempDir,
+                                   new StageHandler(id, kAllMD5Stage), false, false);
     return true;
 }
 
@@ -157,7 +142,7 @@ void ResDirMan::onLoadAllMD5Success(int id, const std::string&, const std::strin
     if (!find(id)) return;
     if (changed) {
         ResMan::getInstance()->loadRes(entry->dirPath + kFilesMD5, entry->tempDir,
-                                       new FilesMD5Handler(id), false, false);
+                                       new StageHandler(id, kFilesMD5Stage), false, false);
     } else {
         onLoadSuccess(id);
     }
@@ -234,7 +219,8 @@ void ResDirMan::startNextFile(int id, Entry& entry) {
     entry.loadingFiles[path] = attr;
     entry.pendingFiles.erase(next);
     // The file is checked against its manifest line and saved on the network thread.
-    ResMan::getInstance()->loadRes(path, entry.tempDir, new ResFileHandler(id), true, false, attr);
+    ResMan::getInstance()->loadRes(path, entry.tempDir, new StageHandler(id, kFileStage), true,
+                                   false, attr);
 }
 
 void ResDirMan::onLoadSuccess(int id) {
@@ -338,8 +324,7 @@ void ResDirMan::deleteStaleFiles(Entry& entry) {
     }
 }
 
-bool ResDirMan::copyCheckedFile(const Entry& entry, const std::string& path,
-                                const FileAttr& attr) {
+bool ResDirMan::copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr) {
     // The bytes were checked when they arrived; checking them again here keeps a temporary
     // file that changed since (a late download of a failed update saved over it) out of
     // the cache, where its line would call it current.
