@@ -3,6 +3,8 @@
 // nothing but the line syntax; callers decide which paths they accept.
 #include "resources/FilesMD5.h"
 
+#include "runtime/Utils.h"
+
 #include <openssl/evp.h>
 
 #include <cctype>
@@ -77,13 +79,7 @@ std::string md5Hex(const std::string& data) {
         EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
         return "";
     }
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
+    return Utils::ucharToHex(digest, length);
 }
 
 bool matchesFileAttr(const std::string& data, const FileAttr& attr) {
