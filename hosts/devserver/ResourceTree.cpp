@@ -8,8 +8,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -46,15 +44,6 @@ bool percentDecode(const std::string& text, std::string& out) {
         i += 2;
     }
     return true;
-}
-
-bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream data;
-    data << in.rdbuf();
-    out = data.str();
-    return !in.bad();
 }
 
 // The versioned directory entry whose dirName is `dir`, or null.
@@ -137,7 +126,8 @@ ResourceTree::Answer ResourceTree::answer(const std::string& urlPath) const {
 
     std::string file;
     if (locate(answer.resourcePath, Kind::File, file, answer.outcome)) {
-        answer.outcome = readWhole(file, answer.data) ? Outcome::Served : Outcome::NotFound;
+        answer.outcome =
+            Utils::readFromFile(file, answer.data) ? Outcome::Served : Outcome::NotFound;
         if (answer.outcome == Outcome::NotFound) answer.note = "unreadable";
         return answer;
     }
@@ -160,7 +150,8 @@ ResourceTree::Answer ResourceTree::answer(const std::string& urlPath) const {
     // The version of the list the tree serves: its own files.md5 when it has one.
     std::string list;
     Outcome listOutcome = Outcome::NotFound;
-    if (!locate(dir + "/" + kFilesMD5, Kind::File, file, listOutcome) || !readWhole(file, list)) {
+    if (!locate(dir + "/" + kFilesMD5, Kind::File, file, listOutcome) ||
+        !Utils::readFromFile(file, list)) {
         list = makeFilesMD5(dir);
     }
     answer.data = makeAllMD5(list);
@@ -188,7 +179,7 @@ std::string ResourceTree::makeFilesMD5(const std::string& dir, std::string* skip
             if (skipped) *skipped += path + " cannot be listed (white space); ";
             continue;
         }
-        if (!readWhole(file, data)) continue;
+        if (!Utils::readFromFile(file, data)) continue;
         files[path] = FileAttr{md5Hex(data), static_cast<int64_t>(data.size())};
     }
     return renderFilesMD5(files);
