@@ -21,7 +21,13 @@ bool parseWhole(const std::string& text, long minimum, long maximum, long& value
     return errno == 0 && *end == '\0' && value >= minimum && value <= maximum;
 }
 
-// Splits "--name=value" and fetches the value of "--name value" from the next argument.
+}  // namespace
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
+                           arg[name.size()] == '=');
+}
+
 bool takeValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
                std::string& value, std::string& error) {
     const std::string& arg = args[index];
@@ -39,13 +45,6 @@ bool takeValue(const std::vector<std::string>& args, size_t& index, const std::s
     }
     return true;
 }
-
-bool isOption(const std::string& arg, const std::string& name) {
-    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                           arg[name.size()] == '=');
-}
-
-}  // namespace
 
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto cross = text.find_first_of("xX");

@@ -1,7 +1,8 @@
 // Command-line options shared by the desktop and headless hosts: window size, the
 // writable data directory, the packaged assets directory, a frame limit and the choice of
 // the framework's start-up over the game's; the headless host's script input and its
-// widget demonstration.
+// widget demonstration; and the reading of "--name value" and "--name=value" that the
+// development server's command line uses too.
 #pragma once
 
 #include <string>
@@ -34,6 +35,14 @@ struct OptionSet {
 // Parses argv[1..]; false with a message naming the bad argument.
 bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& accepted,
                       HostOptions& out, std::string& error);
+
+// Whether `arg` is the option `name`, as "--name" or "--name=value".
+bool isOption(const std::string& arg, const std::string& name);
+
+// The value of the option `name` at args[index]: the part after "=", or else the next
+// argument (index moves past it). False with a message when the value is missing or empty.
+bool takeValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
+               std::string& value, std::string& error);
 
 // Parses "WxH" with both sides whole numbers from 16 to 16384.
 bool parseSize(const std::string& text, int& width, int& height);

@@ -2,34 +2,15 @@
 // "--name value" and "--name=value"; a repeated option keeps its last value.
 #include "DevServerOptions.h"
 
+#include "HostOptions.h"
+
 #include <cstdlib>
 
 namespace devserver {
 namespace {
 
-bool isOption(const std::string& arg, const std::string& name) {
-    return arg == name || (arg.size() > name.size() && arg.compare(0, name.size(), name) == 0 &&
-                           arg[name.size()] == '=');
-}
-
-// The value of "--name=value", or of "--name value" from the next argument.
-bool takeValue(const std::vector<std::string>& args, size_t& index, const std::string& name,
-               std::string& value, std::string& error) {
-    const std::string& arg = args[index];
-    if (arg.size() > name.size() && arg[name.size()] == '=') {
-        value = arg.substr(name.size() + 1);
-    } else if (index + 1 < args.size()) {
-        value = args[++index];
-    } else {
-        error = name + " needs a value";
-        return false;
-    }
-    if (value.empty()) {
-        error = name + " needs a non-empty value";
-        return false;
-    }
-    return true;
-}
+using hostcommon::isOption;
+using hostcommon::takeValue;
 
 bool parsePort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5 ||
