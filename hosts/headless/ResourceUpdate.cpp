@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace headless {
@@ -70,17 +71,22 @@ void ResourceUpdate::stopNetwork() {
     stopper.join();
 }
 
+bool ResourceUpdate::runFramesUntil(const std::function<bool()>& done) {
+    const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > giveUp) return false;
+        host_.frames(1);
+        pause();
+    }
+    return true;
+}
+
 std::string ResourceUpdate::waitUntilNetworkIdle() {
     if (!networkStarted_) return "ok";
-    const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
     // A frame first: it delivers what the workers hand over and posts what is due.
     host_.frames(1);
-    while (NetMan::getInstance()->unfinishedCount() != 0) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return "error: net-idle: requests still unfinished after a minute";
-        }
-        pause();
-        host_.frames(1);
+    if (!runFramesUntil([] { return NetMan::getInstance()->unfinishedCount() == 0; })) {
+        return "error: net-idle: requests still unfinished after a minute";
     }
     return "ok";
 }
@@ -99,13 +105,8 @@ std::string ResourceUpdate::update(const std::string& dir,
     if (!end.ended() && !ResDirMan::getInstance()->isDirLoading(dir)) {
         return "error: update-dir: " + dir + " cannot be updated";
     }
-    const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
-    while (!end.ended()) {
-        if (std::chrono::steady_clock::now() > giveUp) {
-            return "error: update-dir: " + dir + " did not finish within a minute";
-        }
-        host_.frames(1);
-        pause();
+    if (!runFramesUntil([&end] { return end.ended(); })) {
+        return "error: update-dir: " + dir + " did not finish within a minute";
     }
     if (end.code() >= 0) {
         return "error: update-dir: " + dir + " failed with code " + std::to_string(end.code());

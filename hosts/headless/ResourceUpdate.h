@@ -4,6 +4,7 @@
 // The game's own start-up does not use any of it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ public:
     std::string waitUntilNetworkIdle();
 
 private:
+    // Runs frames, each with a short real pause after it, until `done` holds; false when
+    // it still does not after a minute.
+    bool runFramesUntil(const std::function<bool()>& done);
+
     HeadlessHost& host_;
     bool networkStarted_ = false;
 };
