@@ -35,12 +35,15 @@ void ResLoader::onResponseSuccess(const NetReq& req, const std::string& body) {
         finish(kEventTypeLoadFailed);
         return;
     }
-    if (saveFile && !saveOnMainThread) {
-        if (savePath.empty() || !Utils::writeToFile(savePath, body)) {
-            ENGINE_LOGW(kTag, "cannot save %s to %s", path.c_str(), savePath.c_str());
-            finish(kEventTypeResSaveFailed);
-            return;
-        }
+    if (saveFile && !saveOnMainThread && !save(body)) {
+        finish(kEventTypeResSaveFailed);
+        return;
     }
     URLLoader::onResponseSuccess(req, body);
+}
+
+bool ResLoader::save(const std::string& body) const {
+    if (!savePath.empty() && Utils::writeToFile(savePath, body)) return true;
+    ENGINE_LOGW(kTag, "cannot save %s to %s", path.c_str(), savePath.c_str());
+    return false;
 }

@@ -18,6 +18,9 @@ public:
                            bool saveOnMainThread, const std::optional<FileAttr>& expected = {});
 
     void onResponseSuccess(const NetReq& req, const std::string& body) override;
+    // Writes `body` to savePath, on whichever thread saves it; false (and logged) when
+    // there is no save path or the write fails.
+    bool save(const std::string& body) const;
 
     const std::string path;      // resource path, the file's key
     const std::string savePath;  // where it is written; may be empty

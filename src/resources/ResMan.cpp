@@ -172,14 +172,10 @@ void ResMan::onResLoadComplete(Event* event) {
     ResLoader* loader = loaderOf(event);
     Entry* group = findGroup(loader->groupId);
     if (!group) return;
-    if (loader->saveFile && loader->saveOnMainThread) {
-        if (loader->savePath.empty() || !Utils::writeToFile(loader->savePath, loader->data)) {
-            ENGINE_LOGW(kTag, "cannot save %s to %s", loader->path.c_str(),
-                        loader->savePath.c_str());
-            loader->data.clear();
-            onResFailed(loader->groupId, loader->path);
-            return;
-        }
+    if (loader->saveFile && loader->saveOnMainThread && !loader->save(loader->data)) {
+        loader->data.clear();
+        onResFailed(loader->groupId, loader->path);
+        return;
     }
     group->handler->onLoadOneSuccess(loader->path, loader->savePath, loader->data);
     // The handler may have started other groups; look this one up again.
