@@ -21,6 +21,17 @@ namespace {
 const char* const kTag = "CSManager";
 const char* const kTickKey = "CSManager::update";
 
+// An activity with showings left becomes ready again every showInterval seconds.
+template <typename Activity>
+void advanceShowingTimer(Activity& activity, float dt) {
+    if (activity.version == 0 || activity.remaining <= 0) return;
+    activity.timer += dt;
+    if (activity.timer >= static_cast<float>(activity.showInterval)) {
+        activity.ready = true;
+        activity.timer = 0.0f;
+    }
+}
+
 }  // namespace
 
 CSManager* CSManager::getInstance() {
@@ -85,20 +96,8 @@ void CSManager::update(float dt) {
         checkActivityInfo(0.0f);
         checkTimer_ = 0.0f;
     }
-    if (ad_.version != 0 && ad_.remaining > 0 && ad_.downloadState == kLoaded) {
-        ad_.timer += dt;
-        if (ad_.timer >= static_cast<float>(ad_.showInterval)) {
-            ad_.ready = true;
-            ad_.timer = 0.0f;
-        }
-    }
-    if (message_.version != 0 && message_.remaining > 0) {
-        message_.timer += dt;
-        if (message_.timer >= static_cast<float>(message_.showInterval)) {
-            message_.ready = true;
-            message_.timer = 0.0f;
-        }
-    }
+    if (ad_.downloadState == kLoaded) advanceShowingTimer(ad_, dt);
+    advanceShowingTimer(message_, dt);
 }
 
 void CSManager::checkActivityInfo(float) {

@@ -288,6 +288,8 @@ TEST_F(CSManagerTest, APictureThatCannotBeFetchedFailsAtOnceWithoutARequest) {
         EXPECT_EQ(ad().downloadState, CSManager::kFailed) << c.name;
         EXPECT_FALSE(ad().ready) << c.name;
     }
+    manager_->update(120.0f);
+    EXPECT_FALSE(ad().ready) << "without its picture the ad's showing timer does not run";
     EXPECT_EQ(resources_.requestCount(), 0u);
 }
 
