@@ -10,6 +10,22 @@ namespace {
 
 const char* const kTag = "NetMan";
 
+// The entry of a GET or POST of `url`; null (logged) without a handler to tell.
+std::unique_ptr<ReqEntry> makeEntry(bool isPost, const std::string& url, NetHandler* handler,
+                                    int timeout, size_t maxBodyBytes) {
+    if (handler == nullptr) {
+        ENGINE_LOGE(kTag, "%s %s refused: no handler", isPost ? "POST" : "GET", url.c_str());
+        return nullptr;
+    }
+    auto entry = std::make_unique<ReqEntry>();
+    entry->isPost = isPost;
+    entry->req.url = url;
+    entry->handler = handler;
+    entry->timeout = timeout;
+    entry->maxBodyBytes = maxBodyBytes;
+    return entry;
+}
+
 }  // namespace
 
 NetMan* NetMan::getInstance() {
@@ -68,31 +84,14 @@ BlockingQueue<const ReqEntry*>* NetMan::getReqQueue(int index) {
 
 bool NetMan::get(const std::string& url, NetHandler* handler, int timeout, int queueIndex,
                  size_t maxBodyBytes) {
-    if (handler == nullptr) {
-        ENGINE_LOGE(kTag, "GET %s refused: no handler", url.c_str());
-        return false;
-    }
-    auto entry = std::make_unique<ReqEntry>();
-    entry->isPost = false;
-    entry->req.url = url;
-    entry->handler = handler;
-    entry->timeout = timeout;
-    entry->maxBodyBytes = maxBodyBytes;
-    return enqueue(std::move(entry), queueIndex);
+    std::unique_ptr<ReqEntry> entry = makeEntry(false, url, handler, timeout, maxBodyBytes);
+    return entry && enqueue(std::move(entry), queueIndex);
 }
 
 bool NetMan::post(const std::string& url, const Protocol* protocol, NetHandler* handler,
                   int timeout, int queueIndex, size_t maxBodyBytes) {
-    if (handler == nullptr) {
-        ENGINE_LOGE(kTag, "POST %s refused: no handler", url.c_str());
-        return false;
-    }
-    auto entry = std::make_unique<ReqEntry>();
-    entry->isPost = true;
-    entry->req.url = url;
-    entry->handler = handler;
-    entry->timeout = timeout;
-    entry->maxBodyBytes = maxBodyBytes;
+    std::unique_ptr<ReqEntry> entry = makeEntry(true, url, handler, timeout, maxBodyBytes);
+    if (!entry) return false;
     if (protocol != nullptr) entry->req.type = protocol->type;
     if (protocol == nullptr || !protocol->encode(entry->req.body)) {
         ENGINE_LOGE(kTag, "POST %s failed: %s", url.c_str(),
