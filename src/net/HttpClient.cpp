@@ -100,28 +100,33 @@ bool performAndJudge(CURL* handle, const std::string& url, const ContentDecoder&
     return true;
 }
 
+// One transfer of `url`: a POST of `body`, or a GET when there is none.
+bool transfer(const std::string& url, const std::string* body, std::string& response, int timeout,
+              size_t maxBodyBytes) {
+    initialiseCurlOnce();
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr) return false;
+    ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
+    setCommonOptions(handle, url, decoder, timeout);
+    if (body == nullptr) {
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body->data());
+    }
+    return performAndJudge(handle, url, decoder);
+}
+
 }  // namespace
 
 bool HttpClient::get(const std::string& url, std::string& response, int timeout,
                      size_t maxBodyBytes) {
-    initialiseCurlOnce();
-    CURL* handle = curl_easy_init();
-    if (handle == nullptr) return false;
-    ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
-    setCommonOptions(handle, url, decoder, timeout);
-    curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-    return performAndJudge(handle, url, decoder);
+    return transfer(url, nullptr, response, timeout, maxBodyBytes);
 }
 
 bool HttpClient::post(const std::string& url, const std::string& body, std::string& response,
                       int timeout, size_t maxBodyBytes) {
-    initialiseCurlOnce();
-    CURL* handle = curl_easy_init();
-    if (handle == nullptr) return false;
-    ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
-    setCommonOptions(handle, url, decoder, timeout);
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
-    return performAndJudge(handle, url, decoder);
+    return transfer(url, &body, response, timeout, maxBodyBytes);
 }
