@@ -18,6 +18,7 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
+#include "runtime/Utils.h"
 
 namespace {
 constexpr const char* kTag = "MachineHostFacts";
@@ -28,18 +29,11 @@ std::string joinPath(const std::string& dir, const char* name) {
     return dir + "/" + name;
 }
 
-bool isWhiteSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-
 // The id a file's text holds: 32 hex digits, either case, with white space around them;
 // in the lower case it is written in. "" when the text holds no id.
 std::string idFromText(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && isWhiteSpace(text[begin])) ++begin;
-    while (end > begin && isWhiteSpace(text[end - 1])) --end;
-    std::string id = text.substr(begin, end - begin);
+    std::string id = text;
+    Utils::trim(id);
     if (id.size() != kIdBytes * 2) return std::string();
     for (char& c : id) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
@@ -71,13 +65,7 @@ std::string randomId() {
         std::random_device device;
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
     }
-    static const char* hex = "0123456789abcdef";
-    std::string id;
-    for (unsigned char b : bytes) {
-        id += hex[b >> 4];
-        id += hex[b & 0x0F];
-    }
-    return id;
+    return Utils::ucharToHex(bytes, sizeof bytes);
 }
 
 // Publishes the id under its final name in one step, so no reader ever sees a
