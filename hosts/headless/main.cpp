@@ -129,7 +129,6 @@ int main(int argc, char** argv) {
         },
         adPlacesJson,
         [&resources] { return resources->waitUntilNetworkIdle(); }};
-    ;
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.
     headless::ResourceUpdate resourceUpdate(host);
