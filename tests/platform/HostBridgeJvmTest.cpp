@@ -214,7 +214,6 @@ TEST_F(HostBridgeJvmTest, IsNewPlayerAnswersFromTheDatabaseFile) {
               (std::vector<std::string>{"ReelHaven Bridge JNI|", "ReelHaven Bridge JNI|"}));
 
     files->setWritablePath(previous);
-    fs::remove_all(pattern);
 }
 
 TEST_F(HostBridgeJvmTest, TheOtherNativesOnlyLogTheirLine) {

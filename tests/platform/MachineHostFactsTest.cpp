@@ -1,5 +1,6 @@
 // The device facts a host without a Java VM answers from the machine.
 #include "platform/MachineHostFacts.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,12 +19,7 @@ namespace fs = std::filesystem;
 
 class MachineHostFactsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "machine-facts-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::string idFile() const {
         return (fs::path(dir) / MachineHostFacts::kDeviceIdFile).string();
@@ -33,7 +29,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path();
 };
 
 TEST_F(MachineHostFactsTest, DeviceIdIsMadeOnceAndReadBackOnLaterRuns) {
