@@ -2,6 +2,7 @@
 #include "DevServer.h"
 
 #include "runtime/DeploymentSettings.h"
+#include "runtime/JsonText.h"
 #include "runtime/Utils.h"
 
 #include <utility>
@@ -162,7 +163,7 @@ HttpReply DevServer::answerScript(const HttpRequest& request, const RequestScrip
     if (answer.status == 200) entry["answer"] = script.answerFile;
     if (!answer.note.empty()) entry["note"] = answer.note;
     detail = answer.status == 200 ? "answer " + script.answerFile : answer.note;
-    if (!answer.request.isNull()) detail += " | request " + compactJson(answer.request);
+    if (!answer.request.isNull()) detail += " | request " + compactJsonText(answer.request);
     if (answer.status != 200) return HttpReply::text(answer.status, answer.note + "\n");
     HttpReply reply = HttpReply::text(200, answer.body);
     reply.headers.emplace_back("Content-Type", "application/octet-stream");
@@ -208,7 +209,7 @@ void DevServer::report(const HttpRequest& request, int status, Json::Value entry
     entry["path"] = request.path;
     entry["status"] = status;
     if (requestLog_) {
-        std::fprintf(requestLog_, "%s\n", compactJson(entry).c_str());
+        std::fprintf(requestLog_, "%s\n", compactJsonText(entry).c_str());
         std::fflush(requestLog_);
     }
     config_.printLine(printable("#" + std::to_string(served_) + " " + request.method + " " +

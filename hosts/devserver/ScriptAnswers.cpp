@@ -5,7 +5,6 @@
 #include "runtime/Rc4.h"
 #include "runtime/Utils.h"
 
-#include <json/writer.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,12 +31,6 @@ RequestScript scriptOf(int32_t type) {
 }
 
 }  // namespace
-
-std::string compactJson(const Json::Value& value) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
-}
 
 ScriptAnswers::ScriptAnswers(const std::string& folder, const std::string& requestKey,
                              const std::string& responseKey)
@@ -109,7 +102,7 @@ ScriptAnswers::Answer ScriptAnswers::answer(const RequestScript& script,
     answer.request = request;
     const Json::Value& type = request["type"];
     if (!type.isInt() || type.asInt() != script.requestType) {
-        answer.note = "a request of type " + compactJson(type) + " at the script of type " +
+        answer.note = "a request of type " + compactJsonText(type) + " at the script of type " +
                       std::to_string(script.requestType) + "; ";
     }
     std::string text, why;

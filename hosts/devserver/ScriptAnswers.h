@@ -60,7 +60,4 @@ private:
     std::string responseKey_;
 };
 
-// `value` as JSON text on one line.
-std::string compactJson(const Json::Value& value);
-
 }  // namespace devserver

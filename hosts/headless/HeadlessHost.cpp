@@ -3,7 +3,7 @@
 #include "HeadlessHost.h"
 
 #include <json/value.h>
-#include <json/writer.h>
+#include "runtime/JsonText.h"
 
 #include <cmath>
 #include <istream>
@@ -139,9 +139,7 @@ std::string HeadlessHost::sounds() {
     }
     Json::Value root(Json::objectValue);
     root["effects"] = effects;
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, root);
+    return compactJsonText(root);
 }
 
 std::string HeadlessHost::execute(const Command& command) {

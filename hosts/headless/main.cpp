@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include <json/writer.h>
+#include "runtime/JsonText.h"
 
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
@@ -80,9 +80,7 @@ std::string adPlacesJson() {
     }
     Json::Value root(Json::objectValue);
     root["places"] = places;
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, root);
+    return compactJsonText(root);
 }
 
 }  // namespace

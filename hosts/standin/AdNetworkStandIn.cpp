@@ -3,7 +3,7 @@
 #include "AdNetworkStandIn.h"
 
 #include <json/value.h>
-#include <json/writer.h>
+#include "runtime/JsonText.h"
 
 #include <utility>
 
@@ -109,9 +109,7 @@ std::string AdNetworkStandIn::takeCallsJson() {
     for (const HostCall& call : calls) list.append(callJson(call));
     Json::Value root(Json::objectValue);
     root["calls"] = list;
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, root);
+    return compactJsonText(root);
 }
 
 }  // namespace standin

@@ -33,3 +33,9 @@ bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::s
     if (!parsed && errors) *errors = message;
     return parsed;
 }
+
+std::string compactJsonText(const Json::Value& value) {
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}

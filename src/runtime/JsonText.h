@@ -1,5 +1,6 @@
 // Parsing JSON text into a value, the one way every loader of the game's JSON files and
-// stored documents reads it (strict enough to refuse broken text, with the reason).
+// stored documents reads it (strict enough to refuse broken text, with the reason), and
+// writing a value as one line of JSON, as the hosts print their answers.
 #pragma once
 
 #include <json/json.h>
@@ -22,3 +23,6 @@ inline bool parseJsonText(const std::string& text, Json::Value& root,
 // deeper is a failure.
 bool parseJsonText(const char* begin, const char* end, Json::Value& root, std::string* errors,
                    int maxDepth);
+
+// The value as JSON text on one line, without indentation or a trailing newline.
+std::string compactJsonText(const Json::Value& value);
