@@ -7,6 +7,8 @@
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
+#include "RunTimeReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 #include <sqlite3.h>
@@ -14,7 +16,6 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 
 namespace {
@@ -132,43 +133,14 @@ BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0)
 BENCHMARK(BM_SaveInMemory_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-// The console table, plus the time per save of every run kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) {
-                continue;
-            }
-            // With repetitions the median stands for the benchmark; otherwise its one run.
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                auto& slot = perSave[run.run_name.function_name];
-                if (median || !slot.second) {
-                    slot = {run.GetAdjustedRealTime(), median};
-                }
-            }
-        }
-    }
-
-    void printRatio(const char* label, const std::string& enciphered, const std::string& plain,
-                    double target) const {
-        double e = perSave.count(enciphered) ? perSave.at(enciphered).first : 0;
-        double p = perSave.count(plain) ? perSave.at(plain).first : 0;
-        if (e <= 0 || p <= 0) {
-            return;
-        }
-        double ratio = e / p;
-        std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, ratio, target);
-    }
-
-private:
-    // Time per save by benchmark name, and whether it is a median of repetitions.
-    std::map<std::string, std::pair<double, bool>> perSave;
-};
+// The enciphered save's time as a multiple of the plain one's.
+void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& enciphered,
+                const std::string& plain, double target) {
+    const double e = reporter.timeOf(enciphered);
+    const double p = reporter.timeOf(plain);
+    if (e <= 0 || p <= 0) return;
+    std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, e / p, target);
+}
 
 }  // namespace
 
@@ -177,10 +149,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    RatioReporter reporter;
+    RunTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
-    reporter.printRatio("in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
+    printRatio(reporter, "on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
+    printRatio(reporter, "in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
     benchmark::Shutdown();
     return 0;
 }

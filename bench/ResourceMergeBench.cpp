@@ -7,6 +7,8 @@
 #include "resources/ResDirMan.h"
 #include "runtime/Utils.h"
 
+#include "RunTimeReporter.h"
+
 #include "engine/platform/FileUtils.h"
 
 #include <benchmark/benchmark.h>
@@ -15,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
@@ -96,48 +97,22 @@ void BM_PlainCopies(benchmark::State& state) {
 BENCHMARK(BM_MergeChecked)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// The console table, plus the time per merge of every run kept for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.iterations <= 0) continue;
-            // With repetitions the median stands for the benchmark; otherwise its one run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                auto& slot = perMerge_[run.run_name.function_name];
-                if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
-            }
-        }
-    }
-
-    void printRatio() const {
-        const double checked = timeOf("BM_MergeChecked");
-        const double plain = timeOf("BM_PlainCopies");
-        if (checked <= 0 || plain <= 0) return;
-        std::printf("merge with checks / plain copies = %.3f\n", checked / plain);
-    }
-
-private:
-    double timeOf(const std::string& name) const {
-        auto found = perMerge_.find(name);
-        return found == perMerge_.end() ? 0 : found->second.first;
-    }
-    // Time per merge by benchmark name, and whether it is a median of repetitions.
-    std::map<std::string, std::pair<double, bool>> perMerge_;
-};
+// The merge with its checks as a multiple of plain copies.
+void printRatio(const RunTimeReporter& reporter) {
+    const double checked = reporter.timeOf("BM_MergeChecked");
+    const double plain = reporter.timeOf("BM_PlainCopies");
+    if (checked <= 0 || plain <= 0) return;
+    std::printf("merge with checks / plain copies = %.3f\n", checked / plain);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    RunTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio();
+    printRatio(reporter);
     benchmark::Shutdown();
     return 0;
 }

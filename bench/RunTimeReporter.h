@@ -1,0 +1,39 @@
+// The console table of a benchmark program, plus each benchmark's time per iteration kept
+// for the ratios the program prints after the run: the median when the benchmark ran with
+// repetitions, otherwise its one run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class RunTimeReporter : public benchmark::ConsoleReporter {
+public:
+    RunTimeReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type != Run::RT_Iteration && !median) continue;
+            auto& slot = times_[run.run_name.function_name];
+            if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
+        }
+    }
+
+    // The time per iteration of the benchmark function `name`; 0 when it did not run.
+    double timeOf(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : found->second.first;
+    }
+
+private:
+    // Time per iteration by benchmark function, and whether it is a median of repetitions.
+    std::map<std::string, std::pair<double, bool>> times_;
+};
