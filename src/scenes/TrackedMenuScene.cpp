@@ -47,12 +47,12 @@ void TrackedMenuScene::closeRows() {
 void TrackedMenuScene::addIconRows(float firstRowY, float iconX, const std::vector<IconRow>& rows) {
     float captionX = 0;
     float y = firstRowY;
-    for (const IconRow& spec : rows) {
-        engine::LayerColor* row = addRow(y, spec.handler);
-        engine::Sprite* icon = addRowIcon(row, spec.icon, iconX, spec.mirrored);
+    for (const IconRow& entry : rows) {
+        engine::LayerColor* row = addRow(y, entry.handler);
+        engine::Sprite* icon = addRowIcon(row, entry.icon, iconX, entry.mirrored);
         if (menuItems_.size() == 1) captionX = iconX + icon->getContentSize().width * 0.5f + 20;
         engine::LabelTTF* caption =
-            text(spec.caption, MenuPalette::kLightFont, 30, MenuPalette::kTextGrey);
+            text(entry.caption, MenuPalette::kLightFont, 30, MenuPalette::kTextGrey);
         caption->setHorizontalAlignment(engine::TextHAlignment::Left);
         caption->setAnchorPoint(Vec2(0, 0.5f));
         caption->setPosition(Vec2(captionX, icon->getPositionY()));
