@@ -21,6 +21,18 @@ namespace {
 const char* const kTag = "CSManager";
 const char* const kTickKey = "CSManager::update";
 
+// A new version of an activity: its showing rules from the answer, every showing left
+// and the interval's timer from zero.
+template <typename Activity, typename Answer>
+void takeShowingRules(Activity& activity, const Answer& msg) {
+    activity.version = msg.version;
+    activity.showTimes = msg.showTimes;
+    activity.showPlace = msg.showPlace;
+    activity.showInterval = msg.showInterval;
+    activity.remaining = activity.showTimes;
+    activity.timer = 0.0f;
+}
+
 // An activity with showings left becomes ready again every showInterval seconds.
 template <typename Activity>
 void advanceShowingTimer(Activity& activity, float dt) {
@@ -112,31 +124,21 @@ void CSManager::checkActivityInfo(float) {
 
 void CSManager::onMessageActivity(const S2CMessageActivity* msg) {
     if (!msg || msg->version == message_.version) return;
-    message_.version = msg->version;
-    message_.showTimes = msg->showTimes;
-    message_.showPlace = msg->showPlace;
-    message_.showInterval = msg->showInterval;
+    takeShowingRules(message_, *msg);
     message_.title = msg->title;
     message_.text = msg->text;
-    message_.remaining = message_.showTimes;
-    message_.timer = 0.0f;
     message_.ready = true;
     showMessageActivity();
 }
 
 void CSManager::onAdActivity(const S2CAdActivity* msg) {
     if (!msg || msg->version == ad_.version) return;
-    ad_.version = msg->version;
-    ad_.showTimes = msg->showTimes;
-    ad_.showPlace = msg->showPlace;
-    ad_.showInterval = msg->showInterval;
+    takeShowingRules(ad_, *msg);
     ad_.size = msg->size;
     ad_.touchType = msg->touchtype;
     ad_.url = msg->url;
     ad_.path = msg->path;
     ad_.downloadState = kNone;
-    ad_.remaining = ad_.showTimes;
-    ad_.timer = 0.0f;
     ad_.ready = false;
     if (!ad_.path.empty()) requestAdImage();
 }
