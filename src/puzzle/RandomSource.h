@@ -1,7 +1,7 @@
 // The one source of random numbers for the puzzle rules: the grid generator and the
 // catalogue draw every 32-bit value through RandomSource::next(). Production draws from
-// the system's arc4random stream; a test installs its own function to make a puzzle or
-// a word choice reproducible.
+// a fast generator seeded once per thread from the system's arc4random stream; a test
+// installs its own function to make a puzzle or a word choice reproducible.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +17,9 @@ public:
     static void set(Function source) { current_ = source ? source : &system; }
     static Function get() { return current_; }
 
-    // The system source: values of arc4random's stream, fetched 256 at a time with
-    // arc4random_buf, because one system call per value costs far more than the
-    // generator's own work.
+    // The system source: a xoshiro128** generator per thread, seeded from arc4random on
+    // its first draw (and again in a forked child), because fetching system entropy for
+    // every value costs far more than the grid generator's own work.
     static uint32_t system();
 
 private:

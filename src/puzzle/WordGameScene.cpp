@@ -207,7 +207,12 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
         word.index = static_cast<int32_t>(i);
         wordSearch->words.push_back(word);
     }
-    wordSearch->create();
+    if (!wordSearch->create()) {
+        int placed = 0;
+        for (const Word& word : wordSearch->words) placed += word.placed;
+        ENGINE_LOGW(kLogTag, "only %d of %zu words fit the %d x %d grid", placed, words.size(),
+                    columns, rows);
+    }
 }
 
 void WordGameScene::initLetterLabels(float fontSize) {

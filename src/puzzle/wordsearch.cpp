@@ -1,5 +1,6 @@
-// The grid generator's algorithms: random placement attempts with fixed limits, the
-// best partial solution when not every word fits, and the random filler letters.
+// The grid generator's algorithms: random placement attempts over the starts that keep
+// each word inside the grid, a bounded give-up with the best partial solution when not
+// every word fits, and the random filler letters.
 #include "puzzle/wordsearch.h"
 
 #include <algorithm>
@@ -12,6 +13,16 @@ namespace {
 // attempts, for at most kMaxGridSizes sizes.
 constexpr int kAttemptsPerSizeWhenResizing = 5;
 constexpr int kMaxGridSizes = 100;
+// Without auto-resize, the whole list is tried this many times before the best attempt
+// is kept. An attempt only fails when some word has no position left that fits, which
+// a fresh attempt rarely changes, so a list that cannot fit ends in milliseconds.
+constexpr int kMaxAttempts = 24;
+// A word draws random starts until it has missed on a quarter of its starts (and at
+// least kMinRandomTries times); then the generator lists every start that still fits
+// and draws among those, or gives the word up when there is none. A listing costs about
+// as much as that many tries, so a crowded grid never pays much more than either.
+constexpr int kMinRandomTries = 16;
+constexpr int kStartsPerRandomTry = 4;
 
 }  // namespace
 
@@ -88,18 +99,11 @@ double wordsearch::RAND_DOUBLE() {
     return (RandomSource::next() % 1000) / 1001.0;
 }
 
-// For m = draw % 1000 the result is the integer part of (m / 1001.0) × n. Unless m × n
-// is an exact multiple of 1001, the true quotient lies at least 1/1001 away from an
-// integer, far beyond the double rounding error, so the integer quotient is the same
-// value. On an exact multiple the double rounding decides, so that case keeps the
-// floating-point formula. The draw loop spends most of its time here.
-inline int wordsearch::randomInt(int n) {
-    const uint32_t m = RandomSource::next() % 1000;
-    if (n > 0) {
-        const uint64_t product = static_cast<uint64_t>(m) * static_cast<uint64_t>(n);
-        if (product % 1001 != 0) return static_cast<int>(product / 1001);
-    }
-    return static_cast<int>((m / 1001.0) * n);
+// A value in [0, n) from one draw: the high word of draw × n, which is as even as a
+// 32-bit draw allows for the small counts the generator asks for.
+inline int wordsearch::randomBelow(int n) {
+    return static_cast<int>(
+        (static_cast<uint64_t>(RandomSource::next()) * static_cast<uint32_t>(n)) >> 32);
 }
 
 inline bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
@@ -148,39 +152,96 @@ void wordsearch::placeingrid(Word& word) {
     writeLetters(word.word, word.x, word.y, word.direction, word.endX, word.endY);
 }
 
+// One draw gives four letters: each letter is the high word of value × 26 and the low
+// word goes on as the next value, which keeps about 32 - 4.7 bits of randomness a step.
 void wordsearch::addletters() {
+    constexpr int kLettersPerDraw = 4;
+    uint32_t value = 0;
+    int lettersLeft = 0;
     for (int x = 1; x <= xsize_; ++x) {
         char* cell = grid_.data() + cellIndex(x, 1);
         for (int y = 1; y <= ysize_; ++y, ++cell) {
-            if (*cell == ' ') *cell = static_cast<char>('A' + randomInt(26));
+            if (*cell != ' ') continue;
+            if (lettersLeft == 0) {
+                value = RandomSource::next();
+                lettersLeft = kLettersPerDraw;
+            }
+            const uint64_t product = static_cast<uint64_t>(value) * 26u;
+            *cell = static_cast<char>('A' + (product >> 32));
+            value = static_cast<uint32_t>(product);
+            --lettersLeft;
         }
     }
 }
 
-// One attempt at the whole grid: words in list order, each drawing starts and
-// directions until it fits or has failed more than xsize × ysize × 8 times.
+// Where a word of `length` letters can start in each direction without running off the
+// interior: a rectangle of starts per allowed direction, numbered direction by
+// direction, column after column, so one draw picks a start and a direction together.
+wordsearch::StartTable wordsearch::startsFor(int length) const {
+    StartTable table;
+    const int span = std::max(length, 1) - 1;
+    for (int d = 0; d < kDirectionCount; ++d) {
+        StartRange& range = table.ranges[d];
+        range.first = table.total;
+        if (!directions_[d]) continue;
+        const int dx = kDirectionDX[d], dy = kDirectionDY[d];
+        range.minX = dx < 0 ? 1 + span : 1;
+        range.minY = dy < 0 ? 1 + span : 1;
+        range.width = std::max(xsize_ - (dx != 0 ? span : 0), 0);
+        range.height = std::max(ysize_ - (dy != 0 ? span : 0), 0);
+        table.total += range.width * range.height;
+    }
+    return table;
+}
+
+void wordsearch::startAt(const StartTable& table, int index, int& x, int& y, int& direction) {
+    direction = kDirectionCount - 1;
+    while (direction > 0 && table.ranges[direction].first > index) --direction;
+    const StartRange& range = table.ranges[direction];
+    const int local = index - range.first;
+    x = range.minX + local / range.height;
+    y = range.minY + local % range.height;
+}
+
+// Draws starts that lie inside the grid until one fits; after enough misses it lists the starts that still fit and draws among them. Either way each
+// fitting start is equally likely. False when no start fits.
+bool wordsearch::drawPlacement(const std::string& text, Placement& placement) {
+    const StartTable table = startsFor(static_cast<int>(text.size()));
+    if (table.total == 0) return false;
+    int x = 0, y = 0, direction = 0;
+    const int randomTries = std::max(kMinRandomTries, table.total / kStartsPerRandomTry);
+    for (int t = 0; t < randomTries; ++t) {
+        startAt(table, randomBelow(table.total), x, y, direction);
+        if (fits(text, x, y, direction)) return place(text, x, y, direction, placement);
+        ++placement.tries;
+    }
+    fittingStarts_.clear();
+    for (int index = 0; index < table.total; ++index) {
+        startAt(table, index, x, y, direction);
+        if (fits(text, x, y, direction)) fittingStarts_.push_back(index);
+    }
+    if (fittingStarts_.empty()) return false;
+    const int count = static_cast<int>(fittingStarts_.size());
+    startAt(table, fittingStarts_[randomBelow(count)], x, y, direction);
+    return place(text, x, y, direction, placement);
+}
+
+bool wordsearch::place(const std::string& text, int x, int y, int direction, Placement& placement) {
+    placement.placed = true;
+    placement.x = x;
+    placement.y = y;
+    placement.direction = direction;
+    writeLetters(text, x, y, direction, placement.endX, placement.endY);
+    return true;
+}
+
+// One attempt at the whole grid: words in list order, each placed at a random start
+// that fits or given up when none does.
 int wordsearch::runAttempt(std::vector<Placement>& placements) {
     resetgrid();
-    const int wordCount = static_cast<int>(words.size());
-    const int64_t giveUpAfter = static_cast<int64_t>(xsize_) * ysize_ * 8;
     int placedCount = 0;
-    for (int k = 0; k < wordCount;) {
-        const int x = randomInt(xsize_) + 1;
-        const int y = randomInt(ysize_) + 1;
-        const int direction = randomInt(kDirectionCount);
-        Placement& placement = placements[k];
-        const std::string& text = words[k].word;
-        if (fits(text, x, y, direction)) {
-            placement.placed = true;
-            placement.x = x;
-            placement.y = y;
-            placement.direction = direction;
-            writeLetters(text, x, y, direction, placement.endX, placement.endY);
-            ++k;
-            ++placedCount;
-        } else if (++placement.tries > giveUpAfter) {
-            ++k;
-        }
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        placedCount += drawPlacement(words[k].word, placements[k]);
     }
     return placedCount;
 }
@@ -207,11 +268,10 @@ void wordsearch::rebuildFromPlacedWords() {
     addletters();
 }
 
-void wordsearch::create() {
+bool wordsearch::create() {
     std::sort(words.begin(), words.end());
     const int wordCount = static_cast<int>(words.size());
-    const int64_t attemptsPerSize = autoResize_ ? kAttemptsPerSizeWhenResizing
-                                                : static_cast<int64_t>(xsize_) * ysize_ * wordCount;
+    const int attemptsPerSize = autoResize_ ? kAttemptsPerSizeWhenResizing : kMaxAttempts;
 
     // Every attempt starts from the words as given, unplaced and with no failed tries;
     // the best attempt so far is what the words end up holding if none places them all.
@@ -228,7 +288,7 @@ void wordsearch::create() {
     int bestCount = 0;
 
     for (int sizeIndex = 0; sizeIndex < kMaxGridSizes; ++sizeIndex) {
-        for (int64_t attempt = 0; attempt < attemptsPerSize; ++attempt) {
+        for (int attempt = 0; attempt < attemptsPerSize; ++attempt) {
             std::copy(fresh.begin(), fresh.end(), working.begin());
             const int placedCount = runAttempt(working);
             if (placedCount > bestCount) {
@@ -238,7 +298,7 @@ void wordsearch::create() {
             if (placedCount == wordCount) {
                 storePlacements(working);
                 addletters();
-                return;
+                return true;
             }
         }
         if (!autoResize_ || sizeIndex + 1 == kMaxGridSizes) break;
@@ -246,6 +306,7 @@ void wordsearch::create() {
         setYSize(ysize_ + 1);
     }
     rebuildFromPlacedWords();
+    return false;
 }
 
 void wordsearch::dispgrid() const {

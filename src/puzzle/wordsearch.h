@@ -66,7 +66,9 @@ public:
     bool DirectionAllowed(int direction) const;
 
     // Hides the words (see the .cpp for the attempt limits) and fills the rest of the grid.
-    void create();
+    // False when not every word could be placed: the words then hold the best attempt's
+    // positions and the grid its letters.
+    bool create();
 
     // 0-based cell access; coordinates outside the interior are ignored (Letter gives 0).
     char Letter(int x, int y) const;
@@ -114,9 +116,21 @@ private:
     bool insideInterior(int x, int y) const {
         return x >= 1 && x <= xsize_ && y >= 1 && y <= ysize_;
     }
-    // The integer part of RAND_DOUBLE() × n, computed exactly without a division by
-    // 1001.0 on the common path (see the .cpp).
-    static int randomInt(int n);
+    static int randomBelow(int n);
+
+    // The starts of one direction that keep a word inside the interior: a rectangle of
+    // width × height cells from (minX, minY), numbered from `first` on.
+    struct StartRange {
+        int first = 0, minX = 1, minY = 1, width = 0, height = 0;
+    };
+    struct StartTable {
+        StartRange ranges[kDirectionCount];
+        int total = 0;
+    };
+    StartTable startsFor(int length) const;
+    static void startAt(const StartTable& table, int index, int& x, int& y, int& direction);
+    bool drawPlacement(const std::string& text, Placement& placement);
+    bool place(const std::string& text, int x, int y, int direction, Placement& placement);
 
     bool fits(const std::string& text, int x, int y, int direction) const;
     void writeLetters(const std::string& text, int x, int y, int direction, int32_t& endX,
@@ -132,6 +146,8 @@ private:
     std::vector<char> mask_;
     int32_t xsize_ = 0;
     int32_t ysize_ = 0;
+    // The fitting starts of the word being placed, kept to reuse the allocation.
+    std::vector<int> fittingStarts_;
     bool directions_[kDirectionCount] = {true, true, true, true, true, true, true, true};
     bool autoResize_ = false;
 };

@@ -2,11 +2,13 @@
 // pseudo-random sequence, so a generator run or a word choice repeats exactly.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "puzzle/RandomSource.h"
+#include "puzzle/wordsearch.h"
 
 class ScriptedRandom {
 public:
@@ -17,15 +19,28 @@ public:
         state() = 12345u;
     }
 
-    // The raw value that makes RAND_DOUBLE() × n fall on `value` (0 <= value < n).
-    static uint32_t forInt(int value, int n) {
-        return static_cast<uint32_t>((static_cast<int64_t>(value) * 1001 + n - 1) / n);
+    // The raw value whose high word of value × n is `index` (0 <= index < n): how the
+    // generator turns one draw into a number below n.
+    static uint32_t forIndex(int64_t index, int64_t n) {
+        return static_cast<uint32_t>(((index << 32) + n - 1) / n);
     }
 
     void append(std::initializer_list<uint32_t> more) { values().insert(values().end(), more); }
-    // Appends the three draws of one placement try at 1-based (x, y) in `direction`.
-    void appendTry(int x, int y, int direction, int xsize, int ysize) {
-        append({forInt(x - 1, xsize), forInt(y - 1, ysize), forInt(direction, 8)});
+    // Appends the draw of one placement try of a `length`-letter word at 1-based (x, y)
+    // in `direction`, on a grid of xsize × ysize with every direction allowed. The
+    // generator numbers the starts that keep the word inside the grid direction by
+    // direction, column after column.
+    void appendTry(int x, int y, int direction, int length, int xsize, int ysize) {
+        int64_t first = 0, index = -1;
+        for (int d = 0; d < 8; ++d) {
+            const int dx = wordsearch::kDirectionDX[d], dy = wordsearch::kDirectionDY[d];
+            const int minX = dx < 0 ? length : 1, minY = dy < 0 ? length : 1;
+            const int width = xsize - (dx != 0 ? length - 1 : 0);
+            const int height = ysize - (dy != 0 ? length - 1 : 0);
+            if (d == direction) index = first + (x - minX) * height + (y - minY);
+            first += std::max(width, 0) * std::max(height, 0);
+        }
+        append({forIndex(index, first)});
     }
     static std::size_t drawn() { return position(); }
 

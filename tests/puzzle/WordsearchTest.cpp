@@ -71,6 +71,26 @@ TEST(WordsearchTest, EmptyWordListGivesAGridOfRandomCapitals) {
     EXPECT_TRUE(generator.words.empty());
 }
 
+// The filler letters of neighbouring cells are independent: in 1600 cells about one in
+// 26 repeats the letter before it, and every letter of the alphabet turns up.
+TEST(WordsearchTest, FillerLettersAreIndependentAndCoverTheAlphabet) {
+    wordsearch generator = makeGenerator(40, 40, {});
+    generator.create();
+    int repeats = 0;
+    std::string seen;
+    char previous = 0;
+    for (int x = 0; x < 40; ++x) {
+        for (int y = 0; y < 40; ++y) {
+            const char letter = generator.Letter(x, y);
+            repeats += letter == previous;
+            previous = letter;
+            if (seen.find(letter) == std::string::npos) seen += letter;
+        }
+    }
+    EXPECT_LT(repeats, 160);
+    EXPECT_EQ(seen.size(), 26u);
+}
+
 TEST(WordsearchTest, FullPuzzlesHoldEveryWordAndOnlyCapitals) {
     const std::vector<std::string> texts = {"ELEPHANT", "GIRAFFE", "KANGAROO", "ZEBRA",
                                             "LION",     "MONKEY",  "PANDA",    "HEDGEHOG",
@@ -101,12 +121,12 @@ TEST(WordsearchTest, CreateSortsLongestFirst) {
 
 TEST(WordsearchTest, TooLongWordIsGivenUpAndTheOthersArePlaced) {
     wordsearch generator = makeGenerator(5, 4, {"CAT", "ABCDEFGH", "DOG"});
-    generator.create();
+    EXPECT_FALSE(generator.create());
     EXPECT_TRUE(everyCellIsCapital(generator));
     const Word* longWord = findWord(generator, "ABCDEFGH");
     ASSERT_NE(longWord, nullptr);
     EXPECT_FALSE(longWord->placed);
-    EXPECT_GT(longWord->tries, 5 * 4 * 8);
+    EXPECT_EQ(longWord->tries, 0);  // no start keeps it inside, so no try is spent
     for (const char* text : {"CAT", "DOG"}) {
         const Word* word = findWord(generator, text);
         ASSERT_NE(word, nullptr);
@@ -115,10 +135,67 @@ TEST(WordsearchTest, TooLongWordIsGivenUpAndTheOthersArePlaced) {
     }
 }
 
+// More words than the grid can hold: the generator gives up after a bounded number of
+// draws and keeps its best attempt, every placed word readable where it says.
+TEST(WordsearchTest, ListThatCannotFitEndsWithThePlacedWords) {
+    const std::vector<std::string> texts = {
+        "ELEPHANT", "GIRAFFE",  "KANGAROO", "ZEBRA",    "LION",      "MONKEY",
+        "PANDA",    "HEDGEHOG", "OTTER",    "BADGER",   "CHEETAH",   "RACCOON",
+        "SQUIRREL", "BUFFALO",  "GAZELLE",  "LEOPARD",  "PORCUPINE", "WALRUS",
+        "DOLPHIN",  "PENGUIN",  "OSTRICH",  "FLAMINGO", "JAGUAR",    "MEERKAT",
+        "ANTELOPE", "GORILLA",  "HAMSTER",  "TORTOISE", "CROCODILE", "VULTURE"};
+    for (int side : {8, 13}) {
+        ScriptedRandom random;
+        wordsearch generator = makeGenerator(side, side, texts);
+        EXPECT_FALSE(generator.create()) << side;
+        EXPECT_LT(ScriptedRandom::drawn(), 200000u) << side;
+        EXPECT_TRUE(everyCellIsCapital(generator)) << side;
+        int placed = 0;
+        for (const Word& word : generator.words) {
+            if (!word.placed) continue;
+            ++placed;
+            EXPECT_EQ(readAlong(generator, word), word.word) << side;
+        }
+        EXPECT_GT(placed, 0) << side;
+        EXPECT_LT(placed, 30) << side;
+    }
+}
+
+// A 3-letter word on a 3 × 3 grid has 16 starts that keep it inside (three in each
+// straight direction, one in each diagonal); every one of them is drawn.
+TEST(WordsearchTest, EveryStartInsideTheGridIsDrawn) {
+    std::vector<std::vector<int>> seen;
+    for (int run = 0; run < 2000 && seen.size() < 16; ++run) {
+        wordsearch generator = makeGenerator(3, 3, {"ABC"});
+        ASSERT_TRUE(generator.create());
+        const Word& word = generator.words[0];
+        ASSERT_EQ(readAlong(generator, word), "ABC");
+        const std::vector<int> start = {word.x, word.y, word.direction};
+        if (std::find(seen.begin(), seen.end(), start) == seen.end()) seen.push_back(start);
+    }
+    EXPECT_EQ(seen.size(), 16u);
+}
+
+// When the random tries keep missing (24 times: a quarter of the 96 starts that keep
+// TEN inside a 5 × 5 grid), the generator lists the starts that still fit and places
+// the word at one of them in the same attempt.
+TEST(WordsearchTest, WordThatKeepsMissingIsPlacedFromTheStartsThatFit) {
+    ScriptedRandom random;
+    random.appendTry(1, 3, 2, 4, 5, 5);                               // CATS along row 3
+    for (int t = 0; t < 24; ++t) random.appendTry(1, 3, 4, 3, 5, 5);  // TEN on the C: refused
+    wordsearch generator = makeGenerator(5, 5, {"CATS", "TEN"});
+    ASSERT_TRUE(generator.create());
+    const Word* ten = findWord(generator, "TEN");
+    ASSERT_TRUE(ten->placed);
+    EXPECT_EQ(ten->tries, 24);
+    EXPECT_EQ(readAlong(generator, *ten), "TEN");
+    EXPECT_EQ(readAlong(generator, *findWord(generator, "CATS")), "CATS");
+}
+
 TEST(WordsearchTest, WordsCrossOnASharedLetter) {
     ScriptedRandom random;
-    random.appendTry(1, 3, 2, 5, 5);  // CATS left to right along row 3
-    random.appendTry(3, 3, 4, 5, 5);  // TEN from the T of CATS, y growing
+    random.appendTry(1, 3, 2, 4, 5, 5);  // CATS left to right along row 3
+    random.appendTry(3, 3, 4, 3, 5, 5);  // TEN from the T of CATS, y growing
     wordsearch generator = makeGenerator(5, 5, {"TEN", "CATS"});
     generator.create();
     const Word* cats = findWord(generator, "CATS");
@@ -133,9 +210,9 @@ TEST(WordsearchTest, WordsCrossOnASharedLetter) {
 
 TEST(WordsearchTest, ConflictingLetterCostsATryAndTheNextDrawIsUsed) {
     ScriptedRandom random;
-    random.appendTry(1, 3, 2, 5, 5);  // CATS along row 3
-    random.appendTry(1, 3, 4, 5, 5);  // TEN on the C of CATS: refused
-    random.appendTry(5, 1, 4, 5, 5);  // TEN down the last column
+    random.appendTry(1, 3, 2, 4, 5, 5);  // CATS along row 3
+    random.appendTry(1, 3, 4, 3, 5, 5);  // TEN on the C of CATS: refused
+    random.appendTry(5, 1, 4, 3, 5, 5);  // TEN down the last column
     wordsearch generator = makeGenerator(5, 5, {"CATS", "TEN"});
     generator.create();
     const Word* ten = findWord(generator, "TEN");
@@ -156,8 +233,8 @@ TEST(WordsearchTest, WordMayLieOnTopOfLettersThatSpellIt) {
     };
     for (const Case& c : cases) {
         ScriptedRandom random;
-        random.appendTry(1, 3, 2, 5, 5);  // CATS along row 3
-        random.appendTry(c.x, c.y, c.direction, 5, 5);
+        random.appendTry(1, 3, 2, 4, 5, 5);  // CATS along row 3
+        random.appendTry(c.x, c.y, c.direction, 3, 5, 5);
         wordsearch generator = makeGenerator(5, 5, {"CATS", c.text});
         generator.create();
         const Word* word = findWord(generator, c.text);
