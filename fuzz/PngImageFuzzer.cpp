@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (image.loadPng(data, size, &error)) {
         FUZZ_CHECK(image.width > 0 && image.height > 0);
-        FUZZ_CHECK(image.width <= engine::Image::kMaxSide &&
-                   image.height <= engine::Image::kMaxSide);
+        FUZZ_CHECK(engine::Image::checkDecodedSize("", static_cast<uint64_t>(image.width),
+                                                   static_cast<uint64_t>(image.height), nullptr));
         FUZZ_CHECK(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
         FUZZ_CHECK(error.empty());
     } else {

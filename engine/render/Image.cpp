@@ -16,6 +16,18 @@ void fail(std::string* error, const std::string& message) {
 
 }  // namespace
 
+bool Image::checkDecodedSize(const char* format, uint64_t width, uint64_t height,
+                             std::string* error) {
+    const uint64_t maxSide = static_cast<uint64_t>(kMaxSide);
+    if (width <= maxSide && height <= maxSide &&
+        width * height <= static_cast<uint64_t>(kMaxPixels)) {
+        return true;
+    }
+    fail(error, std::string(format) + " too large: " + std::to_string(width) + "x" +
+                    std::to_string(height));
+    return false;
+}
+
 bool Image::loadPng(const unsigned char* data, size_t size, std::string* error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -25,10 +37,7 @@ bool Image::loadPng(const unsigned char* data, size_t size, std::string* error) 
         png_image_free(&image);
         return false;
     }
-    if (image.width > static_cast<png_uint_32>(kMaxSide) ||
-        image.height > static_cast<png_uint_32>(kMaxSide)) {
-        fail(error,
-             "PNG too large: " + std::to_string(image.width) + "x" + std::to_string(image.height));
+    if (!checkDecodedSize("PNG", image.width, image.height, error)) {
         png_image_free(&image);
         return false;
     }

@@ -18,8 +18,8 @@ namespace {
 // while a crafted file can make the decoder repeat its work for every one of thousands.
 constexpr int kMaxScans = 500;
 // Working memory the decoder may take: the whole-picture buffers of a progressive
-// picture of kMaxSide squared in three components.
-constexpr long kMaxDecoderMemory = 3L * Image::kMaxSide * Image::kMaxSide * 2 + (16L << 20);
+// picture of kMaxPixels in three components.
+constexpr long kMaxDecoderMemory = 3L * Image::kMaxPixels * 2 + (16L << 20);
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -94,12 +94,8 @@ bool Image::loadJpeg(const unsigned char* data, size_t size, std::string* error)
     decoder.progress = &progress;
     jpeg_mem_src(&decoder, data, static_cast<unsigned long>(size));
     jpeg_read_header(&decoder, TRUE);
-    if (decoder.image_width > static_cast<JDIMENSION>(kMaxSide) ||
-        decoder.image_height > static_cast<JDIMENSION>(kMaxSide)) {
-        const std::string sides =
-            std::to_string(decoder.image_width) + "x" + std::to_string(decoder.image_height);
+    if (!checkDecodedSize("JPEG", decoder.image_width, decoder.image_height, error)) {
         jpeg_destroy_decompress(&decoder);
-        fail(error, "JPEG too large: " + sides);
         return false;
     }
     const bool cmyk = decoder.jpeg_color_space == JCS_CMYK || decoder.jpeg_color_space == JCS_YCCK;

@@ -115,6 +115,10 @@ private:
     }
 
     bool value(PlistValue* out) {
+        // Each nested dict or array is a level of recursion here, and a sheet can come
+        // from a resource update: a bound keeps a hostile one from exhausting the stack.
+        if (depth_ >= kMaxPropertyListDepth) return fail("nested deeper than the reader allows");
+        DepthGuard guard(depth_);
         skipMisc();
         std::string name;
         bool empty = false;
@@ -175,8 +179,17 @@ private:
         return true;
     }
 
+    struct DepthGuard {
+        explicit DepthGuard(int& d) : depth(d) { ++depth; }
+        ~DepthGuard() { --depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        int& depth;
+    };
+
     const std::string& text_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 

@@ -41,8 +41,11 @@ private:
     std::shared_ptr<Dictionary> dictionary_;
 };
 
+// How deeply values may nest (the JSON readers allow as many); sprite sheets use 4.
+constexpr int kMaxPropertyListDepth = 1000;
+
 // Parses the text of a property list. False, with the reason in *error, when it is not
-// well-formed; *out then holds None.
+// well-formed or nested deeper than kMaxPropertyListDepth; *out then holds None.
 bool parsePropertyList(const std::string& text, PlistValue* out, std::string* error = nullptr);
 
 // Reads a property list through FileUtils (search paths apply).

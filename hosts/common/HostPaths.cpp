@@ -87,6 +87,18 @@ bool removeDirectoryTree(const std::string& path) {
     return nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
+std::string absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    std::vector<char> buffer(256);
+    while (!getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return path;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::string resolved = withTrailingSlash(buffer.data());
+    // "./assets" and "assets" name the same folder.
+    return resolved + (path.compare(0, 2, "./") == 0 ? path.substr(2) : path);
+}
+
 std::string withTrailingSlash(const std::string& path) {
     std::string result = path;
     while (result.size() > 1 && result.back() == '/') result.pop_back();

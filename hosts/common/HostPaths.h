@@ -25,6 +25,12 @@ bool removeDirectoryTree(const std::string& path);
 bool checkAssetsDir(const std::string& assetsDir, const std::string& requiredFile,
                     std::string& error);
 
+// A relative path resolved against the working directory as it is now, so a folder
+// named on the command line stays the same folder whatever the engine later does with
+// its search paths; an absolute or empty path, or one when the working directory cannot
+// be read, is returned as it is.
+std::string absolutePath(const std::string& path);
+
 // The path with exactly one trailing slash.
 std::string withTrailingSlash(const std::string& path);
 

@@ -59,8 +59,8 @@ bool prepareDirectories(const hostcommon::HostOptions& options) {
         std::fprintf(stderr, "wordsearch: cannot use %s as the data directory\n", dataDir.c_str());
         return false;
     }
-    const std::string assets =
-        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    const std::string assets = hostcommon::absolutePath(
+        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir);
     // Without its catalogue the game would open on a puzzle with no words.
     if (!hostcommon::checkAssetsDir(assets, GameConfigs::kSubjectsFile, error)) {
         std::fprintf(stderr, "wordsearch: %s\n", error.c_str());

@@ -60,8 +60,8 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
         error = "cannot use " + dataDir_ + " as the data directory";
         return false;
     }
-    const std::string assets =
-        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir;
+    const std::string assets = hostcommon::absolutePath(
+        options.assetsDir.empty() ? WORDSEARCH_ASSETS_DIR : options.assetsDir);
     if (!hooks_.requiredAsset.empty() &&
         !hostcommon::checkAssetsDir(assets, hooks_.requiredAsset, error)) {
         return false;

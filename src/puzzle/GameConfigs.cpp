@@ -99,7 +99,8 @@ void GameConfigs::reset() {
 // ---- Catalogue ----
 
 bool GameConfigs::loadSubjectsFromText(const std::string& text,
-                                       std::vector<std::string>* skippedWords) {
+                                       std::vector<std::string>* skippedWords,
+                                       std::vector<std::string>* refusedCategories) {
     subjects_.clear();
     Json::Value root;
     if (!parseJsonText(text, root) || !root.isObject()) {
@@ -110,9 +111,14 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text,
     for (const std::string& name : root.getMemberNames()) {
         int32_t id = 0;
         Subject subject;
-        if (readSubject(name, root[name], id, subject, skippedWords)) {
-            subjects_[id] = std::move(subject);
+        if (!readSubject(name, root[name], id, subject, skippedWords)) continue;
+        if (id < 0 || id > kMaxSubjectId) {
+            if (refusedCategories) {
+                refusedCategories->push_back(name + " (id " + std::to_string(id) + ")");
+            }
+            continue;
         }
+        subjects_[id] = std::move(subject);
     }
     return true;
 }

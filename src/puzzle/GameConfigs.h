@@ -39,6 +39,10 @@ public:
     static constexpr int kGameModeHard = 2;
     static constexpr float kBlitzSeconds = 60.0f;
     static constexpr const char* kSubjectsFile = "common/subjects.json";
+    // The highest category id the catalogue takes. The player's records are an array
+    // indexed by category id, so one huge id would make them gigabytes; the shipped
+    // catalogue uses 1-19 and this leaves room for thousands.
+    static constexpr int32_t kMaxSubjectId = 9999;
 
     static GameConfigs* getInstance();
 
@@ -49,9 +53,11 @@ public:
     // Parses catalogue text into the catalogue, replacing what it held; false when the
     // text is not a JSON object (the catalogue is then left empty). Words that could be
     // dealt but never found (blank, anything but letters A-Z, listed twice in their
-    // category) are left out, each noted in skippedWords when given.
+    // category) are left out, each noted in skippedWords when given; so are categories
+    // whose id is negative or above kMaxSubjectId, each noted in refusedCategories.
     bool loadSubjectsFromText(const std::string& text,
-                              std::vector<std::string>* skippedWords = nullptr);
+                              std::vector<std::string>* skippedWords = nullptr,
+                              std::vector<std::string>* refusedCategories = nullptr);
     const std::map<int32_t, Subject>& getSubjects() const { return subjects_; }
 
     // Difficulty and game type.

@@ -6,9 +6,9 @@
 #include "storage/Game.h"
 
 #include "engine/platform/Log.h"
+#include "runtime/JsonText.h"
 #include "storage/DBController.h"
 #include "storage/JsonStream.h"
-#include "runtime/JsonText.h"
 
 #include <json/json.h>
 
@@ -117,7 +117,13 @@ void Game::loadRecords(const std::string& text) {
     if (!parseJson(text, root) || !root.isArray()) {
         return;
     }
-    for (Json::ArrayIndex i = 0; i < root.size(); ++i) {
+    const Json::ArrayIndex kept =
+        std::min(root.size(), static_cast<Json::ArrayIndex>(kMaxCategoryId) + 1);
+    if (kept < root.size()) {
+        ENGINE_LOGW(kTag, "the stored records list %u categories; those above id %d are not read",
+                    root.size(), static_cast<int>(kMaxCategoryId));
+    }
+    for (Json::ArrayIndex i = 0; i < kept; ++i) {
         const Json::Value& element = root[i];
         const auto category = static_cast<int32_t>(i);
         std::vector<GameData> results;
@@ -136,8 +142,11 @@ GameData Game::getGameData(int32_t subjectId, int slot) const {
 }
 
 void Game::updateGameData(float time, float star, int32_t subjectId, int slot) {
-    // The document is indexed by category id and slot, so neither can be negative.
-    if (subjectId < 0 || slot < 0) {
+    // The document is indexed by category id and slot, so neither can be negative, nor
+    // the id so large that the document would not fit in memory.
+    if (subjectId < 0 || subjectId > kMaxCategoryId || slot < 0) {
+        ENGINE_LOGW(kTag, "no result stored for category %d, slot %d: outside the records",
+                    subjectId, slot);
         return;
     }
     std::vector<GameData>& results = records_[subjectId];

@@ -23,6 +23,10 @@ class DBController;
 class Game {
 public:
     static constexpr int kSlotCount = 6;
+    // The highest category id kept: the records document is an array indexed by id, so
+    // it is read up to this index and no result is stored beyond it (the catalogue takes
+    // no higher id either).
+    static constexpr int32_t kMaxCategoryId = 9999;
 
     // The process-wide holder on DBController::getInstance().
     static Game* getInstance();

@@ -123,4 +123,39 @@ TEST_F(HeadlessGameTest, RefusesBadOptions) {
     EXPECT_EQ(host_.finish(), 0);
 }
 
+// Whether the dump shows a sprite of the picture.
+bool showsPicture(const Json::Value& node, const std::string& picture) {
+    if (node["picture"].asString() == picture) return true;
+    for (const Json::Value& child : node["children"]) {
+        if (showsPicture(child, picture)) return true;
+    }
+    return false;
+}
+
+// An assets folder named relative to the working directory the host was started in
+// holds the lobby's pictures as an absolute one does.
+TEST(HeadlessGameAssets, ARelativeAssetsFolderIsResolvedAgainstTheWorkingDirectory) {
+    const std::string assets = WORDSEARCH_ASSETS_DIR;
+    const std::string parent = assets.substr(0, assets.find_last_of('/'));
+    const std::string name = assets.substr(parent.size() + 1);
+    TempDir data;
+    for (const std::string& relative : {name, "./" + name}) {
+        char previous[4096];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        ASSERT_EQ(chdir(parent.c_str()), 0);
+        e2etest::HostProcess host;
+        const bool started = host.start(
+            WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", data.path(), "--assets", relative});
+        ASSERT_EQ(chdir(previous), 0);
+        ASSERT_TRUE(started);
+        Json::Value dump;
+        std::string errors;
+        ASSERT_TRUE(parseJsonText(host.ask("dump"), dump, &errors)) << errors;
+        EXPECT_TRUE(showsPicture(dump["scene"], "common/lobby/wordsearch_lobby_arrow.png"))
+            << relative;
+        EXPECT_EQ(host.ask("quit"), "ok");
+        EXPECT_EQ(host.finish(), 0);
+    }
+}
+
 }  // namespace

@@ -226,6 +226,31 @@ TEST_F(GameConfigsTest, MalformedCatalogueEntriesAreSkipped) {
     }
 }
 
+TEST_F(GameConfigsTest, CategoryIdsOutsideTheBoundAreRefusedAndNoted) {
+    const struct {
+        long long id;
+        bool taken;
+    } cases[] = {
+        {0, true},
+        {1, true},
+        {GameConfigs::kMaxSubjectId, true},
+        {GameConfigs::kMaxSubjectId + 1, false},
+        {2147483647, false},
+        {-1, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> refused;
+        ASSERT_TRUE(configs->loadSubjectsFromText(
+            R"({"Huge": {"subjectid": )" + std::to_string(c.id) +
+                R"(, "wordlist": ["CAT"]}, "Birds": {"subjectid": 2, "wordlist": ["OWL"]}})",
+            nullptr, &refused));
+        EXPECT_EQ(configs->getSubjects().count(static_cast<int32_t>(c.id)), c.taken ? 1u : 0u)
+            << c.id;
+        EXPECT_EQ(refused.size(), c.taken ? 0u : 1u) << c.id;
+        EXPECT_EQ(configs->getSubjects().count(2), 1u) << "the other categories stay";
+    }
+}
+
 TEST_F(GameConfigsTest, RandomCategoryIsOneOfTheIds) {
     addSubject(1, "A", {"CAT"});
     addSubject(2, "B", {"DOG"});

@@ -108,5 +108,33 @@ TEST(PropertyListTest, ReadsEveryValueKind) {
     EXPECT_EQ(value["missing"].type(), engine::PlistValue::Type::None);
 }
 
+// Nesting up to the bound reads; one level more, or a hostile sheet of 30 000 levels, is
+// refused with a reason instead of running the reader off its stack.
+TEST(PropertyListTest, NestingIsBounded) {
+    const auto nested = [](int levels, const char* open, const char* close) {
+        std::string text = "<plist>";
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "<true/>";
+        for (int i = 0; i < levels; ++i) text += close;
+        return text + "</plist>";
+    };
+    const int bound = engine::kMaxPropertyListDepth;
+    const struct {
+        std::string text;
+        bool read;
+    } cases[] = {
+        {nested(bound - 1, "<array>", "</array>"), true},
+        {nested(bound, "<array>", "</array>"), false},
+        {nested(30000, "<array>", "</array>"), false},
+        {nested(30000, "<dict><key>k</key>", "</dict>"), false},
+    };
+    for (const auto& c : cases) {
+        engine::PlistValue value;
+        std::string error;
+        EXPECT_EQ(engine::parsePropertyList(c.text, &value, &error), c.read) << c.text.size();
+        EXPECT_EQ(error.empty(), c.read) << error;
+    }
+}
+
 }  // namespace
 }  // namespace rendertest

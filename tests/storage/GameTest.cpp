@@ -199,6 +199,22 @@ TEST_F(StoredRecordsTest, DocumentsNestedTooDeepReadAsNoDocument) {
     EXPECT_TRUE(game->getRecords().empty());
 }
 
+TEST_F(GameTest, CategoryIdsAboveTheBoundAreNeitherStoredNorRead) {
+    game->updateGameData(10.0f, 5.0f, 2147483647, 0);
+    game->updateGameData(10.0f, 5.0f, Game::kMaxCategoryId + 1, 0);
+    EXPECT_TRUE(game->getRecords().empty());
+    game->updateGameData(10.0f, 5.0f, Game::kMaxCategoryId, 0);
+    EXPECT_EQ(game->getRecords().size(), 1u);
+
+    // A stored list longer than the bound is read up to it.
+    Json::Value root = parse(db->getGameData());
+    root[Game::kMaxCategoryId + 3] = root[Game::kMaxCategoryId];
+    ASSERT_TRUE(db->updateGameData(root.toStyledString()));
+    restart();
+    ASSERT_EQ(game->getRecords().size(), 1u);
+    EXPECT_EQ(game->getGameData(Game::kMaxCategoryId, 0), GameData(5.0f, 10.0f));
+}
+
 TEST_F(GameTest, SettingsThatCouldNotBeReadAreMergedWithTheChangeBeforeSaving) {
     game->setConnectFB();
     game->setClientVersion(31);
