@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "base/RandomSource.h"
 #include "puzzle/GameConfigs.h"
-#include "puzzle/RandomSource.h"
 #include "puzzle/wordsearch.h"
 
 namespace {

@@ -5,6 +5,7 @@
 // a plain event handed over by a worker. Downloads of 32 KiB, each answered after 2 ms
 // as a distant server would, run on queue 0 with its three workers against queue 2
 // with one. The ratios are printed after the table.
+#include "base/JsonStream.h"
 #include "httpserver/LoopbackHttpServer.h"
 #include "net/HttpClient.h"
 #include "net/NetMan.h"
@@ -18,7 +19,6 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Rc4.h"
 #include "runtime/Thread.h"
-#include "storage/JsonStream.h"
 
 #include <benchmark/benchmark.h>
 

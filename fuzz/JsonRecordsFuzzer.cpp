@@ -10,10 +10,10 @@
 #include <string>
 
 #include "FuzzCheck.h"
+#include "base/JsonStream.h"
+#include "base/JsonText.h"
 #include "services/S2CAdControll.h"
 #include "storage/GameData.h"
-#include "storage/JsonStream.h"
-#include "runtime/JsonText.h"
 
 namespace {
 

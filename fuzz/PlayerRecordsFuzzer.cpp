@@ -10,9 +10,9 @@
 
 #include "FuzzAssets.h"
 #include "FuzzCheck.h"
+#include "base/JsonStream.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "storage/JsonStream.h"
 
 namespace {
 

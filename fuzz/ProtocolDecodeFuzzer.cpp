@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "base/JsonStream.h"
 #include "net/Protocol.h"
 #include "net/ProtocolManager.h"
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
 #include "services/S2CAdControll.h"
-#include "storage/JsonStream.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Routing each request to the resource tree or to a script's answer, and reporting it.
 #include "DevServer.h"
 
+#include "base/JsonText.h"
 #include "runtime/DeploymentSettings.h"
-#include "runtime/JsonText.h"
 #include "runtime/Utils.h"
 
 #include <utility>

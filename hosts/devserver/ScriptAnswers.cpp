@@ -1,10 +1,9 @@
 // Reading requests and answering them from the folder of JSON answers.
 #include "ScriptAnswers.h"
 
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "runtime/Rc4.h"
 #include "runtime/Utils.h"
-
 
 #include <filesystem>
 #include <fstream>

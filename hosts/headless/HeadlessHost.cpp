@@ -3,7 +3,7 @@
 #include "HeadlessHost.h"
 
 #include <json/value.h>
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 
 #include <cmath>
 #include <istream>

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"

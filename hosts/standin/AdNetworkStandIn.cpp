@@ -3,7 +3,7 @@
 #include "AdNetworkStandIn.h"
 
 #include <json/value.h>
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 
 #include <utility>
 

@@ -15,6 +15,7 @@
 #include "platform/FlurryHelper.h"
 #include "platform/RateHelper.h"
 #include "puzzle/GameConfigs.h"
+#include "scenes/AsyncSlotLoadingScene.h"
 #include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
 #include "services/LogicMan.h"
@@ -29,7 +30,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60.0);
 
     if (frameworkStartUp_) {
-        LogicMan::getInstance()->startLoadingGame();
+        LogicMan::getInstance()->startLoadingGame(&AsyncSlotLoadingScene::scene);
         return true;
     }
     initGame();

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/JsonText.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "runtime/JsonText.h"
 
 namespace {
 constexpr const char* kTag = "AudioPlayer";

@@ -4,11 +4,11 @@
 // boolean, an unregistered type, fields of the wrong kind) ends as a null result.
 #include "net/Protocol.h"
 
+#include "base/JsonStream.h"
+#include "base/JsonText.h"
 #include "net/ProtocolManager.h"
 #include "runtime/DeploymentSettings.h"
-#include "runtime/JsonText.h"
 #include "runtime/Rc4.h"
-#include "storage/JsonStream.h"
 
 #include "engine/platform/Log.h"
 

@@ -9,7 +9,7 @@
 // read. Received messages are rebuilt through the factories of ProtocolManager.
 #pragma once
 
-#include "storage/JsonObj.h"
+#include "base/JsonObj.h"
 
 #include <cstdint>
 #include <string>

@@ -16,9 +16,9 @@
 #include <iterator>
 #include <random>
 
+#include "base/TextUtils.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
-#include "runtime/Utils.h"
 
 namespace {
 constexpr const char* kTag = "MachineHostFacts";
@@ -33,7 +33,7 @@ std::string joinPath(const std::string& dir, const char* name) {
 // in the lower case it is written in. "" when the text holds no id.
 std::string idFromText(const std::string& text) {
     std::string id = text;
-    Utils::trim(id);
+    TextUtils::trim(id);
     if (id.size() != kIdBytes * 2) return std::string();
     for (char& c : id) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
@@ -65,7 +65,7 @@ std::string randomId() {
         std::random_device device;
         for (unsigned char& b : bytes) b = static_cast<unsigned char>(device());
     }
-    return Utils::ucharToHex(bytes, sizeof bytes);
+    return TextUtils::toHex(bytes, sizeof bytes);
 }
 
 // Publishes the id under its final name in one step, so no reader ever sees a

@@ -15,8 +15,8 @@
 #include <memory>
 #include <set>
 
-#include "puzzle/RandomSource.h"
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
+#include "base/RandomSource.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
 #include "runtime/SceneFlow.h"
-#include "scenes/AdPlaces.h"
+#include "services/AdPlaces.h"
 
 using engine::Color3B;
 using engine::Color4B;

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "puzzle/RandomSource.h"
+#include "base/RandomSource.h"
 
 namespace {
 

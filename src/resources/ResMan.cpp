@@ -3,8 +3,8 @@
 // until its handler hears that every file has finished.
 #include "resources/ResMan.h"
 
+#include "base/RandomSource.h"
 #include "engine/platform/Log.h"
-#include "puzzle/RandomSource.h"
 #include "resources/ResLoader.h"
 #include "resources/SingleFileHandler.h"
 #include "runtime/Utils.h"

@@ -1,9 +1,9 @@
 // Loading and validation of the deployment settings file.
 #include "runtime/DeploymentSettings.h"
 
+#include "base/JsonText.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "runtime/JsonText.h"
 
 #include <json/json.h>
 

@@ -1,7 +1,7 @@
 // Encoding and arithmetic of time stamps.
 #include "runtime/TimeStamp.h"
 
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 TimeStamp::TimeStamp(long long myTime, long long sysUpTime)
     : myTime(myTime), sysUpTime(sysUpTime) {}

@@ -4,7 +4,7 @@
 // stamps travel inside protocol messages as {"myTime": ..., "sysUpTime": ...}.
 #pragma once
 
-#include "storage/JsonObj.h"
+#include "base/JsonObj.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // engine queries live in UtilsHost.cpp.
 #include "runtime/Utils.h"
 
+#include "base/TextUtils.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "runtime/DeploymentSettings.h"
@@ -261,32 +262,16 @@ bool Utils::isSafeRelativePath(const std::string& path) {
 
 // ---- Strings ----------------------------------------------------------------------
 
-namespace {
-bool isSpace(char c) {
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-}  // namespace
-
 std::string& Utils::ltrim(std::string& s) {
-    size_t first = 0;
-    while (first < s.size() && isSpace(s[first])) {
-        ++first;
-    }
-    s.erase(0, first);
-    return s;
+    return TextUtils::ltrim(s);
 }
 
 std::string& Utils::rtrim(std::string& s) {
-    size_t end = s.size();
-    while (end > 0 && isSpace(s[end - 1])) {
-        --end;
-    }
-    s.erase(end);
-    return s;
+    return TextUtils::rtrim(s);
 }
 
 std::string& Utils::trim(std::string& s) {
-    return ltrim(rtrim(s));
+    return TextUtils::trim(s);
 }
 
 std::string Utils::replaceAll(const std::string& s, const std::string& from,
@@ -322,14 +307,7 @@ std::vector<std::string> Utils::splitString(const std::string& s, const std::str
 }
 
 std::string Utils::ucharToHex(const unsigned char* bytes, size_t length) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (size_t i = 0; i < length; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 0x0f];
-    }
-    return hex;
+    return TextUtils::toHex(bytes, length);
 }
 
 namespace {

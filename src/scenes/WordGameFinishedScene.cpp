@@ -9,9 +9,9 @@
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
 #include "runtime/SceneFlow.h"
-#include "scenes/AdPlaces.h"
 #include "scenes/FiveStarNode.h"
 #include "scenes/MenuPalette.h"
+#include "services/AdPlaces.h"
 
 using engine::LabelTTF;
 using engine::Vec2;

@@ -1,7 +1,7 @@
 // Key order of the requests with fields of their own, after their bases' keys.
 #include "services/ActivityRequests.h"
 
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 void C2SSendGift::encode(JsonStream& stream) const {
     C2SProto::encode(stream);

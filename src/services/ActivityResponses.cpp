@@ -1,8 +1,8 @@
 // Key order of the responses and the factories that rebuild them from received bodies.
 #include "services/ActivityResponses.h"
 
+#include "base/JsonStream.h"
 #include "net/ProtocolManager.h"
-#include "storage/JsonStream.h"
 
 namespace {
 

@@ -72,7 +72,7 @@ void AdsController::onStart() {
                           engine::kRepeatForever, 0.0f, /*paused=*/false, kLongUpdateKey);
     started_ = true;
     const GameSetting setting = game()->getGameSetting();
-    const S2CAdControll stored = setting.adSettings;
+    const S2CAdControll stored(setting.adSettings);
     if (setting.isUpdateAdSettings != 0) onGetAdsSettings(&stored);
 }
 
@@ -92,7 +92,7 @@ void AdsController::onGetAdsSettings(const S2CAdControll* msg) {
         // The first wait only ever gets shorter, and only before the place has shown.
         if (place.countdown > first && place.firstPending) place.countdown = first;
     }
-    game()->setAdSetting(*msg);
+    game()->setAdSetting(msg->toAdControl());
 }
 
 void AdsController::enterGameShowAd() {

@@ -1,7 +1,7 @@
 // Key order of the request bases: each class writes its base's keys first, then its own.
 #include "services/C2SProto.h"
 
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 void Account::encode(JsonStream& stream) const {
     stream.push("platform", platform).push("identity", identity);

@@ -6,8 +6,8 @@
 // and platform beside the base's account.
 #pragma once
 
+#include "base/JsonObj.h"
 #include "net/Protocol.h"
-#include "storage/JsonObj.h"
 
 #include <cstdint>
 #include <string>

@@ -18,7 +18,6 @@
 #include "runtime/EventMan.h"
 #include "runtime/Utils.h"
 #include "services/AdsController.h"
-#include "services/AsyncSlotLoadingScene.h"
 #include "services/CSManager.h"
 #include "services/MsgMan.h"
 #include "storage/DBController.h"
@@ -73,9 +72,9 @@ Game* LogicMan::game() const {
 
 // ---- Start-up -----------------------------------------------------------------------
 
-void LogicMan::startLoadingGame() {
+void LogicMan::startLoadingGame(const SceneFlow::Factory& loadingScene) {
     if (!CommonInit()) ENGINE_LOGE(kTag, "the network did not start: requests will wait");
-    engine::Director::getInstance()->runWithScene(AsyncSlotLoadingScene::scene());
+    engine::Director::getInstance()->runWithScene(loadingScene());
     scheduler()->schedule([this](float dt) { startGame(dt); }, this, 0.0f, /*repeat=*/0,
                           kStartGameDelay, /*paused=*/false, kStartGameKey);
 }

@@ -1,6 +1,6 @@
 // The framework's central game-logic object. startLoadingGame() is the framework's own
-// start-up: the network, protocol and event services (CommonInit), a loading scene as
-// the first scene, and half a second later startGame(), which brings up the rating
+// start-up: the network, protocol and event services (CommonInit), the loading scene it
+// is given as the first scene, and half a second later startGame(), which brings up the rating
 // prompt, the sound table and volumes, the message manager, the resource servers, the
 // ads controller, the update of "audio_ogg", analytics and, last, the activity manager's
 // polling of the request API. The game's own launch does
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "runtime/SceneFlow.h"
 
 #include <queue>
 #include <string>
@@ -41,7 +42,8 @@ public:
     ~LogicMan() override;
 
     // ---- Start-up ---------------------------------------------------------------------
-    void startLoadingGame();
+    // `loadingScene` builds the first scene, shown while the services start.
+    void startLoadingGame(const SceneFlow::Factory& loadingScene);
     // The second half of the start-up, run once by the scheduler.
     void startGame(float dt);
 

@@ -3,8 +3,8 @@
 // back the same as one received from the server.
 #include "services/S2CAdControll.h"
 
+#include "base/JsonStream.h"
 #include "net/ProtocolManager.h"
-#include "storage/JsonStream.h"
 
 namespace {
 
@@ -23,6 +23,21 @@ void S2CAdControll::decode(JsonStream const& stream) {
     adSettings.clear();
     Protocol::decode(stream);
     stream.pop("adSettings", adSettings).pop("showAds", showAds).pop("showLevel", showLevel);
+}
+
+S2CAdControll::S2CAdControll(const AdControl& kept)
+    : Protocol(kept.type),
+      adSettings(kept.adSettings),
+      showAds(kept.showAds),
+      showLevel(kept.showLevel) {}
+
+AdControl S2CAdControll::toAdControl() const {
+    AdControl kept;
+    kept.type = type;
+    kept.adSettings = adSettings;
+    kept.showAds = showAds;
+    kept.showLevel = showLevel;
+    return kept;
 }
 
 bool S2CAdControll::operator==(const S2CAdControll& other) const {

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "net/Protocol.h"
-#include "services/AdSetting.h"
+#include "storage/AdControl.h"
+#include "storage/AdSetting.h"
 
 #include <cstdint>
 #include <vector>
@@ -18,6 +19,11 @@ public:
     static constexpr int32_t kType = 27;
 
     S2CAdControll() : Protocol(kType) {}
+    // The message a kept ad control was taken from.
+    explicit S2CAdControll(const AdControl& kept);
+
+    // The record the player settings keep of this message.
+    AdControl toAdControl() const;
 
     // "type" comes from Protocol.
     std::vector<AdSetting> adSettings;  // "adSettings": one entry per place to change

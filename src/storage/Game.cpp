@@ -6,9 +6,9 @@
 #include "storage/Game.h"
 
 #include "engine/platform/Log.h"
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "storage/DBController.h"
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 #include <json/json.h>
 
@@ -248,7 +248,7 @@ void Game::setUpdateForOldVersion() {
     }
 }
 
-void Game::setAdSetting(const S2CAdControll& adControl) {
+void Game::setAdSetting(const AdControl& adControl) {
     setting_.adSettings = adControl;
     setting_.isUpdateAdSettings = 1;
     updateGameSetting();

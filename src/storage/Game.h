@@ -58,7 +58,7 @@ public:
     void setConnectFB();
     void setClientVersion(uint32_t version);
     void setUpdateForOldVersion();
-    void setAdSetting(const S2CAdControll& adControl);
+    void setAdSetting(const AdControl& adControl);
     void setOutOfMoney(int32_t star, int32_t count);
     void setAssociateFBId();
     void initGameSettingForUser(bool save);

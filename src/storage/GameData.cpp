@@ -1,7 +1,7 @@
 // Key lists of the stored player records.
 #include "storage/GameData.h"
 
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 void GameData::encode(JsonStream& stream) const {
     stream.push("star", star).push("time", time);

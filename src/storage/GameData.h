@@ -3,8 +3,8 @@
 // are plain value types.
 #pragma once
 
-#include "services/S2CAdControll.h"
-#include "storage/JsonObj.h"
+#include "base/JsonObj.h"
+#include "storage/AdControl.h"
 
 #include <cstdint>
 
@@ -47,7 +47,7 @@ public:
     int32_t isUpdateAdSettings = 0;         // "isUpdateAdSettings": 1 once server ad settings came
     int32_t firstOutofMoneyStar = -1;       // "firstOutofMoneyStar"
     int32_t outOfMoneyTimes = 0;            // "outOfMoneyTimes"
-    S2CAdControll adSettings;               // "adSettings": the last ad control received
+    AdControl adSettings;                   // "adSettings": the last ad control received
     uint32_t clientVersion = 0;             // "clientVersion": the client version last seen
 
     // Writes the stored keys in the order "isFirstConnectFB", "clientVersion",

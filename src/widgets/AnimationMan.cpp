@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/RandomSource.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/render/PropertyList.h"
@@ -13,7 +14,6 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "puzzle/RandomSource.h"
 
 namespace {
 

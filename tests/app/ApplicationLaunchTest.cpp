@@ -76,7 +76,7 @@ Records storeEarlierRecords(const std::string& dataDir) {
     for (int32_t category = 1; category <= 19; ++category) {
         earlier.updateGameData(40.0f + static_cast<float>(category), 2.0f, category, category % 6);
     }
-    earlier.setAdSetting(earlierAdControl());
+    earlier.setAdSetting(earlierAdControl().toAdControl());
     return earlier.getRecords();
 }
 

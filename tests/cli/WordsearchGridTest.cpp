@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 
 namespace {
 

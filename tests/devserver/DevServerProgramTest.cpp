@@ -2,8 +2,8 @@
 // the address it listens on and a line per request, keeps the request log in order,
 // stops cleanly on SIGTERM or SIGINT and starts again on the same port at once, and
 // refuses bad input with a message that names it.
+#include "base/JsonText.h"
 #include "net/HttpClient.h"
-#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>

@@ -5,12 +5,12 @@
 // that do not stay inside the tree are refused and nothing outside it is served.
 #include "DevServer.h"
 
+#include "base/JsonText.h"
 #include "net/HttpClient.h"
 #include "net/Protocol.h"
 #include "resources/FilesMD5.h"
 #include "resources/ResMan.h"
 #include "runtime/DeploymentSettings.h"
-#include "runtime/JsonText.h"
 #include "runtime/Utils.h"
 #include "services/ActivityRequests.h"
 #include "services/ActivityResponses.h"

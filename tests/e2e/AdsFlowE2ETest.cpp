@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "HostProcess.h"
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "HostProcess.h"
+#include "base/JsonText.h"
 #include "engine/render/Image.h"
-#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 namespace e2etest {

@@ -18,9 +18,9 @@
 
 #include "DevServer.h"
 #include "HostProcess.h"
+#include "base/JsonText.h"
 #include "engine/render/Image.h"
 #include "runtime/DeploymentSettings.h"
-#include "runtime/JsonText.h"
 #include "runtime/Utils.h"
 #include "support/TempDir.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "HostProcess.h"
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "HostProcess.h"
+#include "base/JsonText.h"
 #include "engine/render/Image.h"
-#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

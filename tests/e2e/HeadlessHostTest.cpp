@@ -11,6 +11,7 @@
 #include <string>
 
 #include "HeadlessHost.h"
+#include "base/JsonText.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/platform/AudioEngine.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "runtime/JsonText.h"
 
 namespace {
 

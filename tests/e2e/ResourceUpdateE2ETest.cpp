@@ -10,8 +10,8 @@
 #include <string>
 
 #include "HostProcess.h"
+#include "base/JsonText.h"
 #include "resources/ResourceServer.h"
-#include "runtime/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

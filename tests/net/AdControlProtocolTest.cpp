@@ -41,7 +41,7 @@ protected:
         DBController db(dir / "data.db", "device-1");
         Game game(&db);
         game.getGameDataFromDB();
-        game.setAdSetting(control);
+        game.setAdSetting(control.toAdControl());
         return db.getGameSetting();
     }
 };

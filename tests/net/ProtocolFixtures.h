@@ -3,11 +3,11 @@
 // the reply a test server sends back).
 #pragma once
 
+#include "base/JsonStream.h"
+#include "base/JsonText.h"
 #include "net/Protocol.h"
 #include "runtime/DeploymentSettings.h"
-#include "runtime/JsonText.h"
 #include "runtime/Rc4.h"
-#include "storage/JsonStream.h"
 
 #include <json/json.h>
 

@@ -21,7 +21,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The production random source: a per-thread generator seeded from the system, so two
 // threads, two processes and a forked child each draw their own sequence.
-#include "puzzle/RandomSource.h"
+#include "base/RandomSource.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "puzzle/RandomSource.h"
+#include "base/RandomSource.h"
 #include "puzzle/wordsearch.h"
 
 class ScriptedRandom {

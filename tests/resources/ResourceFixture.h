@@ -5,8 +5,8 @@
 // consecutive hosts and a retry always goes to another one.
 #pragma once
 
+#include "base/RandomSource.h"
 #include "net/NetMan.h"
-#include "puzzle/RandomSource.h"
 #include "resources/ResMan.h"
 #include "resources/ResourceServer.h"
 #include "resources/URLLoader.h"

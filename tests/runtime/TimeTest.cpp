@@ -1,10 +1,10 @@
 // UTC renderings, the time-zone offset under fixed TZ settings and a fixed clock, and
 // time stamp arithmetic and JSON form.
 #include "LocalZone.h"
+#include "base/JsonStream.h"
 #include "runtime/Clock.h"
 #include "runtime/Time.h"
 #include "runtime/TimeStamp.h"
-#include "storage/JsonStream.h"
 
 #include <gtest/gtest.h>
 

@@ -225,7 +225,7 @@ TEST_F(AdsControllerTest, ALaterEntryForAPlaceOverridesAnEarlierOne) {
 TEST_F(AdsControllerTest, AnAdControlStoredInOneRunIsAppliedByOnStartInTheNext) {
     const S2CAdControll msg = control({AdSetting(1, 25, 0, 3), AdSetting(2, 60, 1, 20)}, 1, 6);
     ads->onGetAdsSettings(&msg);
-    EXPECT_EQ(game->getGameSetting().adSettings, msg);
+    EXPECT_EQ(game->getGameSetting().adSettings, msg.toAdControl());
     EXPECT_EQ(game->getGameSetting().isUpdateAdSettings, 1);
 
     restart();

@@ -356,7 +356,7 @@ TEST_F(CSManagerTest, TheAdControlChangesTheAdsControllerAndIsStored) {
     manager_->onGetAdControll(nullptr);
     EXPECT_EQ(ads_->getPlace(AdsController::kPlaceLobby).showAds, 0);
     EXPECT_EQ(ads_->getPlace(AdsController::kPlaceLobby).showInterval, 45);
-    EXPECT_EQ(game_->getGameSetting().adSettings, control);
+    EXPECT_EQ(game_->getGameSetting().adSettings, control.toAdControl());
 }
 
 TEST(S2CProcessorsTest, AnswersReachTheProcessWideActivityManager) {

@@ -25,8 +25,8 @@
 #include "runtime/EventMan.h"
 #include "runtime/Thread.h"
 #include "runtime/Utils.h"
+#include "scenes/AsyncSlotLoadingScene.h"
 #include "services/AdsController.h"
-#include "services/AsyncSlotLoadingScene.h"
 #include "services/CSManager.h"
 #include "services/LogicMan.h"
 #include "services/MainLoopPump.h"
@@ -292,7 +292,7 @@ TEST(LogicManStartUp, StartsTheFrameworkThenTheServicesHalfASecondLater) {
     int deleted = 0;
     logic->delayPriorityEvent(new NamedEvent("dropped by the start", &deleted));
 
-    logic->startLoadingGame();
+    logic->startLoadingGame(&AsyncSlotLoadingScene::scene);
     // The first half: the framework's services and the loading scene, nothing else yet.
     EXPECT_TRUE(Thread::isInMainThread());
     EXPECT_TRUE(scheduler()->isUpdateScheduled(EventDispatchQueue::getInstance()));

@@ -6,10 +6,10 @@
 
 #include <memory>
 
+#include "base/JsonStream.h"
 #include "services/S2CAdControll.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
-#include "storage/JsonStream.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(StoredAdControlTest, StoringAControlWritesTheKnownDocument) {
-    game->setAdSetting(storedControl());
+    game->setAdSetting(storedControl().toAdControl());
     EXPECT_EQ(db->getGameSetting(), kStoredSettings);
 }
 
@@ -82,7 +82,7 @@ TEST_F(StoredAdControlTest, AStoredDocumentReadsBackAndIsWrittenBackUnchanged) {
     restart();
     const GameSetting setting = game->getGameSetting();
     EXPECT_EQ(setting.isUpdateAdSettings, 1);
-    EXPECT_EQ(setting.adSettings, storedControl());
+    EXPECT_EQ(setting.adSettings, storedControl().toAdControl());
     EXPECT_EQ(setting.adSettings.type, S2CAdControll::kType);
 
     game->updateGameSetting();

@@ -17,7 +17,7 @@
 #include <memory>
 #include <thread>
 
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 #include "storage/SqliteKey.h"
 
 namespace {
@@ -305,7 +305,7 @@ TEST_F(GameTest, StoredDocumentsDecideWhichCategoriesHaveResults) {
 }
 
 TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys) {
-    S2CAdControll control;
+    AdControl control;
     control.adSettings = {AdSetting(0, 120, 1, 30), AdSetting(3, 60, 0, 0)};
     control.showAds = 1;
     control.showLevel = 4;
@@ -326,7 +326,7 @@ TEST_F(GameTest, SettingsDocumentHoldsOneObjectWithTheStoredKeys) {
 }
 
 TEST_F(GameTest, SettingsSurviveARestartAndAreNotOverwrittenByTheNextSave) {
-    S2CAdControll control;
+    AdControl control;
     control.adSettings = {AdSetting(2, 90, 1, 15)};
     game->setAdSetting(control);
     game->setConnectFB();
@@ -363,7 +363,7 @@ TEST_F(GameTest, SettersSaveOnlyWhenTheyChangeAStoredState) {
         {"setConnectFB", [](Game& g) { g.setConnectFB(); }, true},
         {"setUpdateForOldVersion", [](Game& g) { g.setUpdateForOldVersion(); }, true},
         {"setAssociateFBId", [](Game& g) { g.setAssociateFBId(); }, true},
-        {"setAdSetting", [](Game& g) { g.setAdSetting(S2CAdControll()); }, true},
+        {"setAdSetting", [](Game& g) { g.setAdSetting(AdControl()); }, true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(db->updateGameSetting("marker"));

@@ -1,6 +1,6 @@
 // Round trips of every field form through JsonStream, the byte form of chars and the
 // append behaviour of list reads.
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/RandomSource.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -21,7 +22,6 @@
 #include "engine/scene/AnimationCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/SpriteFrameCache.h"
-#include "puzzle/RandomSource.h"
 #include "support/TempDir.h"
 #include "widgets/AnimationMan.h"
 

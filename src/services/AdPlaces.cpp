@@ -1,6 +1,6 @@
 // The ad and rating places of the scenes, one function per place, each a call of the ads
 // controller (and, on the result scene, the rating prompt) in the order the places ask.
-#include "scenes/AdPlaces.h"
+#include "services/AdPlaces.h"
 
 #include "platform/RateHelper.h"
 #include "services/AdsController.h"

@@ -1,5 +1,5 @@
 // Field-by-field conversion between record fields and jsoncpp values.
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -1,7 +1,7 @@
 // The one JSON text parser. jsoncpp reports most faults through its result, but throws
 // for some (a document nested deeper than its stack limit, for one); nothing may throw
 // across components, so every fault of the text comes back as a failed parse.
-#include "runtime/JsonText.h"
+#include "base/JsonText.h"
 
 #include <exception>
 #include <memory>

@@ -1,7 +1,7 @@
 // Key list of the settings of one ad place.
-#include "services/AdSetting.h"
+#include "storage/AdSetting.h"
 
-#include "storage/JsonStream.h"
+#include "base/JsonStream.h"
 
 void AdSetting::encode(JsonStream& stream) const {
     stream.push("placeId", placeId)

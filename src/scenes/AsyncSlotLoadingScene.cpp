@@ -1,5 +1,5 @@
 // The framework's loading layer: its scene wrapper and the picture it adds on entering.
-#include "services/AsyncSlotLoadingScene.h"
+#include "scenes/AsyncSlotLoadingScene.h"
 
 #include "engine/base/Director.h"
 #include "engine/platform/Log.h"

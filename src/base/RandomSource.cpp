@@ -1,6 +1,6 @@
 // The production random source: a small xoshiro128** generator per thread, seeded once
 // from the system's arc4random stream.
-#include "puzzle/RandomSource.h"
+#include "base/RandomSource.h"
 
 #include <pthread.h>
 #include <stdlib.h>

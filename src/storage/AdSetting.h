@@ -3,7 +3,7 @@
 // the wait before the first one.
 #pragma once
 
-#include "storage/JsonObj.h"
+#include "base/JsonObj.h"
 
 #include <cstdint>
 

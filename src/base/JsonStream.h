@@ -10,7 +10,7 @@
 // decodes every field as absent. Where jsoncpp refuses a conversion its error stands.
 #pragma once
 
-#include "storage/JsonObj.h"
+#include "base/JsonObj.h"
 
 #include <json/json.h>
 

@@ -1,0 +1,18 @@
+// String helpers with no dependency at all, for the folders below the runtime utilities
+// (which offer the same through Utils): trimming white space and hexadecimal spelling.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace TextUtils {
+
+// Each removes the white space (as std::isspace says) at its end of `s` in place.
+std::string& ltrim(std::string& s);
+std::string& rtrim(std::string& s);
+std::string& trim(std::string& s);
+
+// Two lower-case hex digits per byte, most significant nibble first.
+std::string toHex(const unsigned char* bytes, size_t length);
+
+}  // namespace TextUtils
