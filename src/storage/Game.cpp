@@ -5,10 +5,10 @@
 // Settings document: an array holding the settings record as its only element.
 #include "storage/Game.h"
 
-#include "engine/platform/Log.h"
-#include "base/JsonText.h"
-#include "storage/DBController.h"
 #include "base/JsonStream.h"
+#include "base/JsonText.h"
+#include "engine/platform/Log.h"
+#include "storage/DBController.h"
 
 #include <json/json.h>
 
