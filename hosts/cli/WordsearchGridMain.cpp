@@ -7,7 +7,11 @@
 // microseconds per puzzle.
 #include <json/json.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +22,20 @@
 #include <string>
 #include <vector>
 
+#include "HostOptions.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
 
 namespace {
 
+constexpr long kMostPuzzles = 100000000;
+
 const char* const kUsage =
     "usage: wordsearch-grid [--assets DIR] [--difficulty easy|medium|hard] [--category ID] "
-    "[--count N] [--json]";
+    "[--count N] [--json]\n"
+    "  --count N   how many puzzles to build, from 1 to 100000000 (default 1)\n"
+    "  every option taking a value accepts --name value and --name=value; difficulty names\n"
+    "  are read in any case";
 
 struct Options {
     std::string assetsDir = WORDSEARCH_ASSETS_DIR;
@@ -40,48 +50,98 @@ struct Options {
     std::exit(2);
 }
 
-long parsePositive(const std::string& flag, const std::string& text) {
+long parsePositive(const std::string& flag, const std::string& text, long most) {
     char* end = nullptr;
+    errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value <= 0 || value > 100000000) {
-        usageError(flag + " wants a positive whole number, not \"" + text + "\"");
+    if (text.empty() || *end != '\0' || errno != 0 || value <= 0 || value > most) {
+        usageError(flag + " wants a whole number from 1 to " + std::to_string(most) + ", not \"" +
+                   text + "\"");
     }
     return value;
 }
 
+int parseDifficulty(const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const char* names[] = {"easy", "medium", "hard"};
+    const auto found = std::find(std::begin(names), std::end(names), lower);
+    if (found == std::end(names)) usageError("unknown difficulty \"" + text + "\"");
+    return static_cast<int>(found - std::begin(names));
+}
+
+// Every option the tool takes, in one table: a flag (no value) or an option with a value,
+// which is given as the next argument or after "=".
+struct OptionEntry {
+    const char* name;
+    bool takesValue;
+    void (*apply)(Options& options, const std::string& value);
+};
+
+const OptionEntry kOptionTable[] = {
+    {"--assets", true, [](Options& o, const std::string& v) { o.assetsDir = v; }},
+    {"--difficulty", true,
+     [](Options& o, const std::string& v) { o.difficulty = parseDifficulty(v); }},
+    {"--category", true,
+     [](Options& o, const std::string& v) {
+         o.category = static_cast<int>(parsePositive("--category", v, 1000000));
+     }},
+    {"--count", true,
+     [](Options& o, const std::string& v) { o.count = parsePositive("--count", v, kMostPuzzles); }},
+    {"--json", false, [](Options& o, const std::string&) { o.json = true; }},
+};
+
 Options parseOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
-        if (flag == "--json") {
-            options.json = true;
-            continue;
-        }
-        if (flag == "--help" || flag == "-h") {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") {
             std::printf("%s\n", kUsage);
             std::exit(0);
         }
-        if (flag != "--assets" && flag != "--difficulty" && flag != "--category" &&
-            flag != "--count") {
-            usageError("unknown argument \"" + flag + "\"");
+        const auto entry = std::find_if(
+            std::begin(kOptionTable), std::end(kOptionTable), [&arg](const OptionEntry& e) {
+                return e.takesValue ? hostcommon::isOption(arg, e.name) : arg == e.name;
+            });
+        if (entry == std::end(kOptionTable)) usageError("unknown argument \"" + arg + "\"");
+        std::string value, error;
+        if (entry->takesValue && !hostcommon::takeValue(args, i, entry->name, value, error)) {
+            usageError(error);
         }
-        if (i + 1 >= argc) usageError(flag + " needs a value");
-        const std::string value = argv[++i];
-        if (flag == "--assets") {
-            options.assetsDir = value;
-        } else if (flag == "--difficulty") {
-            const char* names[] = {"easy", "medium", "hard"};
-            const auto found = std::find(std::begin(names), std::end(names), value);
-            if (found == std::end(names)) usageError("unknown difficulty \"" + value + "\"");
-            options.difficulty = static_cast<int>(found - std::begin(names));
-        } else if (flag == "--category") {
-            options.category = static_cast<int>(parsePositive(flag, value));
-        } else {
-            options.count = parsePositive(flag, value);
-        }
+        entry->apply(options, value);
     }
     return options;
 }
+
+// A count of puzzles done, rewritten in place on standard error at most twice a second
+// from the 1024th puzzle on, when standard error is a terminal that the puzzles
+// themselves are not printed to; a pipe or a file gets none.
+class Progress {
+public:
+    Progress(long total, bool printingToStdout)
+        : total_(total),
+          shown_(isatty(STDERR_FILENO) == 1 && !(printingToStdout && isatty(STDOUT_FILENO) == 1)) {}
+    ~Progress() {
+        if (printed_) std::fprintf(stderr, "\r\033[K");
+    }
+    void done(long count) {
+        if (!shown_ || count == 0 || count % 1024 != 0) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (printed_ && now - last_ < std::chrono::milliseconds(500)) return;
+        last_ = now;
+        printed_ = true;
+        std::fprintf(stderr, "\r%ld of %ld puzzles (%.0f %%)", count, total_,
+                     100.0 * count / total_);
+    }
+
+private:
+    long total_;
+    bool shown_;
+    bool printed_ = false;
+    std::chrono::steady_clock::time_point last_;
+};
 
 void loadCatalogue(GameConfigs& configs, const std::string& assetsDir) {
     const std::string path = assetsDir + "/" + GameConfigs::kSubjectsFile;
@@ -154,6 +214,17 @@ void printGrid(const wordsearch& generator) {
     }
 }
 
+// The compass direction a word runs in on screen (y grows upward, as printed).
+std::string directionName(int direction) {
+    if (direction < 0 || direction >= wordsearch::kDirectionCount) return "?";
+    const int dx = wordsearch::kDirectionDX[direction];
+    const int dy = wordsearch::kDirectionDY[direction];
+    std::string name;
+    if (dy != 0) name += dy > 0 ? 'N' : 'S';
+    if (dx != 0) name += dx > 0 ? 'E' : 'W';
+    return name;
+}
+
 void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
     std::printf("%s, %s, %zu of %zu words placed\n", configs.getCurrentSubject().name.c_str(),
                 configs.getCurrentGameMode().name.c_str(), puzzle.placed, puzzle.asked);
@@ -161,8 +232,8 @@ void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
     std::printf("word start end direction (x, y as above)\n");
     for (const Word& word : puzzle.generator.words) {
         if (word.placed) {
-            std::printf("%s (%d,%d) (%d,%d) %d\n", word.word.c_str(), word.x, word.y, word.endX,
-                        word.endY, word.direction);
+            std::printf("%s (%d,%d) (%d,%d) %s\n", word.word.c_str(), word.x, word.y, word.endX,
+                        word.endY, directionName(word.direction).c_str());
         } else {
             std::printf("%s not placed\n", word.word.c_str());
         }
@@ -181,7 +252,9 @@ void printStatistics(GameConfigs& configs, const Options& options) {
     Json::UInt64 asked = 0, placed = 0, complete = 0;
     unsigned letterSum = 0;
     Puzzle puzzle;
+    Progress progress(options.count, false);
     for (long i = 0; i < options.count; ++i) {
+        progress.done(i);
         const auto start = std::chrono::steady_clock::now();
         buildPuzzle(configs, options.category, puzzle, letterSum);
         const auto end = std::chrono::steady_clock::now();
@@ -224,7 +297,9 @@ int main(int argc, char** argv) {
     }
     unsigned letterSum = 0;
     Puzzle puzzle;
+    Progress progress(options.count, true);
     for (long i = 0; i < options.count; ++i) {
+        progress.done(i);
         if (i > 0) std::printf("\n");
         buildPuzzle(configs, options.category, puzzle, letterSum);
         printPuzzle(configs, puzzle);

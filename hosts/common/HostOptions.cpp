@@ -90,6 +90,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
             out.framework = true;
         } else if (accepted.demo && arg == "--demo") {
             out.demo = true;
+        } else if (accepted.ads && arg == "--ads") {
+            out.showAds = true;
         } else {
             error = "unknown argument '" + arg + "'";
             return false;
@@ -97,6 +99,10 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
     }
     if (!out.scriptPath.empty() && out.readStdin) {
         error = "--script and --stdin exclude each other";
+        return false;
+    }
+    if (accepted.script && !out.showHelp && out.scriptPath.empty() && !out.readStdin) {
+        error = "give the commands with --script FILE or --stdin";
         return false;
     }
     return true;
@@ -118,6 +124,7 @@ std::string hostUsage(const std::string& program, const OptionSet& accepted) {
     if (accepted.frames) text += " [--frames N]";
     if (accepted.script) text += " [--script FILE | --stdin]";
     if (accepted.demo) text += " [--demo]";
+    if (accepted.ads) text += " [--ads]";
     return text + "\n";
 }
 

@@ -22,6 +22,8 @@ struct HostOptions {
     // --framework: start through the framework's start-up (network, activities, resource
     // updates behind a loading screen) instead of the game's lobby.
     bool framework = false;
+    // desktop: --ads, the stand-in ad network's placeholder cards at the ad places.
+    bool showAds = false;
     bool showHelp = false;
 };
 
@@ -30,6 +32,7 @@ struct OptionSet {
     bool frames = false;  // --frames N
     bool script = false;  // --script FILE and --stdin
     bool demo = false;    // --demo
+    bool ads = false;     // --ads
 };
 
 // Parses argv[1..]; false with a message naming the bad argument.

@@ -1,22 +1,20 @@
 // Directory helpers for the hosts (POSIX).
 #include "HostPaths.h"
 
+#include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace hostcommon {
 namespace {
-
-bool isDirectory(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 bool isRegularFile(const std::string& path) {
     struct stat info {};
@@ -24,6 +22,34 @@ bool isRegularFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool isWritableDirectory(const std::string& path, std::string& error) {
+    // A probe file rather than access(): it also sees read-only file systems, and the
+    // answer is the same for the superuser as for anyone else.
+    const std::string probe = withTrailingSlash(path) + ".write-probe-" + std::to_string(getpid());
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+void warnIfNotWritable(const std::string& program, const std::string& dataDir) {
+    std::string why;
+    if (isWritableDirectory(dataDir, why)) return;
+    std::fprintf(stderr,
+                 "%s: the data directory %s cannot be written (%s): records and settings will "
+                 "not be saved\n",
+                 program.c_str(), dataDir.c_str(), why.c_str());
+}
 
 std::string defaultDesktopDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");

@@ -17,6 +17,17 @@ std::string makeTemporaryDataDir();
 // errno-based detail in `error` when it cannot be made or is not a directory.
 bool ensureDirectory(const std::string& path, std::string& error);
 
+// True when a file can be made in the directory; otherwise false with the reason (the
+// system's words for why a probe file could not be created) in `error`.
+bool isWritableDirectory(const std::string& path, std::string& error);
+
+// Says on standard error, under the program's name, that the data directory cannot be
+// written and so the records and settings will not be saved; nothing when it can be.
+void warnIfNotWritable(const std::string& program, const std::string& dataDir);
+
+// True for an existing directory.
+bool isDirectory(const std::string& path);
+
 // Deletes the directory and everything in it; false when something stayed.
 bool removeDirectoryTree(const std::string& path);
 

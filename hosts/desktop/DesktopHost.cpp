@@ -21,14 +21,17 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/platform/desktop/SdlAudioBackend.h"
+#include "engine/scene/Scene.h"
 #include "net/NetMan.h"
 #include "puzzle/GameConfigs.h"
+#include "widgets/ScrollLayer.h"
 
 namespace desktop {
 namespace {
 
 constexpr const char* kTag = "DesktopHost";
 constexpr intptr_t kMouseFinger = 1;
+constexpr float kWheelStep = 80.0f;  // points per wheel notch
 
 // The mouse is one finger; minimising sends the game to the background.
 class GameInput : public WindowListener {
@@ -40,6 +43,17 @@ public:
     void enteredBackground() override { nativeOnPause(); }
     void enteredForeground() override { nativeOnResume(); }
     void pictureLost() override { engine::Director::getInstance()->setNeedsRedraw(); }
+    // A wheel step scrolls the scroll layer under the pointer (the category band) by
+    // kWheelStep points: wheel down brings later content into view, as a desktop list does
+    // (leftward content for a horizontal layer, upward for a vertical one).
+    void wheel(float x, float y, float steps) override {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        const engine::Vec2 point = view()->pixelsToGLPoints(x, y);
+        if (ScrollLayer* layer = ScrollLayer::findAt(scene, point)) {
+            const bool horizontal = layer->getOrientation() == kScrollHorizontal;
+            layer->scrollBy((horizontal ? steps : -steps) * kWheelStep);
+        }
+    }
 
 private:
     static engine::GLView* view() { return engine::GLView::getInstance(); }
@@ -54,6 +68,7 @@ bool prepareDirectories(const hostcommon::HostOptions& options) {
                      error.empty() ? "neither XDG_DATA_HOME nor HOME is set" : error.c_str());
         return false;
     }
+    hostcommon::warnIfNotWritable("wordsearch", dataDir);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!files->setWritablePath(dataDir)) {
         std::fprintf(stderr, "wordsearch: cannot use %s as the data directory\n", dataDir.c_str());
@@ -118,10 +133,11 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setContextReady(true);
     view->setSwapBuffersHook([&window] { window.swap(); });
-    // Without a Java VM the game's ad, analytics and rating calls reach the stand-in, which
-    // here always has an ad loaded, so a player sees a card at every ad place.
+    // Without a Java VM the game's ad, analytics and rating calls reach the stand-in. It
+    // has an ad loaded only when --ads asks for the placeholder cards at the ad places;
+    // otherwise the game goes on as it does when no ad is ready.
     standin::AdNetworkStandIn adNetwork;
-    adNetwork.setInterstitialReady(true);
+    adNetwork.setInterstitialReady(options.showAds);
     adNetwork.install();
     nativeInit(window.drawableWidth(), window.drawableHeight());
 

@@ -4,11 +4,45 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "HostOptions.h"
 
 namespace desktop {
 namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Picks SDL's video driver from the display the environment names, so that SDL neither
+// wanders through drivers that cannot work here (the Wayland one complains on standard
+// error when it finds no runtime directory) nor ends on one that draws nowhere. False
+// with a message when no display is named at all.
+bool chooseVideoDriver(std::string& error) {
+    if (!environment("SDL_VIDEODRIVER").empty()) return true;  // the user's own choice
+    if (!environment("WAYLAND_DISPLAY").empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        return true;
+    }
+    if (!environment("DISPLAY").empty()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        return true;
+    }
+    error =
+        "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; set one, or run "
+        "wordsearch-headless instead";
+    return false;
+}
+
+// The display the environment names, for messages.
+std::string namedDisplay() {
+    if (!environment("WAYLAND_DISPLAY").empty()) {
+        return "the Wayland display \"" + environment("WAYLAND_DISPLAY") + "\" (WAYLAND_DISPLAY)";
+    }
+    return "the X display \"" + environment("DISPLAY") + "\" (DISPLAY)";
+}
 
 // SDL falls back to drivers that draw nowhere when no display server is reachable; a
 // window nobody can see is no use to a player, so such a start is refused.
@@ -36,8 +70,10 @@ bool DesktopWindow::open(const std::string& title, int width, int height, std::s
     // still get a context from Mesa's EGL this way.
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     SDL_SetHint("SDL_VIDEO_X11_FORCE_EGL", "1");
+    if (!chooseVideoDriver(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video: ") + SDL_GetError();
+        error = "cannot open " + namedDisplay() + ": " + SDL_GetError() +
+                "; is a display server running there? (wordsearch-headless needs none)";
         return false;
     }
     sdlStarted_ = true;
@@ -129,6 +165,16 @@ bool DesktopWindow::pumpEvents(WindowListener& listener) {
                     listener.fingerUp(x, y);
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                // Down (y < 0) or tilted right (x > 0) brings later content into view.
+                int mouseX = 0, mouseY = 0;
+                SDL_GetMouseState(&mouseX, &mouseY);
+                toDrawable(mouseX, mouseY, x, y);
+                const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+                const float steps = static_cast<float>(sign * (event.wheel.y - event.wheel.x));
+                if (!fingerDown_ && steps != 0) listener.wheel(x, y, steps);
+                break;
+            }
             case SDL_WINDOWEVENT:
                 handleWindowEvent(event.window.event, listener);
                 break;

@@ -1,6 +1,6 @@
 // The desktop host's window: an SDL2 window with an OpenGL ES 2.0 context, sized to fit
 // the screen in portrait, and its events turned into what the game understands — one
-// finger from the left mouse button, background/foreground from minimise/restore, and
+// finger from the left mouse button, wheel steps, background/foreground from minimise/restore, and
 // a quit request from Escape or closing the window.
 #pragma once
 
@@ -24,6 +24,8 @@ public:
     // The window's picture was lost (uncovered, resized, restored) and must be drawn
     // again even if nothing in the game changed.
     virtual void pictureLost() = 0;
+    // The mouse wheel turned over (x, y): notches, positive for wheel up or tilted left.
+    virtual void wheel(float x, float y, float steps) = 0;
 };
 
 class DesktopWindow {

@@ -11,7 +11,9 @@
 #include "app/NativeEntry.h"
 
 int main(int argc, char** argv) {
-    const hostcommon::OptionSet accepted{/*frames=*/true, /*script=*/false};
+    hostcommon::OptionSet accepted;
+    accepted.frames = true;
+    accepted.ads = true;
     hostcommon::HostOptions options;
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);

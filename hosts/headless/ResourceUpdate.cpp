@@ -6,6 +6,7 @@
 #include "net/CommonInit.h"
 #include "net/NetMan.h"
 #include "resources/DirUpdater.h"
+#include "resources/ResDirHandler.h"
 #include "resources/ResDirMan.h"
 #include "resources/ResMan.h"
 #include "runtime/EventListener.h"
@@ -40,15 +41,38 @@ public:
         if (failed->dir != dir_) return;
         ended_ = true;
         code_ = failed->code;
+        path_ = failed->path;
     }
     bool ended() const { return ended_; }
     int code() const { return code_; }
+    const std::string& path() const { return path_; }
 
 private:
     std::string dir_;
     bool ended_ = false;
     int code_ = -1;
+    std::string path_;
 };
+
+// Why an update failed, in a player's words, from the updater's failure code.
+std::string failureReason(int code, const std::string& path) {
+    const std::string what = path.empty() ? std::string("a file") : path;
+    switch (code) {
+        case ResDirHandler::kNoSpace:
+            return "not enough free space in the writable directory for the new files";
+        case ResDirHandler::kDownloadFailed:
+            return "could not download " + what +
+                   " from the resource servers (network or server error, or its bytes did not "
+                   "match the manifest's size and digest, three attempts)";
+        case ResDirHandler::kBadManifest:
+            return "the manifest " + what +
+                   " is not valid (a malformed line, or a path outside the directory)";
+        case ResDirHandler::kMergeFailed:
+            return "the downloaded files could not be merged into the writable directory";
+        default:
+            return "failed with code " + std::to_string(code);
+    }
+}
 
 void pause() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -109,7 +133,7 @@ std::string ResourceUpdate::update(const std::string& dir,
         return "error: update-dir: " + dir + " did not finish within a minute";
     }
     if (end.code() >= 0) {
-        return "error: update-dir: " + dir + " failed with code " + std::to_string(end.code());
+        return "error: update-dir: " + dir + ": " + failureReason(end.code(), end.path());
     }
     return "ok";
 }

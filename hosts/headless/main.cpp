@@ -6,12 +6,17 @@
 // starts through the framework's start-up (network, activities, resource updates behind
 // a loading screen) instead of the game's. The update-dir command brings a resource
 // directory up to date from resource servers (ResourceUpdate).
+#include <pthread.h>
+
 #include <cmath>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +25,7 @@
 #include "AdNetworkStandIn.h"
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "HostPaths.h"
 #include "ResourceUpdate.h"
 #include "WidgetDemo.h"
 #include "app/NativeEntry.h"
@@ -83,6 +89,36 @@ std::string adPlacesJson() {
     return compactJsonText(root);
 }
 
+// SIGTERM and SIGINT remove the temporary data directory, as the end of the commands
+// does: the signals are blocked in every thread but one that waits for them, removes the
+// directory and ends the process with the signal's own default action.
+std::mutex temporaryDirMutex;
+std::string temporaryDir;
+
+void setTemporaryDirToRemove(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(temporaryDirMutex);
+    temporaryDir = dir;
+}
+
+void removeTemporaryDirOnTermination() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::thread([signals] {
+        int received = 0;
+        if (sigwait(&signals, &received) != 0) return;
+        {
+            std::lock_guard<std::mutex> lock(temporaryDirMutex);
+            if (!temporaryDir.empty()) hostcommon::removeDirectoryTree(temporaryDir);
+        }
+        std::signal(received, SIG_DFL);
+        pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+        raise(received);
+    }).detach();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,13 +138,19 @@ int main(int argc, char** argv) {
 
     std::ifstream script;
     if (!options.scriptPath.empty()) {
-        script.open(options.scriptPath);
-        if (!script) {
-            std::fprintf(stderr, "wordsearch-headless: cannot read %s\n",
-                         options.scriptPath.c_str());
+        // A folder opens as a stream too, but has no lines to read.
+        const bool folder = hostcommon::isDirectory(options.scriptPath);
+        if (!folder) script.open(options.scriptPath);
+        if (!script.is_open()) {
+            std::fprintf(stderr, "wordsearch-headless: cannot read %s%s\n",
+                         options.scriptPath.c_str(),
+                         folder ? ": it is a folder, not a script" : "");
             return 2;
         }
     }
+
+    // Before any thread starts, so that every thread the host makes blocks them too.
+    removeTemporaryDirOnTermination();
 
     // Without a Java VM the game's ad, analytics and rating calls reach the stand-in.
     standin::AdNetworkStandIn adNetwork;
@@ -146,6 +188,10 @@ int main(int argc, char** argv) {
         useFrameworkStartUp();
         resourceUpdate.adoptFrameworkNetwork();
     }
+    // Said before the game starts, so it heads what the launch logs about the records.
+    if (!options.dataDir.empty() && hostcommon::isDirectory(options.dataDir)) {
+        hostcommon::warnIfNotWritable("wordsearch-headless", options.dataDir);
+    }
     if (!host.start(options, error)) {
         std::fprintf(stderr, "wordsearch-headless: %s\n", error.c_str());
         return 1;
@@ -154,11 +200,13 @@ int main(int argc, char** argv) {
     if (options.dataDir.empty()) {
         std::fprintf(stderr, "wordsearch-headless: temporary data directory %s (removed at exit)\n",
                      host.dataDir().c_str());
+        setTemporaryDirToRemove(host.dataDir());
     }
     std::istream& in = options.scriptPath.empty() ? std::cin : static_cast<std::istream&>(script);
     const int status = host.run(in, std::cout);
     std::cout.flush();
     resourceUpdate.stopNetwork();
+    setTemporaryDirToRemove("");
     host.removeTemporaryDataDir();
     return status;
 }

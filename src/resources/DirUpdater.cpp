@@ -34,8 +34,8 @@ void UpdateHandler::onLoadSuccess(const std::string& dir) {
     Utils::setSkipBackup(dir);
 }
 
-void UpdateHandler::onLoadFail(const std::string& dir, const std::string&, int code) {
-    DirUpdateFailedEvent event(kEventTypeUpdateFailed, dir, code);
+void UpdateHandler::onLoadFail(const std::string& dir, const std::string& path, int code) {
+    DirUpdateFailedEvent event(kEventTypeUpdateFailed, dir, code, path);
     DirUpdater::getInstance()->dispatchEvent(&event);
 }
 

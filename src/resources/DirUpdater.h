@@ -43,10 +43,12 @@ public:
 
 class DirUpdateFailedEvent : public Event {
 public:
-    DirUpdateFailedEvent(const std::string& type, const std::string& dir, int code)
-        : Event(type), dir(dir), code(code) {}
+    DirUpdateFailedEvent(const std::string& type, const std::string& dir, int code,
+                         const std::string& path = "")
+        : Event(type), dir(dir), code(code), path(path) {}
     const std::string dir;
-    const int code;  // ResDirHandler's failure codes
+    const int code;          // ResDirHandler's failure codes
+    const std::string path;  // the manifest or file that failed; empty for a failed merge
 };
 
 // The ResDirHandler of DirUpdater's updates: turns their steps into its events.

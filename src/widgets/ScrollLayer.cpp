@@ -111,12 +111,14 @@ float ScrollLayer::clampToOuter(float position) const {
 
 void ScrollLayer::setState(State state) {
     state_ = state;
-    // Idle costs nothing: the per-frame update runs only while something moves.
+    // The per-frame update runs only while the layer moves by itself (a glide or a
+    // spring-back); at rest or under a finger it costs no frame work.
     engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
     const bool scheduled = scheduler->isUpdateScheduled(this);
-    if (state != kIdle && !scheduled) {
+    const bool movesByItself = state == kGliding || state == kSpringingBack;
+    if (movesByItself && !scheduled) {
         scheduleUpdate();
-    } else if (state == kIdle && scheduled) {
+    } else if (!movesByItself && scheduled) {
         unscheduleUpdate();
     }
 }
@@ -132,37 +134,55 @@ void ScrollLayer::cancelAndStoleTouch(engine::Touch* touch) {
     claimTouch(touch);
 }
 
+bool ScrollLayer::takesPointAt(const engine::Vec2& point) const {
+    return !hasClipRect_ || clipRect_.containsPoint(point);
+}
+
+void ScrollLayer::scrollBy(float step) {
+    if (state_ == kFollowing) return;  // a finger holds it
+    setState(kIdle);
+    const float position = getScrollPosition();
+    setScrollPosition(std::max(minPos_, std::min(maxPos_, position + step)));
+}
+
+ScrollLayer* ScrollLayer::findAt(engine::Node* root, const engine::Vec2& point) {
+    if (!root || !root->isVisible()) return nullptr;
+    auto* layer = dynamic_cast<ScrollLayer*>(root);
+    if (layer && layer->isRunning() && layer->takesPointAt(point)) return layer;
+    for (engine::Node* child : root->getChildren()) {
+        if (ScrollLayer* found = findAt(child, point)) return found;
+    }
+    return nullptr;
+}
+
 bool ScrollLayer::touchBegan(engine::Touch* touch) {
     if (state_ == kSpringingBack) return false;
     const engine::Vec2 point = touch->getLocation();
-    if (hasClipRect_ && !clipRect_.containsPoint(point)) return false;
+    if (!takesPointAt(point)) return false;
     // A glide (state 2) stops where it is: the layer follows the finger from here.
-    followVelocity_ = 0;
     setState(kFollowing);
-    const int64_t now = nowMs();
-    lastMovePoint_ = point;
-    lastMoveTime_ = now;
-    lastMoveArrivalTime_ = now;
     dragging_ = false;
     touchStartPoint_ = point;
-    touchStartTime_ = now;
+    touchStartTime_ = nowMs();
     return true;  // the dispatcher records the claim
 }
 
 void ScrollLayer::touchMoved(engine::Touch* touch) {
     const engine::Vec2 point = touch->getLocation();
-    if (!dragging_ && std::fabs(along(lastMovePoint_ - point)) >= kDragThreshold) {
+    if (!dragging_ && std::fabs(along(touchStartPoint_ - point)) >= kDragThreshold) {
         dragging_ = true;
     }
     if (!dragging_) return;
     if (stealTouches_) cancelAndStoleTouch(touch);
-    const int64_t now = nowMs();
-    if (along(touch->getDelta()) != 0.0f) lastMoveArrivalTime_ = now;
-    if (now - lastMoveTime_ > kSampleIntervalMs) {
-        followVelocity_ = along(point - lastMovePoint_) / static_cast<float>(now - lastMoveTime_);
-        lastMovePoint_ = point;
-        lastMoveTime_ = now;
-    }
+    followFinger(along(touch->getDelta()));
+}
+
+// While the finger is down the layer moves with it, point for point (a quarter of the
+// step beyond its ends): it never runs ahead of a finger that stops.
+void ScrollLayer::followFinger(float step) {
+    const float position = getScrollPosition();
+    if (position + step >= maxPos_ || position + step <= minPos_) step *= 0.25f;
+    setScrollPosition(clampToOuter(position + step));
 }
 
 void ScrollLayer::measureRelease(engine::Touch* touch) {
@@ -229,28 +249,16 @@ void ScrollLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
 
 void ScrollLayer::update(float dt) {
     switch (state_) {
-        case kFollowing:
-            updateEaseMoveFollow(dt);
-            break;
         case kGliding:
             updateEaseMovePhase1(dt);
             break;
         case kSpringingBack:
             updateEaseMovePhase2(dt);
             break;
+        case kFollowing:  // moved by the finger's moves, not by frames
         case kIdle:
             break;
     }
-}
-
-void ScrollLayer::updateEaseMoveFollow(float dt) {
-    if (std::fabs(followVelocity_) <= 0.001f) return;
-    // A finger resting on the layer stops it until it moves again.
-    if (nowMs() - lastMoveArrivalTime_ > kRestingFingerMs) return;
-    float step = followVelocity_ * dt * 1000.0f;
-    const float position = getScrollPosition();
-    if (position + step >= maxPos_ || position + step <= minPos_) step *= 0.25f;
-    setScrollPosition(clampToOuter(position + step));
 }
 
 void ScrollLayer::checkEaseMove() {

@@ -1,5 +1,5 @@
 // A layer the player drags along one axis to scroll its children. While the finger is
-// down the layer follows it at the sampled finger speed; after a fling it glides and
+// down the layer moves with it, point for point; after a fling it glides and
 // decelerates; it can be pulled past its ends with resistance and springs back to the
 // nearest end. Once a drag passes 30 points the layer cancels the touch for everyone
 // else who holds it (a button under the finger lets go) and keeps it for itself.
@@ -7,8 +7,9 @@
 // Times are wall-clock milliseconds read through Time (so a virtual clock drives the
 // motion); locations are world points. With a parent clip region, a child whose own
 // rectangle (its content size) lies wholly outside the region is not drawn at all: the
-// clip would hide it anyway, and a long list then costs only what is in view. The per-frame update is scheduled only while the
-// layer moves or follows a finger: a layer at rest costs no frames.
+// clip would hide it anyway, and a long list then costs only what is in view. The
+// per-frame update is scheduled only while the layer glides or springs back: a layer at
+// rest or under a finger costs no frames.
 //
 // ModalScrollLayer and Modal2ScrollLayer differ only in their touch priority (in front
 // of the engine's menus, and in front of a first modal level).
@@ -30,10 +31,6 @@ public:
 
     // Travel along the axis, from where the finger went down, that makes a drag.
     static constexpr float kDragThreshold = 30.0f;
-    // Finger samples closer together than this are skipped.
-    static constexpr int64_t kSampleIntervalMs = 10;
-    // With no move for this long the finger is resting and the layer stops following.
-    static constexpr int64_t kRestingFingerMs = 50;
     // Release speed, points per millisecond, above which the layer glides.
     static constexpr float kMovingSpeed = 0.1f;
     static constexpr float kMaxGlideSpeed = 20000.0f;  // points per second
@@ -53,6 +50,16 @@ public:
                   float maxPos);
     // Touches must begin inside rect (world points) to be taken.
     void setParentClipRegion(const engine::Rect& rect);
+
+    // Whether a touch at this world point would be taken (inside the parent clip region,
+    // or anywhere without one).
+    bool takesPointAt(const engine::Vec2& point) const;
+    // Scrolls by a step along the axis, as a mouse wheel does: a glide or spring-back
+    // stops, and the layer stays within its resting range.
+    void scrollBy(float step);
+    // The first running, visible scroll layer in the tree under root (root included) that
+    // takes a touch at this world point; null when there is none.
+    static ScrollLayer* findAt(engine::Node* root, const engine::Vec2& point);
 
     // Makes the dispatcher count touch as claimed by this layer.
     void claimTouch(engine::Touch* touch);
@@ -96,7 +103,6 @@ protected:
     void enterEaseMovePhase1();
     void enterEaseMovePhase2();
     void checkEaseMove();
-    void updateEaseMoveFollow(float dt);
     void updateEaseMovePhase1(float dt);
     void updateEaseMovePhase2(float dt);
 
@@ -109,6 +115,7 @@ private:
     // child without a content size never does.
     bool isOutsideClip(const engine::Node* child, const engine::AffineTransform& toWorld) const;
     void measureRelease(engine::Touch* touch);
+    void followFinger(float step);
 
     ScrollOrientation orientation_ = kScrollHorizontal;
     float outerMax_ = 0;
@@ -120,8 +127,6 @@ private:
     int32_t bounceToMin_ = 0;
     float velocity_ = 0;
     float deceleration_ = 0;
-    int64_t lastMoveTime_ = 0;
-    engine::Vec2 lastMovePoint_;
     State state_ = kIdle;
     bool stealTouches_ = false;
     bool stealing_ = false;
@@ -130,9 +135,6 @@ private:
     int64_t touchStartTime_ = 0;
     engine::Vec2 touchEndPoint_;
     int64_t touchEndTime_ = 0;
-    float followVelocity_ = 0;
-    // When the last move of the held touch arrived (sampled or not).
-    int64_t lastMoveArrivalTime_ = 0;
 };
 
 class ModalScrollLayer : public ScrollLayer {

@@ -107,9 +107,10 @@ TEST(WordsearchGridTool, OnePuzzlePrintsTheGridAsOnScreenAndEachWordsPlace) {
     int checked = 0;
     for (const std::string& line : wordLines) {
         char word[32] = {};
-        int x = 0, y = 0, endX = 0, endY = 0, direction = 0;
-        if (std::sscanf(line.c_str(), "%31s (%d,%d) (%d,%d) %d", word, &x, &y, &endX, &endY,
-                        &direction) != 6) {
+        char direction[8] = {};
+        int x = 0, y = 0, endX = 0, endY = 0;
+        if (std::sscanf(line.c_str(), "%31s (%d,%d) (%d,%d) %7s", word, &x, &y, &endX, &endY,
+                        direction) != 6) {
             continue;
         }
         SCOPED_TRACE(line);
@@ -119,6 +120,14 @@ TEST(WordsearchGridTool, OnePuzzlePrintsTheGridAsOnScreenAndEachWordsPlace) {
         std::string read;
         for (int i = 0; i < length; ++i) read += rowsByY[y + i * stepY][x + i * stepX];
         EXPECT_EQ(read, word);
+        // The compass name of the way it reads on screen, y growing upward.
+        const std::string expected = std::string(stepY > 0   ? "N"
+                                                 : stepY < 0 ? "S"
+                                                             : "") +
+                                     (stepX > 0   ? "E"
+                                      : stepX < 0 ? "W"
+                                                  : "");
+        EXPECT_EQ(direction, expected);
         ++checked;
     }
     EXPECT_GT(checked, 0) << result.output;

@@ -88,15 +88,27 @@ int HostProcess::finish(int timeoutSeconds) {
     close(toChild_);
     toChild_ = -1;
     int status = 0;
+    if (!waitForExit(timeoutSeconds, status)) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int HostProcess::signalAndWait(int signal, int timeoutSeconds) {
+    if (pid_ <= 0) return 0;
+    kill(pid_, signal);
+    int status = 0;
+    if (!waitForExit(timeoutSeconds, status)) return 0;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+bool HostProcess::waitForExit(int timeoutSeconds, int& status) {
     for (int waited = 0; waited < timeoutSeconds * 10; ++waited) {
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
-        if (done == pid_) {
+        if (waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return true;
         }
         usleep(100000);
     }
-    return -1;
+    return false;
 }
 
 }  // namespace e2etest

@@ -23,9 +23,13 @@ public:
     std::string ask(const std::string& command, int timeoutSeconds = 120);
     // Closes the host's input and waits for its exit code (-1 for a signal or time-out).
     int finish(int timeoutSeconds = 60);
+    // Sends the signal and waits for the host to end; the signal that ended it, or 0 when
+    // it exited by itself or did not end within timeoutSeconds.
+    int signalAndWait(int signal, int timeoutSeconds = 60);
 
 private:
     bool readLine(std::string& line, int timeoutSeconds);
+    bool waitForExit(int timeoutSeconds, int& status);
 
     pid_t pid_ = -1;
     int toChild_ = -1;

@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -104,15 +105,43 @@ TEST_F(ResourceUpdateE2ETest, UpdatedSoundIsPlayedFromTheWritableDirectoryAfterA
     EXPECT_EQ(restarted.finish(), 0);
 }
 
-TEST_F(ResourceUpdateE2ETest, FailedUpdateIsAnErrorAndKeepsThePackagedSound) {
-    server_.notFound("audio_ogg/btn-click.ogg");
-    e2etest::HostProcess host;
-    startHost(host);
-    EXPECT_EQ(host.ask("update-dir audio_ogg " + server_.baseUrls()[0]),
-              "error: update-dir: audio_ogg failed with code 1");
-    EXPECT_EQ(clickFile(host), "audio_ogg/btn-click.ogg");
-    EXPECT_EQ(host.ask("quit"), "ok");
-    EXPECT_EQ(host.finish(), 1);
+// A failed update is an error that says why, and the packaged sound stays in use.
+TEST_F(ResourceUpdateE2ETest, FailedUpdateSaysWhyAndKeepsThePackagedSound) {
+    struct Case {
+        const char* name;
+        void (*breakServer)(ResourceServer& server);
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"file missing on the server",
+         [](ResourceServer& server) { server.notFound("audio_ogg/btn-click.ogg"); },
+         "error: update-dir: audio_ogg: could not download audio_ogg/btn-click.ogg from the "
+         "resource servers (network or server error, or its bytes did not match the manifest's "
+         "size and digest, three attempts)"},
+        {"file bytes against the digest",
+         [](ResourceServer& server) { server.corrupt("audio_ogg/btn-click.ogg"); },
+         "error: update-dir: audio_ogg: could not download audio_ogg/btn-click.ogg"},
+        {"manifest naming a path outside the directory",
+         [](ResourceServer& server) {
+             server.put("audio_ogg/files.md5", manifestLine("audio_ogg/../escape.ogg", "x"));
+         },
+         "error: update-dir: audio_ogg: the manifest audio_ogg/files.md5 is not valid (a "
+         "malformed line, or a path outside the directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResourceServer server(1);
+        server.putDir("audio_ogg", {{"btn-click.ogg", newClick_}}, "audio 2\n");
+        c.breakServer(server);
+        TempDir data;
+        e2etest::HostProcess host;
+        ASSERT_TRUE(host.start(WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", data.path()}));
+        const std::string answer = host.ask("update-dir audio_ogg " + server.baseUrls()[0]);
+        EXPECT_EQ(answer.compare(0, std::strlen(c.answer), c.answer), 0) << answer;
+        EXPECT_EQ(clickFile(host), "audio_ogg/btn-click.ogg");
+        EXPECT_EQ(host.ask("quit"), "ok");
+        EXPECT_EQ(host.finish(), 1);
+    }
 }
 
 }  // namespace

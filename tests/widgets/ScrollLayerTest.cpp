@@ -1,7 +1,7 @@
 // The scroll layer driven through the real touch dispatcher on a virtual clock: the
-// drag threshold and touch stealing, following at the sampled speed with resistance at
-// the ends, the release decision, the glide and spring-back formulas and caps, the outer
-// bounds, and the resting-finger stop.
+// drag threshold and touch stealing, following the finger point for point with
+// resistance at the ends (never running ahead of a finger that stops), the release
+// decision, the glide and spring-back formulas and caps, and the outer bounds.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -221,8 +221,8 @@ const ScrollCase kScrollCases[] = {
          t.settle();
          EXPECT_EQ(t.position(), 0.0f);
          // A fling towards the upper end glides into it and springs back.
-         t.layer_->setScrollPosition(1900.0f);
-         t.fling(100, 600, 5);
+         t.layer_->setScrollPosition(1500.0f);
+         t.fling(100, 300, 5);  // the finger brings it to 1800, the glide past 2000
          ASSERT_EQ(t.state(), ScrollLayer::kGliding);
          while (t.position() <= 2000.0f) t.frame();
          EXPECT_EQ(t.state(), ScrollLayer::kSpringingBack);  // as soon as it passes the end
@@ -272,16 +272,16 @@ TEST_P(DragThresholdTest, ThirtyPointsStealTheTouchAndMoveTheLayerTwentyNineDoNo
 
 INSTANTIATE_TEST_SUITE_P(AlongTheAxis, DragThresholdTest, testing::Values(29.0f, 30.0f));
 
-TEST_F(ScrollLayerTest, FollowsAtTheSampledSpeedWithAQuarterStepAtTheEnds) {
+TEST_F(ScrollLayerTest, FollowsTheFingerPointForPointWithAQuarterStepAtTheEnds) {
     makeLayer(kLongContent, 1000.0f);
     down(kX, 300);
     later(20);
-    move(kX, 340);  // 40 points in 20 ms: 2 points per millisecond
+    move(kX, 340);
     frame();
-    // The frame covers the 20 ms before the move too.
-    const float stepMs = director_->getDeltaTime() * 1000.0f;
-    EXPECT_NEAR(position(), 1000.0f + 2.0f * stepMs, 0.01f);
-    up(kX, 340);
+    EXPECT_EQ(position(), 1040.0f);
+    move(kX, 330);
+    EXPECT_EQ(position(), 1030.0f) << "back with the finger, no frame needed";
+    up(kX, 330);
     settle();
 
     layer_->setScrollPosition(2000.0f);  // at the upper end
@@ -289,8 +289,38 @@ TEST_F(ScrollLayerTest, FollowsAtTheSampledSpeedWithAQuarterStepAtTheEnds) {
     later(20);
     move(kX, 340);
     frame();
-    EXPECT_NEAR(position(), 2000.0f + 2.0f * stepMs / 4.0f, 0.01f);
+    EXPECT_EQ(position(), 2010.0f);
     up(kX, 340);
+}
+
+// A quick drag (60 points a frame) that stops with the finger held: the layer has moved
+// exactly as far as the finger and stays there, however long the finger rests; lifting
+// the finger then glides as a fling does.
+TEST_F(ScrollLayerTest, QuickDragThenHeldFingerKeepsTheLayerUnderTheFinger) {
+    struct Case {
+        float perFrame;
+        int moves;
+    };
+    for (const Case c : {Case{60.0f, 8}, Case{30.0f, 16}}) {
+        SCOPED_TRACE(c.perFrame);
+        makeLayer(kLongContent, 500.0f);
+        down(kX, 100);
+        for (int i = 1; i <= c.moves; ++i) {
+            frame();
+            move(kX, 100 + c.perFrame * i);
+        }
+        const float travelled = c.perFrame * c.moves;  // 480 points
+        EXPECT_EQ(position(), 500.0f + travelled);
+        frame(60);  // a second with the finger still
+        EXPECT_EQ(position(), 500.0f + travelled) << "ran ahead of the finger";
+        up(kX, 100 + travelled);
+        scene_->removeChild(layer_);
+    }
+    makeLayer(kLongContent, 500.0f);
+    fling(300, 150, 25);
+    EXPECT_EQ(state(), ScrollLayer::kGliding);
+    frame(3);
+    EXPECT_GT(position(), 650.0f) << "a fling still glides after release";
 }
 
 TEST_F(ScrollLayerTest, GlideDeceleratesAtThreeTimesTheReleaseSpeed) {
@@ -300,9 +330,10 @@ TEST_F(ScrollLayerTest, GlideDeceleratesAtThreeTimesTheReleaseSpeed) {
     EXPECT_NEAR(layer_->getVelocity(), 1200.0f, 0.01f);
     director_->setNextDeltaTimeZero();  // whole frames of 1/60 s from here
     const int frames = settle();
-    // 1200 - 60 k points per second for 20 frames of 1/60 s: 210 points.
+    // 120 points with the finger, then 1200 - 60 k points per second for 20 frames of
+    // 1/60 s: 210 points.
     EXPECT_EQ(frames, 1 + 20);
-    EXPECT_NEAR(position(), 1210.0f, 0.1f);
+    EXPECT_NEAR(position(), 1330.0f, 0.1f);
 }
 
 TEST_F(ScrollLayerTest, SpringBackIsPulledAt10000AndSnapsWithinOnePoint) {
@@ -318,25 +349,40 @@ TEST_F(ScrollLayerTest, SpringBackIsPulledAt10000AndSnapsWithinOnePoint) {
     EXPECT_EQ(position(), 0.0f);
 }
 
-TEST_F(ScrollLayerTest, RestingFingerStopsTheLayerUntilItMovesAgain) {
+// The mouse wheel's way in: the layer under the pointer is found through the scene, and
+// a step scrolls it within its resting range, stopping a glide.
+TEST_F(ScrollLayerTest, WheelStepsScrollTheLayerUnderThePointerWithinItsEnds) {
     makeLayer(kLongContent, 1000.0f);
-    down(kX, 300);
-    later(20);
-    move(kX, 340);
-    frame(6);  // the last move is now 80 ms old
-    const float rested = position();
-    frame(30);
-    EXPECT_EQ(position(), rested);
-    move(kX, 350);
-    frame();
-    EXPECT_GT(position(), rested);
-    up(kX, 350);
+    layer_->setParentClipRegion(engine::Rect(0, 200, kWidth, 600));
+    EXPECT_EQ(ScrollLayer::findAt(scene_, engine::Vec2(kX, 100)), nullptr) << "outside its clip";
+    ASSERT_EQ(ScrollLayer::findAt(scene_, engine::Vec2(kX, 400)), layer_);
+    layer_->setVisible(false);
+    EXPECT_EQ(ScrollLayer::findAt(scene_, engine::Vec2(kX, 400)), nullptr) << "hidden";
+    layer_->setVisible(true);
+
+    struct Step {
+        float by, expected;
+    };
+    for (const Step step : {Step{80, 1080}, Step{-200, 880}, Step{5000, 2000}, Step{-9000, 0}}) {
+        layer_->scrollBy(step.by);
+        EXPECT_EQ(position(), step.expected) << step.by;
+    }
+    layer_->setScrollPosition(1000.0f);
+    fling(300, 150, 25);
+    ASSERT_EQ(state(), ScrollLayer::kGliding);
+    layer_->scrollBy(10);
+    EXPECT_EQ(state(), ScrollLayer::kIdle);
+    EXPECT_EQ(position(), 1160.0f);
 }
 
 TEST_F(ScrollLayerTest, IdleLayerSchedulesNoFrameWork) {
     makeLayer(kLongContent, 1000.0f);
     engine::Scheduler* scheduler = director_->getScheduler();
     EXPECT_FALSE(scheduler->isUpdateScheduled(layer_));
+    down(kX, 300);
+    move(kX, 400);
+    EXPECT_FALSE(scheduler->isUpdateScheduled(layer_)) << "a finger moves it, not frames";
+    up(kX, 400);
     fling(300, 150, 25);
     EXPECT_TRUE(scheduler->isUpdateScheduled(layer_));
     settle();
