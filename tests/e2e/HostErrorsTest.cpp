@@ -72,13 +72,15 @@ TEST(HostErrors, EachProblemIsSaidWithItsExitCode) {
          "\"puzzles\":2"},
         {"grid value missing after =", kGrid + " --count=", 2, "--count needs a non-empty value"},
 #ifdef WORDSEARCH_DESKTOP_HOST
+        // SDL's D-Bus helper keeps an allocation LeakSanitizer cannot attribute (as in the
+        // desktop host's other tests), so leak checking is off for the desktop host.
         {"desktop on a display that does not exist",
-         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:97 " +
+         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 DISPLAY=:97 " +
              quoted(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " + quoted(temp / "d"),
          1, "cannot open the X display \":97\" (DISPLAY)"},
         {"desktop without any display",
-         "env -u WAYLAND_DISPLAY -u DISPLAY -u SDL_VIDEODRIVER " + quoted(WORDSEARCH_DESKTOP_HOST) +
-             " --frames 1 --data-dir " + quoted(temp / "d"),
+         "env -u WAYLAND_DISPLAY -u DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
+             quoted(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " + quoted(temp / "d"),
          1, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
         {"desktop help names the ads option", quoted(WORDSEARCH_DESKTOP_HOST) + " --help", 0,
          "[--ads]"},
