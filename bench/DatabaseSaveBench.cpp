@@ -3,7 +3,9 @@
 // SQLite (the platform VFS, no key) on the same workload, in the same run. Once on disk
 // (a temporary directory under WS_BENCH_DISK_DIR, default the current directory) with
 // the default synchronous mode, where the disk dominates, and once on /dev/shm, where
-// the cipher's own cost shows. The ratios are printed after the table.
+// the cipher's own cost shows. And the launch's cold open: a new connection to a stored
+// database (keyed, for the enciphered one) and one read of the records, on /dev/shm.
+// The ratios are printed after the table.
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
@@ -128,10 +130,68 @@ void BM_SaveInMemory_Enciphered(benchmark::State& state) {
     saveRecords(state, "/dev/shm", true);
 }
 
+// A new connection to the database at path, keyed when enciphered, that reads the one
+// stored document and closes: what the game does at launch before its first frame.
+bool openAndRead(const std::string& path, bool enciphered) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE,
+                        enciphered ? PageCipherVfs::kName : "unix") != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    if (enciphered) sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
+    sqlite3_stmt* select = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "select game_data from user_info where user_id=?", -1, &select,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, kUserId.c_str(), -1, SQLITE_STATIC);
+        found = sqlite3_step(select) == SQLITE_ROW && sqlite3_column_bytes(select, 0) > 0;
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return found;
+}
+
+void coldOpen(benchmark::State& state, bool enciphered) {
+    PageCipherVfs::install();
+    const std::string dir = makeTempDir("/dev/shm");
+    if (dir.empty()) {
+        state.SkipWithError("cannot make a directory under /dev/shm");
+        return;
+    }
+    const std::string path = dir + "/data.db";
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    enciphered ? PageCipherVfs::kName : "unix");
+    if (enciphered) sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
+    sqlite3_exec(db, "create table user_info(user_id text primary key, game_data text)", nullptr,
+                 nullptr, nullptr);
+    save(db, kUserId, recordsDocument(0));
+    sqlite3_close(db);
+    for (auto _ : state) {
+        if (!openAndRead(path, enciphered)) {
+            state.SkipWithError("the stored document did not read back");
+            break;
+        }
+    }
+    removeDatabase(path);
+    rmdir(dir.c_str());
+}
+
+void BM_ColdOpen_Plain(benchmark::State& state) {
+    coldOpen(state, false);
+}
+void BM_ColdOpen_Enciphered(benchmark::State& state) {
+    coldOpen(state, true);
+}
+
 BENCHMARK(BM_SaveOnDisk_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// Interleaved repetitions, so both rows see the same state of the shared machine.
+BENCHMARK(BM_ColdOpen_Plain)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_ColdOpen_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 
 // The enciphered save's time as a multiple of the plain one's.
 void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& enciphered,
@@ -153,6 +213,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
     printRatio(reporter, "in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
+    printRatio(reporter, "cold open", "BM_ColdOpen_Enciphered", "BM_ColdOpen_Plain", 1.3);
     benchmark::Shutdown();
     return 0;
 }

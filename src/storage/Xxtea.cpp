@@ -8,13 +8,21 @@ namespace {
 
 constexpr uint32_t kDelta = 0x9E3779B9u;
 
+// The block's words are little-endian on every machine, as the stored files have always
+// been written; on a little-endian machine both are a plain load and store.
 inline uint32_t load(const unsigned char* bytes, uint32_t index) {
     uint32_t word;
     std::memcpy(&word, bytes + 4 * static_cast<size_t>(index), sizeof word);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
     return word;
 }
 
 inline void store(unsigned char* bytes, uint32_t index, uint32_t word) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
+#endif
     std::memcpy(bytes + 4 * static_cast<size_t>(index), &word, sizeof word);
 }
 

@@ -1,5 +1,5 @@
-// XXTEA, the corrected block TEA of Wheeler and Needham, over a block of 32-bit words
-// in the machine's byte order. The database cipher uses it on whole pages.
+// XXTEA, the corrected block TEA of Wheeler and Needham, over a block of little-endian
+// 32-bit words. The database cipher uses it on whole pages.
 #pragma once
 
 #include <cstdint>

@@ -32,6 +32,38 @@ TEST(Xxtea, EveryBlockSizeRoundTripsAndIsChanged) {
     }
 }
 
+// The bytes stored files hold: blocks of 2, 5 and 13 words (bytes i * 37 + 11) under
+// kKey, written as the words' little-endian bytes whatever the machine's order.
+TEST(Xxtea, BlocksEncipherToTheStoredBytes) {
+    struct Case {
+        int32_t words;
+        const char* hex;
+    };
+    const Case cases[] = {
+        {2, "fc912d297e1fdca6"},
+        {5, "3413adcfbd20d0a3930dd7e03ea0eb35f9b46509"},
+        {13,
+         "ad512d13022e26c09a55cde796cdc38671c2fc2216d47d82c48155108d222451f7c736c4f2e56be450434d9d"
+         "ab2344fd967b64dd"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> block(4 * c.words);
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<unsigned char>(i * 37 + 11);
+        const std::vector<unsigned char> clear = block;
+        Xxtea::encipher(block.data(), c.words, kKey);
+        std::string hex;
+        for (unsigned char byte : block) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", byte);
+            hex += digits;
+        }
+        EXPECT_EQ(hex, c.hex) << c.words << " words";
+        Xxtea::decipher(block.data(), c.words, kKey);
+        EXPECT_EQ(block, clear) << c.words << " words";
+    }
+}
+
 TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged) {
     uint32_t word = 0xdeadbeefu;
     for (int32_t count : {1, 0, -1}) {
