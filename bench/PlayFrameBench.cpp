@@ -5,7 +5,9 @@
 // screen (nothing touched, so mostly not drawn) against the dragging one; and the cost of a cold first frame: a fresh
 // context, no cached shaders, textures or glyph faces, the catalogue and sound table
 // read, the scene built and drawn once. Draw calls per frame are reported beside the
-// times.
+// times. The hard puzzle's drag frame with 11 of its 12 words found is set against the
+// same frame with none found (interleaved repetitions, CPU time of every thread), and
+// the gliding band against the drag frame, the ratios printed after the table.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -17,7 +19,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "RunTimeReporter.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
@@ -196,6 +200,66 @@ void BM_PlaySceneFrameWhileDragging(benchmark::State& state) {
     harness.close();
 }
 
+// A hard puzzle of fixed letters: word i of the twelve lies left to right on the i-th
+// row from the top, the rest of the row Z.
+std::vector<std::string> twelveWords() {
+    return {"ELEPHANT", "GIRAFFE", "KANGAROO", "BUFFALO", "MONKEY",    "HEDGEHOG",
+            "CHEETAH",  "RACCOON", "SQUIRREL", "GAZELLE", "PORCUPINE", "TORTOISE"};
+}
+
+// Finds `found` of the twelve words by dragging along their rows (untimed), then times a
+// drag frame that reaches a new cell every frame, as in the dragging benchmark.
+void dragFrameWithFoundWords(benchmark::State& state, int found) {
+    PlayFrameHarness harness;
+    std::string error;
+    if (!harness.open(&error)) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    PlayFrameHarness::loadGameTables();
+    const std::vector<std::string> words = twelveWords();
+    std::vector<std::string> rows;
+    for (const std::string& word : words) rows.push_back(word + std::string(13 - word.size(), 'Z'));
+    rows.push_back(std::string(13, 'Z'));
+    engine::Scene* scene = WordGameScene::sceneWithLetters(rows, words);
+    if (!scene) {
+        state.SkipWithError("the play scene could not be built");
+        return;
+    }
+    auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
+    harness.run(scene);
+    const int side = play->getRows();
+    for (int i = 0; i < found; ++i) {
+        const int row = side - 1 - i;
+        harness.down(play->getPos(Grid(row, 0)));
+        harness.move(play->getPos(Grid(row, static_cast<int>(words[i].size()) - 1)));
+        harness.up(play->getPos(Grid(row, static_cast<int>(words[i].size()) - 1)));
+        harness.frame();
+    }
+    if (play->getFoundCount() != found) {
+        state.SkipWithError("the words were not found");
+        return;
+    }
+    harness.down(play->getPos(Grid(0, 0)));
+    const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)),
+                                  play->getPos(Grid(side - 1, side - 1))};
+    int i = 0;
+    for (auto _ : state) {
+        harness.move(ends[++i % 2]);
+        harness.frame();
+    }
+    state.counters["draw_calls"] = harness.drawCalls();
+    harness.up(ends[0]);
+    harness.close();
+}
+
+void BM_DragFrameNoneFound(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 0);
+}
+void BM_DragFrameElevenFound(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 11);
+}
+
 // The same hard puzzle with nobody touching it: the director skips the frames in which
 // nothing changed, so most frames cost only the scheduler's tick; the clock still ticks
 // once a second (every 60th frame), and that frame is drawn. Compare with the dragging
@@ -354,9 +418,18 @@ BENCHMARK(BM_PlaySceneFrameWhileDragging)
     ->ArgName("new_cell")
     ->Arg(0)
     ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameNoneFound)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameElevenFound)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlaySceneFrameIdle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SelectSceneFrameWhileGliding)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SelectSceneFrameWhileGliding)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame)
     ->ArgName("play")
     ->Arg(0)
@@ -364,4 +437,32 @@ BENCHMARK(BM_FirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10);
 
-BENCHMARK_MAIN();
+namespace {
+
+void printCpuRatio(const RunTimeReporter& reporter, const char* label, const char* measured,
+                   const char* baseline, double target) {
+    const double m = reporter.cpuTimeOf(measured);
+    const double b = reporter.cpuTimeOf(baseline);
+    if (m <= 0 || b <= 0) return;
+    std::printf("%s: %.3f (CPU of all threads; target at most %.2f)\n", label, m / b, target);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The repetitions of the paired rows run interleaved unless the command line says.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RunTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printCpuRatio(reporter, "drag frame, 11 found / none found", "BM_DragFrameElevenFound",
+                  "BM_DragFrameNoneFound", 1.15);
+    printCpuRatio(reporter, "gliding band / drag frame", "BM_SelectSceneFrameWhileGliding",
+                  "BM_DragFrameNoneFound", 1.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,6 +24,8 @@ public:
             if (run.run_type != Run::RT_Iteration && !median) continue;
             auto& slot = times_[run.run_name.function_name];
             if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
+            auto& cpu = cpuTimes_[run.run_name.function_name];
+            if (median || !cpu.second) cpu = {run.GetAdjustedCPUTime(), median};
         }
     }
 
@@ -33,7 +35,15 @@ public:
         return found == times_.end() ? 0 : found->second.first;
     }
 
+    // The CPU time per iteration of `name` (of every thread, for a benchmark that measures
+    // the process's CPU time); 0 when it did not run.
+    double cpuTimeOf(const std::string& name) const {
+        const auto found = cpuTimes_.find(name);
+        return found == cpuTimes_.end() ? 0 : found->second.first;
+    }
+
 private:
     // Time per iteration by benchmark function, and whether it is a median of repetitions.
     std::map<std::string, std::pair<double, bool>> times_;
+    std::map<std::string, std::pair<double, bool>> cpuTimes_;
 };

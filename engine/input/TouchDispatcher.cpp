@@ -152,8 +152,10 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) {
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) {
     if (!dispatchEvents_ && phase != Phase::Ended && phase != Phase::Cancelled) return;
-    // Whatever a delegate does with a touch, the next frame shows it.
-    Director::getInstance()->setNeedsRedraw();
+    // A touch going down or up is drawn in the next frame whatever its delegate does. A
+    // move is not: the delegate's changes to its nodes mark the frame themselves, so a
+    // finger moving without changing anything (still inside one cell, say) draws nothing.
+    if (phase != Phase::Moved) Director::getInstance()->setNeedsRedraw();
     ++dispatching_;
     const auto handlers = handlers_;
     for (Touch* touch : touches) {

@@ -474,11 +474,8 @@ void WordGameScene::markFound(int questionIndex) {
     std::snprintf(count, sizeof count, "%d / %d", foundCount, static_cast<int>(questions.size()));
     foundCountLabel->setString(count);
 
-    DrawNode* answerLine = DrawNode::create();
-    answerLine->drawSegment(getPos(startGrid), getPos(endGrid), kLineRadius,
-                            getLineColor(questionIndex));
-    addChild(answerLine, 0);
-    answerMarks.push_back(answerLine);
+    batchedMarks(answerLines)
+        ->drawSegment(getPos(startGrid), getPos(endGrid), kLineRadius, getLineColor(questionIndex));
     foundWords.push_back(FoundWord{questionIndex, startGrid, endGrid});
     highlightQuestionLabel(questionIndex);
 
@@ -497,10 +494,19 @@ void WordGameScene::highlightQuestionLabel(int questionIndex) {
         Vec2(centre.x + half.width, centre.y + half.height),
         Vec2(centre.x - half.width, centre.y + half.height),
     };
-    DrawNode* highlight = DrawNode::create();
-    highlight->drawPolygon(corners, 4, highlightColour, 0, highlightColour);
-    addChild(highlight, 0);
-    answerMarks.push_back(highlight);
+    batchedMarks(questionHighlights)->drawPolygon(corners, 4, highlightColour, 0, highlightColour);
+}
+
+// The found words' lines, and the word list's highlights, each share one node beneath
+// the letters, so each kind costs one draw call however many words are found. Made on
+// the first word found.
+DrawNode* WordGameScene::batchedMarks(DrawNode*& marks) {
+    if (!marks) {
+        marks = DrawNode::create();
+        addChild(marks, 0);
+        answerMarks.push_back(marks);
+    }
+    return marks;
 }
 
 // ---- Clock and the end of the game ---------------------------------------------------

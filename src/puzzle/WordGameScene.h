@@ -119,7 +119,8 @@ public:
     engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel; }
     // The words found so far, in the order they were found.
     const std::vector<FoundWord>& getFoundWords() const { return foundWords; }
-    // The answer lines and label highlights drawn so far, in the order they were added.
+    // The node of the answer lines and the node of the word list's highlights, in the
+    // order they were made (each on the first word found).
     const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks; }
 
 protected:
@@ -148,6 +149,7 @@ private:
     void dropSelection();
     void markFound(int questionIndex);
     void highlightQuestionLabel(int questionIndex);
+    engine::DrawNode* batchedMarks(engine::DrawNode*& marks);
     void stopGame();
 
     // The play screen's two scene changes, through the scene table: the result scene
@@ -182,4 +184,6 @@ private:
     std::unique_ptr<FixedLetters> fixedLetters;
     std::vector<FoundWord> foundWords;
     std::vector<engine::DrawNode*> answerMarks;  // children of this layer
+    engine::DrawNode* answerLines = nullptr;
+    engine::DrawNode* questionHighlights = nullptr;
 };

@@ -137,12 +137,13 @@ TEST_F(WordGameSceneTest, WordsAreFoundWhicheverWayTheyAreDragged) {
         EXPECT_EQ(scene->getFoundWords().back().to, c.to);
         EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);  // cleared on release
     }
-    // One answer line and one label highlight per word, beneath the letters.
-    ASSERT_EQ(scene->getAnswerMarks().size(), 6u);
+    // One answer line and one label highlight per word, beneath the letters: the lines in
+    // one node, the highlights in another.
+    ASSERT_EQ(scene->getAnswerMarks().size(), 2u);
     for (engine::DrawNode* mark : scene->getAnswerMarks()) {
         EXPECT_EQ(mark->getParent(), scene);
         EXPECT_EQ(mark->getLocalZOrder(), 0);
-        EXPECT_GT(mark->getVertexCount(), 0u);
+        EXPECT_EQ(mark->getShapeCount(), 3u);
     }
     EXPECT_FALSE(scene->isGameOver());
 }
@@ -167,7 +168,8 @@ TEST_F(WordGameSceneTest, AWordFoundAgainCountsNothingAndPlaysNothing) {
     EXPECT_EQ(scene->getFoundCount(), 1);
     EXPECT_EQ(foundText(), "1 / 4");
     EXPECT_EQ(selectedText(), "");
-    EXPECT_EQ(scene->getAnswerMarks().size(), 2u);
+    ASSERT_EQ(scene->getAnswerMarks().size(), 2u);
+    for (engine::DrawNode* mark : scene->getAnswerMarks()) EXPECT_EQ(mark->getShapeCount(), 1u);
 }
 
 TEST_F(WordGameSceneTest, ASelectionThatSpellsNothingOnlyClearsTheBand) {

@@ -60,6 +60,8 @@ TEST_F(IdlePlaySceneTest, DrawsOnlyForTheClockAndTheFingerAndAtOnce) {
     EXPECT_TRUE(drawnFrame()) << "the move is drawn at once";
     EXPECT_LT(greenAt(between), 200) << "the selection line shows in that frame";
     EXPECT_EQ(drawnFrames(20), 0) << "a finger held still draws nothing";
+    touchMove(scene->getPos(Grid(8, 2)) + Vec2(5, -5));
+    EXPECT_FALSE(drawnFrame()) << "a move inside the same cell draws nothing";
     touchUp(Grid(8, 2));
     EXPECT_TRUE(drawnFrame());
     EXPECT_EQ(scene->getFoundCount(), 1);
