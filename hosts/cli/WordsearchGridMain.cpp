@@ -4,7 +4,9 @@
 // border as '#') followed by each word's start, end and direction; with --json, N
 // puzzles at one difficulty are built from random categories and one JSON object
 // reports the words asked for and placed and the median and 99th-percentile
-// microseconds per puzzle.
+// microseconds per puzzle. With --pdf or --svg the N puzzles become a printable sheet:
+// one page each, then the answer keys. Every run draws its puzzles from one seed
+// (--seed, or one drawn at random), which the JSON reports, so a set can be made again.
 #include <json/json.h>
 
 #include <unistd.h>
@@ -13,27 +15,39 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "HostOptions.h"
+#include "PrintablePuzzle.h"
+#include "SheetFonts.h"
+#include "SheetLayout.h"
+#include "SheetWriters.h"
+#include "base/RandomSource.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/wordsearch.h"
 
 namespace {
 
 constexpr long kMostPuzzles = 100000000;
+// A sheet of more puzzles than this is refused: it would be thousands of pages.
+constexpr long kMostSheetPuzzles = 500;
 
 const char* const kUsage =
     "usage: wordsearch-grid [--assets DIR] [--difficulty easy|medium|hard] [--category ID] "
-    "[--count N] [--json]\n"
+    "[--count N] [--seed N] [--json] [--pdf FILE] [--svg FILE] [--paper a4|letter]\n"
     "  --count N   how many puzzles to build, from 1 to 100000000 (default 1)\n"
+    "  --seed N    the puzzles of seed N (0 to 4294967295); the same seed gives the same set\n"
+    "  --pdf FILE, --svg FILE  write the puzzles as a printable sheet, one a page, then the\n"
+    "              answer keys; at most 500 puzzles; --paper a4 (default) or letter\n"
     "  every option taking a value accepts --name value and --name=value; difficulty names\n"
     "  are read in any case";
 
@@ -43,6 +57,12 @@ struct Options {
     int category = 0;  // 0: a random category for each puzzle
     long count = 1;
     bool json = false;
+    bool seedGiven = false;
+    uint32_t seed = 0;
+    std::string pdfPath;
+    std::string svgPath;
+    std::string paper;  // empty: A4
+    bool printsSheet() const { return !pdfPath.empty() || !svgPath.empty(); }
 };
 
 [[noreturn]] void usageError(const std::string& problem) {
@@ -71,6 +91,29 @@ int parseDifficulty(const std::string& text) {
     return static_cast<int>(found - std::begin(names));
 }
 
+uint32_t parseSeed(const std::string& text) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (text.empty() || text[0] == '-' || *end != '\0' || errno != 0 || value > UINT32_MAX) {
+        usageError("--seed wants a whole number from 0 to 4294967295, not \"" + text + "\"");
+    }
+    return static_cast<uint32_t>(value);
+}
+
+void checkSheetOptions(const Options& options) {
+    if (!options.paper.empty() && !options.printsSheet()) {
+        usageError("--paper is for a printed sheet: give --pdf FILE or --svg FILE with it");
+    }
+    if (!options.paper.empty() && !findPaperSize(options.paper)) {
+        usageError("unknown paper size \"" + options.paper + "\" (" + paperSizeNames() + ")");
+    }
+    if (options.printsSheet() && options.count > kMostSheetPuzzles) {
+        usageError("a printed sheet holds at most " + std::to_string(kMostSheetPuzzles) +
+                   " puzzles, not " + std::to_string(options.count));
+    }
+}
+
 // Every option the tool takes, in one table: a flag (no value) or an option with a value,
 // which is given as the next argument or after "=".
 struct OptionEntry {
@@ -90,6 +133,14 @@ const OptionEntry kOptionTable[] = {
     {"--count", true,
      [](Options& o, const std::string& v) { o.count = parsePositive("--count", v, kMostPuzzles); }},
     {"--json", false, [](Options& o, const std::string&) { o.json = true; }},
+    {"--seed", true,
+     [](Options& o, const std::string& v) {
+         o.seed = parseSeed(v);
+         o.seedGiven = true;
+     }},
+    {"--pdf", true, [](Options& o, const std::string& v) { o.pdfPath = v; }},
+    {"--svg", true, [](Options& o, const std::string& v) { o.svgPath = v; }},
+    {"--paper", true, [](Options& o, const std::string& v) { o.paper = v; }},
 };
 
 Options parseOptions(int argc, char** argv) {
@@ -112,6 +163,7 @@ Options parseOptions(int argc, char** argv) {
         }
         entry->apply(options, value);
     }
+    checkSheetOptions(options);
     return options;
 }
 
@@ -240,6 +292,26 @@ void printPuzzle(GameConfigs& configs, const Puzzle& puzzle) {
     }
 }
 
+int fail(const std::string& problem) {
+    std::fprintf(stderr, "wordsearch-grid: %s\n", problem.c_str());
+    return 1;
+}
+
+void printJson(const Json::Value& report) {
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    writer["precision"] = 4;  // microseconds to a few significant digits
+    std::cout << Json::writeString(writer, report) << "\n";
+}
+
+// The tool's one random source: the standard's Mersenne Twister, whose sequence for a
+// seed is the same on every machine, so a seed names a puzzle set.
+std::mt19937 seededRandom;
+
+uint32_t drawSeeded() {
+    return static_cast<uint32_t>(seededRandom());
+}
+
 double percentile(std::vector<double>& sorted, double fraction) {
     const std::size_t index =
         std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * sorted.size()));
@@ -267,6 +339,7 @@ void printStatistics(GameConfigs& configs, const Options& options) {
     volatile unsigned keepLetters = letterSum;  // the letters must really be read
     (void)keepLetters;
     Json::Value report;
+    report["seed"] = options.seed;
     report["difficulty"] = configs.getCurrentGameMode().name;
     report["puzzles"] = static_cast<Json::Int64>(options.count);
     report["words_asked"] = asked;
@@ -274,23 +347,67 @@ void printStatistics(GameConfigs& configs, const Options& options) {
     report["puzzles_with_every_word"] = complete;
     report["median_us"] = percentile(micros, 0.5);
     report["p99_us"] = percentile(micros, 0.99);
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    writer["precision"] = 4;  // microseconds to a few significant digits
-    std::cout << Json::writeString(writer, report) << "\n";
+    printJson(report);
+}
+
+// Builds the set, lays it out and writes the sheet files; then a line on what was
+// written, or with --json the set itself: its seed, paper, pages and every puzzle.
+int printSheets(GameConfigs& configs, const Options& options) {
+    std::vector<PrintablePuzzle> puzzles;
+    unsigned letterSum = 0;
+    Puzzle puzzle;
+    for (long i = 0; i < options.count; ++i) {
+        buildPuzzle(configs, options.category, puzzle, letterSum);
+        puzzles.push_back(PrintablePuzzle::fromGenerator(
+            puzzle.generator, configs.getCurrentSubject().name, configs.getCurrentGameMode().name));
+    }
+    const PaperSize& paper = *findPaperSize(options.paper.empty() ? "a4" : options.paper);
+    SheetFonts fonts;
+    std::string error;
+    if (!fonts.load(error)) return fail(error);
+    const Sheet sheet = layOutSheet(puzzles, paper, options.seed, fonts);
+    if (!options.pdfPath.empty()) {
+        std::string pdf;
+        if (!renderPdf(sheet, fonts, pdf, error) || !writeSheetFile(options.pdfPath, pdf, error)) {
+            return fail(error);
+        }
+    }
+    if (!options.svgPath.empty() &&
+        !writeSheetFile(options.svgPath, renderSvg(sheet, fonts), error)) {
+        return fail(error);
+    }
+    if (!options.json) {
+        std::printf("%zu puzzles on %zu pages (set %u, %s)\n", puzzles.size(), sheet.pages.size(),
+                    options.seed, paper.name);
+        return 0;
+    }
+    Json::Value report;
+    report["seed"] = options.seed;
+    report["paper"] = paper.name;
+    report["pages"] = static_cast<Json::UInt64>(sheet.pages.size());
+    if (!options.pdfPath.empty()) report["pdf"] = options.pdfPath;
+    if (!options.svgPath.empty()) report["svg"] = options.svgPath;
+    Json::Value& list = report["puzzles"] = Json::Value(Json::arrayValue);
+    for (const PrintablePuzzle& printed : puzzles) list.append(printed.toJson());
+    printJson(report);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const Options options = parseOptions(argc, argv);
+    Options options = parseOptions(argc, argv);
+    if (!options.seedGiven) options.seed = RandomSource::system();
     GameConfigs& configs = *GameConfigs::getInstance();
     loadCatalogue(configs, options.assetsDir);
     if (options.category > 0 && configs.getSubjects().count(options.category) == 0) {
         usageError("no category " + std::to_string(options.category) + " in the catalogue");
     }
     while (configs.getCurrentGameModeIndex() != options.difficulty) configs.addGameMode();
+    seededRandom.seed(options.seed);
+    RandomSource::set(&drawSeeded);
 
+    if (options.printsSheet()) return printSheets(configs, options);
     if (options.json) {
         printStatistics(configs, options);
         return 0;

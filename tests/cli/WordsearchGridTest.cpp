@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -13,27 +11,15 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "ToolRun.h"
 #include "base/JsonText.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
+using clitest::RunResult;
 
 RunResult run(const std::string& arguments) {
-    const std::string command = std::string("'") + WORDSEARCH_GRID_TOOL + "' --assets '" +
-                                WORDSEARCH_ASSETS_DIR + "' " + arguments + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return clitest::runTool(arguments);
 }
 
 Json::Value parseJson(const std::string& text) {
@@ -53,9 +39,10 @@ TEST(WordsearchGridTool, TimingRunReportsEveryWordAskedAndPlaced) {
     for (const Case c : {Case{"easy", 6}, Case{"medium", 9}, Case{"hard", 12}}) {
         SCOPED_TRACE(c.difficulty);
         const RunResult result =
-            run(std::string("--difficulty ") + c.difficulty + " --count 40 --json");
+            run(std::string("--difficulty ") + c.difficulty + " --count 40 --json --seed 11");
         ASSERT_EQ(result.exitCode, 0) << result.output;
         const Json::Value report = parseJson(result.output);
+        EXPECT_EQ(report["seed"].asUInt(), 11u);
         EXPECT_EQ(report["puzzles"].asInt(), 40);
         EXPECT_EQ(report["words_asked"].asInt(), 40 * c.wordsPerPuzzle);
         EXPECT_LE(report["words_placed"].asInt(), report["words_asked"].asInt());
