@@ -1,7 +1,8 @@
 // The machine's own device facts. The device id is the key the player's records are
 // enciphered under, so it is read tolerantly: an id file that an editor or another tool
-// rewrote with a line ending, surrounding blanks or capital letters still gives the
-// same id. Only a file holding no id at all is replaced.
+// rewrote with a line ending, surrounding blanks, quotes, capital letters, a byte-order
+// mark or UTF-16 still gives the same id. A file that cannot be read now is never
+// replaced; only a file that was read and holds no id at all is.
 #include "platform/MachineHostFacts.h"
 
 #include <fcntl.h>
@@ -12,8 +13,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 #include "base/TextUtils.h"
@@ -29,11 +28,42 @@ std::string joinPath(const std::string& dir, const char* name) {
     return dir + "/" + name;
 }
 
-// The id a file's text holds: 32 hex digits, either case, with white space around them;
-// in the lower case it is written in. "" when the text holds no id.
+// The text of an id file as single bytes: a UTF-8 byte-order mark is dropped, and UTF-16
+// in either byte order (told by its mark, or by the zero bytes of ASCII characters)
+// keeps the low byte of each character. An id is ASCII, so nothing it holds is lost.
+std::string asSingleBytes(const std::string& text) {
+    const auto starts = [&text](const char* prefix, size_t length) {
+        return text.compare(0, length, prefix, length) == 0;
+    };
+    if (starts("\xEF\xBB\xBF", 3)) return text.substr(3);
+    bool littleEndian = starts("\xFF\xFE", 2);
+    bool bigEndian = starts("\xFE\xFF", 2);
+    size_t begin = littleEndian || bigEndian ? 2 : 0;
+    if (!littleEndian && !bigEndian && text.size() >= 2) {
+        littleEndian = text[0] != '\0' && text[1] == '\0';
+        bigEndian = text[0] == '\0' && text[1] != '\0';
+    }
+    if (!littleEndian && !bigEndian) return text;
+    std::string bytes;
+    for (size_t i = begin; i + 1 < text.size(); i += 2) {
+        const char low = littleEndian ? text[i] : text[i + 1];
+        const char high = littleEndian ? text[i + 1] : text[i];
+        // A character beyond ASCII cannot be part of an id: keep it as a byte that is not one.
+        bytes.push_back(high == '\0' ? low : '\x7F');
+    }
+    return bytes;
+}
+
+// The id a file's text holds: 32 hex digits, either case, with white space and one pair
+// of quotes around them, in any of the encodings asSingleBytes reads; in the lower case
+// it is written in. "" when the text holds no id.
 std::string idFromText(const std::string& text) {
-    std::string id = text;
+    std::string id = asSingleBytes(text);
     TextUtils::trim(id);
+    if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front()) {
+        id = id.substr(1, id.size() - 2);
+        TextUtils::trim(id);
+    }
     if (id.size() != kIdBytes * 2) return std::string();
     for (char& c : id) {
         if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
@@ -42,15 +72,40 @@ std::string idFromText(const std::string& text) {
     return id;
 }
 
-std::string readId(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::string();
+enum class IdFile {
+    Read,       // the file holds an id
+    Missing,    // there is no file
+    NoId,       // the file was read and holds no id
+    Unreadable  // the file is there but cannot be read now (EIO, EACCES, EMFILE...)
+};
+
+IdFile readId(const std::string& path, std::string& id) {
+    id.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return IdFile::Missing;
+        ENGINE_LOGE(kTag, "the device id in %s cannot be read now: %s", path.c_str(),
+                    std::strerror(errno));
+        return IdFile::Unreadable;
+    }
     // An id file is one short line; anything much longer is not one.
+    char buffer[256];
     std::string text;
-    text.resize(256);
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return idFromText(text);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ENGINE_LOGE(kTag, "the device id in %s cannot be read now: %s", path.c_str(),
+                        std::strerror(errno));
+            ::close(fd);
+            return IdFile::Unreadable;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+        if (n == 0 || text.size() >= sizeof buffer) break;
+    }
+    ::close(fd);
+    id = idFromText(text);
+    return id.empty() ? IdFile::NoId : IdFile::Read;
 }
 
 std::string randomId() {
@@ -80,16 +135,21 @@ bool publishId(const std::string& path, const std::string& id, bool replaceDamag
 
 std::string MachineHostFacts::deviceId(const std::string& dir) {
     const std::string path = joinPath(dir, kDeviceIdFile);
-    std::string id = readId(path);
-    if (!id.empty()) return id;
-    bool damaged = ::access(path.c_str(), F_OK) == 0;
-    if (damaged) ENGINE_LOGW(kTag, "replacing the unreadable device id in %s", path.c_str());
+    std::string id;
+    const IdFile found = readId(path, id);
+    // A file that is there but cannot be read now may hold the only key to the records:
+    // it is never replaced, and no id is given until it can be read.
+    if (found == IdFile::Read || found == IdFile::Unreadable) return id;
+    const bool damaged = found == IdFile::NoId;
+    if (damaged)
+        ENGINE_LOGW(kTag, "replacing the device id file %s, which holds no id", path.c_str());
     if (!publishId(path, randomId(), damaged)) {
         ENGINE_LOGE(kTag, "cannot keep a device id in %s: %s", dir.c_str(), std::strerror(errno));
         return std::string();
     }
     // Read back: when another process published first, its id is the one that stands.
-    return readId(path);
+    readId(path, id);
+    return id;
 }
 
 int64_t MachineHostFacts::upTimeMillis() {

@@ -12,8 +12,11 @@ public:
     static constexpr const char* kDeviceIdFile = "device-id";
 
     // The id kept in dir/device-id: 32 lower-case hex digits made from random bytes the
-    // first time and read back later. When two processes race, the file written first
-    // wins and both answer its id. "" when dir cannot be written.
+    // first time (only when there is no file) and read back later. When two processes
+    // race, the file written first wins and both answer its id. "" when dir cannot be
+    // written, and when the file is there but cannot be read now (a read error, no
+    // permission, no file descriptor left): the file is then left as it is, and the
+    // caller asks again later.
     static std::string deviceId(const std::string& dir);
 
     // Milliseconds since an arbitrary start, never going back (CLOCK_MONOTONIC).

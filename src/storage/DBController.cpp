@@ -4,6 +4,7 @@
 // and what to do with one that cannot be read under the key.
 #include "storage/DBController.h"
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "runtime/Utils.h"
@@ -57,6 +58,16 @@ std::string moveWithoutReplacing(const std::string& from, const std::string& to)
         if (errno != EEXIST) return std::string();
     }
     return std::string();
+}
+
+// The id a moved-aside file was opened under, kept beside it: when the file is damaged
+// rather than of another device, that id is its key, and the records stay recoverable.
+void keepIdBeside(const std::string& aside, const std::string& id) {
+    const std::string path = aside + DBController::kAsideIdSuffix;
+    if (!engine::writeFileAtomically(path, id + "\n", engine::ExistingFile::Keep, 0600)) {
+        ENGINE_LOGE(kTag, "cannot keep the device id beside %s: %s", aside.c_str(),
+                    std::strerror(errno));
+    }
 }
 
 // Table and column names are formatted into the statement text, so only plain
@@ -119,9 +130,9 @@ private:
 }  // namespace
 
 DBController* DBController::getInstance() {
-    static DBController* instance =
-        new DBController(engine::FileUtils::getInstance()->getWritablePath() + kFileName,
-                         Utils::getUDID(), UnreadableFile::MoveAside);
+    static DBController* instance = new DBController(
+        engine::FileUtils::getInstance()->getWritablePath() + kFileName,
+        [] { return Utils::getUDID(); }, UnreadableFile::MoveAside);
     return instance;
 }
 
@@ -134,12 +145,37 @@ DBController::DBController(const std::string& filePath, const std::string& id,
                            UnreadableFile whenUnreadable, int busyTimeout)
     : path_(filePath), userId_(id), unreadable_(whenUnreadable), busyTimeoutMs_(busyTimeout) {
     PageCipherVfs::install();
+    ensureOpen();
+}
+
+DBController::DBController(const std::string& filePath, std::function<std::string()> idSource,
+                           UnreadableFile whenUnreadable, int busyTimeout)
+    : path_(filePath),
+      idSource_(std::move(idSource)),
+      unreadable_(whenUnreadable),
+      busyTimeoutMs_(busyTimeout) {
+    PageCipherVfs::install();
+    ensureOpen();
+}
+
+bool DBController::ensureOpen() {
+    if (database_ && readOnly_) {
+        // SQLite opens a file read-only when opening it for writing failed (a read
+        // error, no descriptor left): such a connection could never save again.
+        sqlite3_close(database_);
+        database_ = nullptr;
+        tablesReady_ = false;
+    }
+    if (database_) return true;
+    if (userId_.empty() && idSource_) userId_ = idSource_();
     if (userId_.empty()) {
         // The id is the key: opening without one would store the records in clear.
         ENGINE_LOGE(kTag, "no device id: %s is not opened", path_.c_str());
-        return;
+        return false;
     }
-    if (open()) ensureTables();
+    if (!open()) return false;
+    ensureTables();
+    return true;
 }
 
 DBController::~DBController() {
@@ -156,6 +192,13 @@ bool DBController::open() {
         sqlite3_close(database_);
         database_ = nullptr;
         return false;
+    }
+    readOnly_ = sqlite3_db_readonly(database_, "main") == 1;
+    if (readOnly_) {
+        ENGINE_LOGW(kTag,
+                    "%s could only be opened read-only; it is opened again before the next "
+                    "statement",
+                    path_.c_str());
     }
     // Another process holding a lock for a moment makes a statement wait, not fail.
     sqlite3_busy_timeout(database_, busyTimeoutMs_);
@@ -228,6 +271,7 @@ void DBController::moveAsideAndStartAfresh() {
         moveWithoutReplacing(path_ + "-journal", aside + "-journal");
     }
     movedAsidePath_ = aside;
+    keepIdBeside(aside, userId_);
     ENGINE_LOGW(kTag,
                 "%s cannot be read under this device's key (another device id's, or damaged); "
                 "kept as %s, starting a fresh database",
@@ -242,7 +286,7 @@ void DBController::handleError(int /*resultCode*/) {
 
 bool DBController::prepare(const std::string& sql, sqlite3_stmt** statement) {
     *statement = nullptr;
-    if (!database_) {
+    if (!ensureOpen()) {
         handleError(SQLITE_MISUSE);
         return false;
     }

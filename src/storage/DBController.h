@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,10 +44,15 @@ public:
 
     // Opens (creating) the database at path, enciphered under userId, and creates the
     // two tables. A failed open, or an empty userId, leaves the controller closed: reads
-    // leave their out string unchanged and report failure, writes return false.
+    // leave their out string unchanged and report failure, writes return false. A failed
+    // open (a read error, no descriptor left) is tried again before the next statement.
     DBController(const std::string& path, const std::string& userId,
                  UnreadableFile unreadable = UnreadableFile::Keep,
                  int busyTimeoutMs = kBusyTimeoutMs);
+    // The same with the key asked of idSource; while it answers "" (the id cannot be
+    // read now) nothing is opened, and it is asked again before the next statement.
+    DBController(const std::string& path, std::function<std::string()> idSource,
+                 UnreadableFile unreadable, int busyTimeoutMs = kBusyTimeoutMs);
     ~DBController();
     DBController(const DBController&) = delete;
     DBController& operator=(const DBController&) = delete;
@@ -57,8 +63,10 @@ public:
     // Whether the pages on disk are enciphered (false for a file an older build left in
     // clear, and for a closed controller).
     bool isEnciphered() const;
-    // Where an unreadable file was moved at opening; "" when none was.
+    // Where an unreadable file was moved at opening; "" when none was. The id it was
+    // opened under is kept beside it, in <moved-aside path>.device-id.
     const std::string& getMovedAsidePath() const { return movedAsidePath_; }
+    static constexpr const char* kAsideIdSuffix = ".device-id";
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // SQLite's message for the last failure, for log lines.
@@ -97,6 +105,9 @@ public:
     void handleError(int resultCode);
 
 private:
+    // Opens the connection unless it is open: asks the id source for a missing id, then
+    // opens and creates the tables. False when it stays closed.
+    bool ensureOpen();
     bool open();
     // Creates the two tables unless done; on an unreadable file, moves it aside first
     // when this controller does that.
@@ -120,8 +131,10 @@ private:
     sqlite3* database_ = nullptr;
     std::string path_;
     std::string userId_;
+    std::function<std::string()> idSource_;
     UnreadableFile unreadable_;
     int busyTimeoutMs_ = kBusyTimeoutMs;
     bool tablesReady_ = false;
+    bool readOnly_ = false;  // opened read-only after opening for writing failed
     std::string movedAsidePath_;
 };

@@ -3,6 +3,7 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -71,6 +73,106 @@ TEST_F(MachineHostFactsTest, AnIdFileRewrittenWithOtherBlanksOrCaseGivesTheSameI
         std::ofstream(idFile(), std::ios::trunc | std::ios::binary) << text;
         EXPECT_EQ(MachineHostFacts::deviceId(dir), kept) << text;
         EXPECT_EQ(fileText(), text) << "the file is read, not rewritten";
+    }
+}
+
+// Editors and other tools save text with a byte-order mark, as UTF-16 or quoted.
+TEST_F(MachineHostFactsTest, AnIdFileInAnotherEncodingOrQuotedGivesTheSameId) {
+    const std::string kept = "0123456789abcdef0123456789abcdef";
+    const auto utf16 = [](const std::string& text, bool littleEndian, bool mark) {
+        std::string out = mark ? (littleEndian ? "\xFF\xFE" : "\xFE\xFF") : "";
+        for (char c : text) {
+            out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+        }
+        return out;
+    };
+    const std::string texts[] = {
+        "\xEF\xBB\xBF" + kept + "\n",
+        utf16(kept + "\r\n", true, true),
+        utf16(kept + "\r\n", false, true),
+        utf16(kept, true, false),
+        utf16(kept + "\n", false, false),
+        "\"" + kept + "\"\n",
+        "'" + kept + "'",
+        "\xEF\xBB\xBF \"0123456789ABCDEF0123456789abcdef\" \n",
+        utf16("\"" + kept + "\"", true, true),
+    };
+    for (const std::string& text : texts) {
+        std::ofstream(idFile(), std::ios::trunc | std::ios::binary) << text;
+        EXPECT_EQ(MachineHostFacts::deviceId(dir), kept) << testing::PrintToString(text);
+        EXPECT_EQ(fileText(), text) << "the file is read, not rewritten";
+    }
+}
+
+// A file that is there but cannot be read now is never taken for "no id": nothing is
+// written over it, no id is given, and once it can be read its id comes back.
+TEST_F(MachineHostFactsTest, AnIdFileThatCannotBeReadNowIsNeverReplaced) {
+    const std::string kept = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        std::function<std::string()> askWhileUnreadable;
+    };
+    const Case cases[] = {
+        {"a read error (EIO)",
+         [&] {
+             // Reading this process's memory at offset 0 fails with EIO.
+             fs::rename(idFile(), dir + "/moved");
+             fs::create_symlink("/proc/self/mem", idFile());
+             const std::string id = MachineHostFacts::deviceId(dir);
+             const bool kept = fs::is_symlink(idFile());
+             fs::remove(idFile());
+             fs::rename(dir + "/moved", idFile());
+             return kept ? id : "the unreadable file was replaced";
+         }},
+        {"a read error (the name is a directory)",
+         [&] {
+             fs::rename(idFile(), dir + "/moved");
+             fs::create_directory(idFile());
+             const std::string id = MachineHostFacts::deviceId(dir);
+             fs::remove(idFile());
+             fs::rename(dir + "/moved", idFile());
+             return id;
+         }},
+        {"no file descriptor left (EMFILE)",
+         [&] {
+             int fds[2];
+             if (::pipe(fds) != 0) return std::string("no pipe");
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 ::close(fds[0]);
+                 // Every descriptor from 3 up is taken: the open fails with EMFILE.
+                 rlimit limit{};
+                 ::getrlimit(RLIMIT_NOFILE, &limit);
+                 limit.rlim_cur = static_cast<rlim_t>(fds[1] + 1);
+                 ::setrlimit(RLIMIT_NOFILE, &limit);
+                 while (::dup(0) >= 0) {}
+                 const std::string id = "[" + MachineHostFacts::deviceId(dir) + "]";
+                 const bool sent =
+                     ::write(fds[1], id.data(), id.size()) == static_cast<ssize_t>(id.size());
+                 ::_exit(sent ? 0 : 1);
+             }
+             ::close(fds[1]);
+             char buffer[64] = {};
+             const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+             ::close(fds[0]);
+             ::waitpid(child, nullptr, 0);
+             const std::string answer(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+             return answer.size() >= 2 ? answer.substr(1, answer.size() - 2) : "no answer";
+         }},
+        {"no permission (EACCES)",
+         [&] {
+             if (::geteuid() == 0) return std::string();  // root reads it anyway
+             fs::permissions(idFile(), fs::perms::none);
+             const std::string id = MachineHostFacts::deviceId(dir);
+             fs::permissions(idFile(), fs::perms::owner_read | fs::perms::owner_write);
+             return id;
+         }},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(idFile(), std::ios::trunc | std::ios::binary) << kept << "\n";
+        EXPECT_EQ(c.askWhileUnreadable(), "") << c.name;
+        EXPECT_EQ(fileText(), kept + "\n") << c.name << ": the file is kept as it was";
+        EXPECT_EQ(MachineHostFacts::deviceId(dir), kept) << c.name << ": read again later";
     }
 }
 

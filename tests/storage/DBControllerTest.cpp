@@ -1,6 +1,7 @@
 // The local database: update-or-insert of the two documents, values that look like SQL,
 // the condition forms, and what another device id or a failed open sees.
 #include "FileHelpers.h"
+#include "SystemCallFaults.h"
 #include "storage/DBController.h"
 #include "storage/GameData.h"
 #include "storage/SqliteKey.h"
@@ -169,6 +170,42 @@ std::vector<std::string> namesIn(const std::string& directory) {
     return names;
 }
 
+// One read error while opening does not close the database for the rest of the run.
+TEST_F(DBControllerTest, AFailedOpenIsTriedAgainBeforeTheNextStatement) {
+    {
+        DBController db(path, "device-1");
+        ASSERT_TRUE(db.updateGameData("[\"stored\"]"));
+    }
+    SystemCallFaults faults;
+    faults.failOpen(1);
+    DBController db(path, "device-1");
+    EXPECT_TRUE(faults.faultHappened());
+    faults.reset();
+    EXPECT_EQ(db.getGameData(), "[\"stored\"]");
+    EXPECT_TRUE(db.updateGameData("[\"saved\"]")) << db.lastErrorMessage();
+    EXPECT_EQ(DBController(path, "device-1").getGameData(), "[\"saved\"]");
+}
+
+// The key asked of an id source: while it has none nothing is opened; once it has one,
+// the next statement opens the file under it.
+TEST_F(DBControllerTest, AnIdThatCannotBeReadNowIsAskedForAgainBeforeTheNextStatement) {
+    {
+        DBController db(path, "device-1");
+        ASSERT_TRUE(db.updateGameData("[\"stored\"]"));
+    }
+    const std::string before = readWholeFile(path);
+    std::string id;
+    DBController db(
+        path, [&id] { return id; }, DBController::UnreadableFile::MoveAside);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(db.updateGameData("[\"lost\"]"));
+    EXPECT_EQ(readWholeFile(path), before);
+    id = "device-1";
+    EXPECT_EQ(db.getGameData(), "[\"stored\"]");
+    EXPECT_EQ(db.getMovedAsidePath(), "");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.db"});
+}
+
 TEST_F(DBControllerTest, WithoutADeviceIdNothingIsOpenedOrWrittenInClear) {
     DBController db(path, "");
     EXPECT_FALSE(db.isOpen());
@@ -216,10 +253,21 @@ TEST_F(DBControllerTest, AFileUnreadableUnderTheKeyIsMovedAsideAtLaunchNeverDele
         EXPECT_TRUE(db.updateGameData("[\"saved again\"]")) << "the player can save again";
         EXPECT_TRUE(db.isEnciphered());
     }
-    const std::vector<std::string> names = namesIn(dir.path());
-    ASSERT_EQ(names.size(), 3u);
+    // Each moved file has the id it was opened under beside it.
+    std::vector<std::string> names = namesIn(dir.path());
+    ASSERT_EQ(names.size(), 5u);
     EXPECT_EQ(names[0], "data.db");
-    EXPECT_EQ(readWholeFile(dir / names[1]), before) << "moved as it was";
+    std::vector<std::string> ids;
+    for (const std::string& name : names) {
+        const std::string suffix = DBController::kAsideIdSuffix;
+        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
+            EXPECT_TRUE(fileExists(dir / name.substr(0, name.size() - suffix.size()))) << name;
+            ids.push_back(readWholeFile(dir / name));
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (std::vector<std::string>{"new-device-id-0\n", "new-device-id-1\n"}));
+    EXPECT_TRUE(readWholeFile(dir / names[1]) == before) << "moved as it was";
     DBController old(dir / names[1], "old-device-id");
     EXPECT_EQ(old.getGameData(), "[\"stranded\"]");
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cctype>
 #include <fstream>
 #include <map>
@@ -49,8 +51,9 @@ struct Launch {
     explicit Launch(const std::string& dir) {
         engine::FileUtils::getInstance()->setWritablePath(dir);
         id = Utils::getUDID();
-        db = std::make_unique<DBController>(dir + "/" + DBController::kFileName, id,
-                                            DBController::UnreadableFile::MoveAside);
+        db = std::make_unique<DBController>(
+            dir + "/" + DBController::kFileName, [] { return Utils::getUDID(); },
+            DBController::UnreadableFile::MoveAside);
         game = std::make_unique<Game>(db.get());
         game->getGameDataFromDB();
     }
@@ -93,13 +96,60 @@ TEST(LaunchDatabase, TheRecordsFollowTheDeviceIdFileRewrittenAndSavingGoesOnWhen
         Launch launch(lost.path());
         EXPECT_NE(launch.id, id);
         ASSERT_NE(launch.db->getMovedAsidePath(), "");
-        EXPECT_EQ(readWholeFile(launch.db->getMovedAsidePath()), readWholeFile(database));
+        EXPECT_TRUE(readWholeFile(launch.db->getMovedAsidePath()) == readWholeFile(database));
+        EXPECT_EQ(readWholeFile(launch.db->getMovedAsidePath() + DBController::kAsideIdSuffix),
+                  launch.id + "\n")
+            << "the id it was tried under is kept with it";
         EXPECT_TRUE(launch.game->getRecords().empty());
         launch.game->updateGameData(12.0f, 5.0f, 4, 0);
     }
     Launch again(lost.path());
     EXPECT_EQ(again.game->getGameData(4, 0), GameData(5.0f, 12.0f)) << "saving works again";
     EXPECT_EQ(again.db->getMovedAsidePath(), "");
+}
+
+// An id file that is there but cannot be read at launch (here every read fails with
+// EIO): no database is opened and nothing is written, the results of the run stay in
+// memory, and once the file can be read the next save keeps them with the stored ones.
+TEST(LaunchDatabase, AnIdFileThatCannotBeReadAtLaunchKeepsTheRecordsUntilItCanBe) {
+    TempDir first;
+    std::map<int32_t, std::vector<GameData>> stored;
+    std::string id;
+    {
+        Launch launch(first.path());
+        id = launch.id;
+        for (int32_t category : {1, 2}) launch.game->updateGameData(30.0f, 3.0f, category, 1);
+        stored = launch.game->getRecords();
+    }
+    TempDir next;
+    copyFile(first / DBController::kFileName, next / DBController::kFileName);
+    const std::string idFile = next / "device-id";
+    ASSERT_EQ(symlink("/proc/self/mem", idFile.c_str()), 0);
+    const std::string before = readWholeFile(next / DBController::kFileName);
+    {
+        Launch launch(next.path());
+        EXPECT_EQ(launch.id, "");
+        EXPECT_FALSE(launch.db->isOpen());
+        EXPECT_FALSE(launch.game->hasReadRecords());
+        launch.game->updateGameData(12.0f, 5.0f, 3, 0);
+        EXPECT_TRUE(readWholeFile(next / DBController::kFileName) == before) << "nothing written";
+        EXPECT_EQ(launch.db->getMovedAsidePath(), "");
+
+        // The file can be read again: the next save opens the database under its id.
+        ASSERT_EQ(unlink(idFile.c_str()), 0);
+        std::ofstream(idFile, std::ios::binary) << id << "\n";
+        launch.game->updateGameData(14.0f, 4.0f, 4, 2);
+        EXPECT_TRUE(launch.db->isOpen());
+        EXPECT_EQ(launch.db->getUserId(), id);
+    }
+    Launch again(next.path());
+    std::map<int32_t, std::vector<GameData>> expected = stored;
+    expected[3] = std::vector<GameData>(6);
+    expected[3][0] = GameData(5.0f, 12.0f);
+    expected[4] = std::vector<GameData>(6);
+    expected[4][2] = GameData(4.0f, 14.0f);
+    EXPECT_EQ(again.game->getRecords(), expected);
+    EXPECT_EQ(again.id, id);
 }
 
 }  // namespace

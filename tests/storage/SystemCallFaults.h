@@ -1,6 +1,6 @@
 // Faults injected at single system calls of SQLite's unix VFS (the real VFS under the
 // cipher shim), through its system-call override (xSetSystemCall): the n-th read fails
-// with EIO, or the n-th write, truncate or unlink fails, whole or after writing half its
+// with EIO, the n-th open fails with EIO, or the n-th write, truncate or unlink fails, whole or after writing half its
 // bytes, optionally with every such call after it failing too, as if the process had
 // died at that call. Test-only, process-wide, one test at a time.
 #pragma once
@@ -50,6 +50,11 @@ public:
         reset();
         state().failReadAt = n;
     }
+    // The n-th (from 1) open from now on fails with EIO.
+    void failOpen(int n) {
+        reset();
+        state().failOpenAt = n;
+    }
     // Writes, truncates and unlinks since the last reset.
     int changes() const { return state().changes; }
     bool faultHappened() const { return state().faulted; }
@@ -60,6 +65,8 @@ private:
         int reads = 0;
         int failChangeAt = 0;
         int failReadAt = 0;
+        int opens = 0;
+        int failOpenAt = 0;
         bool halfWritten = false;
         bool crash = false;
         bool faulted = false;
@@ -96,6 +103,16 @@ private:
         State& s = state();
         ++s.reads;
         if (s.failReadAt != 0 && s.reads == s.failReadAt) {
+            s.faulted = true;
+            return true;
+        }
+        return false;
+    }
+
+    static bool openFails() {
+        State& s = state();
+        ++s.opens;
+        if (s.failOpenAt != 0 && s.opens == s.failOpenAt) {
             s.faulted = true;
             return true;
         }
@@ -155,8 +172,13 @@ private:
         return original<int (*)(const char*)>(7)(path);
     }
 
-    static Call (&calls())[8] {
-        static Call table[8] = {
+    static int open(const char* path, int flags, int mode) {
+        if (openFails()) return static_cast<int>(fail());
+        return original<int (*)(const char*, int, int)>(8)(path, flags, mode);
+    }
+
+    static Call (&calls())[9] {
+        static Call table[9] = {
             {"read", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::read), nullptr},
             {"pread", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::pread), nullptr},
             {"pread64", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::pread64), nullptr},
@@ -167,6 +189,7 @@ private:
             {"ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::ftruncate),
              nullptr},
             {"unlink", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::unlink), nullptr},
+            {"open", reinterpret_cast<sqlite3_syscall_ptr>(&SystemCallFaults::open), nullptr},
         };
         return table;
     }
