@@ -61,23 +61,23 @@ bool NetMan::init() {
 
 void NetMan::stop() {
     for (auto& thread : threads_) thread->stop();
-    // An idle worker waits up to a second for a request; a null item wakes it to see
-    // the stop at once.
-    for (int i = 0; i < kThreadCount; ++i) {
-        if (threads_[i]->getQueue() != nullptr) threads_[i]->getQueue()->push(nullptr);
-    }
+    // Closing the queues wakes every idle worker to see the stop at once.
+    for (auto& queue : queues_) queue.close();
+    stopping_ = true;
     for (auto& thread : threads_) thread->waitStop();
     for (auto& queue : queues_) {
-        while (queue.size() > 0) {
-            const ReqEntry* entry = queue.pop(1);
-            if (entry) requestFinished();  // the wake-up nulls were never counted
-            delete entry;
+        for (std::unique_ptr<ReqEntry>& entry : queue.drain()) {
+            ENGINE_LOGW(kTag, "%s ended unperformed: the network stopped", entry->req.url.c_str());
+            entry->handler->onResponseFailed(entry->req);
+            requestFinished();
         }
     }
+    for (auto& queue : queues_) queue.reopen();
+    stopping_ = false;
     running_ = false;
 }
 
-BlockingQueue<const ReqEntry*>* NetMan::getReqQueue(int index) {
+BlockingQueue<std::unique_ptr<ReqEntry>>* NetMan::getReqQueue(int index) {
     if (index < 0 || index >= kQueueCount) return nullptr;
     return &queues_[index];
 }
@@ -103,18 +103,24 @@ bool NetMan::post(const std::string& url, const Protocol* protocol, NetHandler* 
 }
 
 bool NetMan::enqueue(std::unique_ptr<ReqEntry> entry, int queueIndex) {
-    BlockingQueue<const ReqEntry*>* queue = getReqQueue(queueIndex);
+    BlockingQueue<std::unique_ptr<ReqEntry>>* queue = getReqQueue(queueIndex);
     if (queue == nullptr) {
         ENGINE_LOGE(kTag, "%s refused: no request queue %d", entry->req.url.c_str(), queueIndex);
         entry->handler->onResponseFailed(entry->req);
         return false;
     }
     ++unfinished_;
-    queue->push(entry.release());
+    if (!queue->push(std::move(entry))) {
+        // Closed by a stop in progress; the entry was not taken.
+        --unfinished_;
+        ENGINE_LOGW(kTag, "%s refused: the network is stopping", entry->req.url.c_str());
+        entry->handler->onResponseFailed(entry->req);
+        return false;
+    }
     return true;
 }
 
 size_t NetMan::pendingCount(int index) {
-    BlockingQueue<const ReqEntry*>* queue = getReqQueue(index);
+    BlockingQueue<std::unique_ptr<ReqEntry>>* queue = getReqQueue(index);
     return queue == nullptr ? 0 : queue->size();
 }

@@ -24,8 +24,9 @@
 
 class Protocol;
 
-// One queued request; made by get()/post() and deleted by the worker after its last
-// callback (or by stop() unperformed).
+// One queued request; made by get()/post(), owned by its queue and then by the worker
+// that performs it, and deleted after its last callback (or failed and deleted by
+// stop() unperformed).
 struct ReqEntry {
     bool isPost = false;
     NetReq req;
@@ -48,7 +49,7 @@ public:
     static NetMan* getInstance();
 
     NetMan();
-    // Stops the pool and discards what is still queued.
+    // Stops the pool (see stop()).
     ~NetMan();
     NetMan(const NetMan&) = delete;
     NetMan& operator=(const NetMan&) = delete;
@@ -56,11 +57,16 @@ public:
     // Gives each thread its queue and starts it, in thread order. When a thread fails to
     // start, stops the pool and returns false. A running pool stays as it is (true).
     bool init();
-    // Stops and waits for all six threads, then deletes every request still queued
-    // without calling its handler. A later init() starts the pool again.
+    // Stops and waits for all six threads (a transfer in progress ends as it would),
+    // then ends every request still queued through its handler's onResponseFailed, on
+    // this thread, so no handler waits for an answer that will not come. A request
+    // queued while the stop runs (a handler trying again) fails at once the same way.
+    // A later init() starts the pool again.
     void stop();
+    // True from the moment stop() has closed the queues until it returns.
+    bool isStopping() const { return stopping_.load(); }
     // The queue with that index (0 to 3), or null for any other index.
-    BlockingQueue<const ReqEntry*>* getReqQueue(int index);
+    BlockingQueue<std::unique_ptr<ReqEntry>>* getReqQueue(int index);
 
     // Queues a GET of `url`. A null handler is refused (false, logged); a queue index
     // outside 0-3 fails the request through the handler's onResponseFailed on the
@@ -82,12 +88,14 @@ public:
     void requestFinished() { --unfinished_; }
 
 private:
-    // Queues the entry, or fails it through its handler when the index is out of range.
+    // Queues the entry, or fails it through its handler when the index is out of range
+    // or the pool is stopping.
     bool enqueue(std::unique_ptr<ReqEntry> entry, int queueIndex);
     static int queueOfThread(int thread);
 
     std::unique_ptr<NetThread> threads_[kThreadCount];
-    BlockingQueue<const ReqEntry*> queues_[kQueueCount];
+    BlockingQueue<std::unique_ptr<ReqEntry>> queues_[kQueueCount];
     bool running_ = false;
+    std::atomic<bool> stopping_{false};
     std::atomic<size_t> unfinished_{0};
 };

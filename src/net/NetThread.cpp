@@ -5,22 +5,25 @@
 #include <openssl/crypto.h>
 
 #include <memory>
+#include <optional>
 
 #include "net/HttpClient.h"
 #include "net/NetMan.h"
 
 void NetThread::setPriority(int index) {
     // An index without a queue leaves the thread on the queue it had.
-    if (BlockingQueue<const ReqEntry*>* queue = owner_->getReqQueue(index)) queue_ = queue;
+    if (BlockingQueue<std::unique_ptr<ReqEntry>>* queue = owner_->getReqQueue(index)) {
+        queue_ = queue;
+    }
 }
 
 void NetThread::run() {
     if (queue_ == nullptr) return;  // started before it was given a queue
     while (!shouldStop()) {
-        // A null item is nothing to do, or the pool waking this thread to stop.
-        std::unique_ptr<const ReqEntry> entry(queue_->pop(kPopWaitMs));
-        if (!entry) continue;
-        perform(*entry);
+        // Waits without limit: the pool closes the queue to wake this thread to stop.
+        std::optional<std::unique_ptr<ReqEntry>> entry = queue_->pop(0);
+        if (!entry) break;
+        perform(**entry);
         entry.reset();
         owner_->requestFinished();
     }

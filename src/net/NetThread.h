@@ -6,29 +6,28 @@
 #include "runtime/BlockingQueue.h"
 #include "runtime/Thread.h"
 
+#include <memory>
+
 class NetMan;
 struct ReqEntry;
 
 class NetThread : public Thread {
 public:
-    // How long one wait for a request lasts before the stop flag is looked at again.
-    static constexpr int kPopWaitMs = 1000;
-
     explicit NetThread(NetMan* owner) : owner_(owner) {}
 
     // Serves the owner's request queue `index` from now on (an index without a queue is
     // ignored). Set before the thread starts.
     void setPriority(int index);
-    BlockingQueue<const ReqEntry*>* getQueue() const { return queue_; }
+    BlockingQueue<std::unique_ptr<ReqEntry>>* getQueue() const { return queue_; }
 
 protected:
-    // Until a stop is requested: pop a request (waiting at most kPopWaitMs), perform it,
-    // call its handler, delete it.
+    // Until a stop is requested or the queue is closed: pop a request, perform it, call
+    // its handler, delete it.
     void run() override;
 
 private:
     static void perform(const ReqEntry& entry);
 
-    NetMan* owner_;                                    // not owned; owns this thread
-    BlockingQueue<const ReqEntry*>* queue_ = nullptr;  // the owner's
+    NetMan* owner_;                                              // not owned; owns this thread
+    BlockingQueue<std::unique_ptr<ReqEntry>>* queue_ = nullptr;  // the owner's
 };

@@ -46,7 +46,7 @@ DirUpdater* DirUpdater::getInstance() {
 
 void DirUpdater::addDir(const std::string& dir) {
     if (ResDirMan::getInstance()->isDirLoading(dir)) return;
-    if (!ResDirMan::getInstance()->loadDir(dir, new UpdateHandler())) return;
+    if (!ResDirMan::getInstance()->loadDir(dir, std::make_unique<UpdateHandler>())) return;
     Utils::setSkipBackup(dir);
     dirs_.insert(dir);
     if (dirs_.size() == 1) schedule();
@@ -69,7 +69,7 @@ void DirUpdater::update(float) {
     // A copy: an update that ends at once takes its directory out of the set.
     const std::set<std::string> dirs = dirs_;
     for (const std::string& dir : dirs) {
-        ResDirMan::getInstance()->loadDir(dir, new UpdateHandler());
+        ResDirMan::getInstance()->loadDir(dir, std::make_unique<UpdateHandler>());
     }
 }
 

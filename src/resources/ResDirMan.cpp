@@ -76,8 +76,7 @@ ResDirMan* ResDirMan::getInstance() {
     return instance;
 }
 
-bool ResDirMan::loadDir(const std::string& dir, ResDirHandler* handler) {
-    std::unique_ptr<ResDirHandler> owned(handler);
+bool ResDirMan::loadDir(const std::string& dir, std::unique_ptr<ResDirHandler> handler) {
     if (isDirLoading(dir)) return false;
     if (!Utils::isSafeRelativePath(dir) || dir.find('/') != std::string::npos) {
         ENGINE_LOGE(kTag, "refused to update \"%s\": not a directory name", dir.c_str());
@@ -88,10 +87,10 @@ bool ResDirMan::loadDir(const std::string& dir, ResDirHandler* handler) {
     entry.dir = dir;
     entry.dirPath = dir + "/";
     entry.tempDir = Utils::getTempDirectory();
-    entry.handler = std::move(owned);
+    entry.handler = std::move(handler);
     loadingDirs_[dir] = id;
     ResMan::getInstance()->loadRes(entry.dirPath + kAllMD5, entry.tempDir,
-                                   new StageHandler(id, kAllMD5Stage), false, false);
+                                   std::make_unique<StageHandler>(id, kAllMD5Stage), false, false);
     return true;
 }
 
@@ -142,7 +141,8 @@ void ResDirMan::onLoadAllMD5Success(int id, const std::string&, const std::strin
     if (!find(id)) return;
     if (changed) {
         ResMan::getInstance()->loadRes(entry->dirPath + kFilesMD5, entry->tempDir,
-                                       new StageHandler(id, kFilesMD5Stage), false, false);
+                                       std::make_unique<StageHandler>(id, kFilesMD5Stage), false,
+                                       false);
     } else {
         onLoadSuccess(id);
     }
@@ -219,8 +219,8 @@ void ResDirMan::startNextFile(int id, Entry& entry) {
     entry.loadingFiles[path] = attr;
     entry.pendingFiles.erase(next);
     // The file is checked against its manifest line and saved on the network thread.
-    ResMan::getInstance()->loadRes(path, entry.tempDir, new StageHandler(id, kFileStage), true,
-                                   false, attr);
+    ResMan::getInstance()->loadRes(
+        path, entry.tempDir, std::make_unique<StageHandler>(id, kFileStage), true, false, attr);
 }
 
 void ResDirMan::onLoadSuccess(int id) {

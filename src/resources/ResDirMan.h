@@ -54,9 +54,10 @@ public:
 
     static ResDirMan* getInstance();
 
-    // Starts an update of `dir` (a top-level directory name). False, with the handler
-    // deleted, when `dir` is already being updated or is not a plain directory name.
-    bool loadDir(const std::string& dir, ResDirHandler* handler);
+    // Starts an update of `dir` (a top-level directory name), which owns the handler.
+    // False, with the handler deleted, when `dir` is already being updated or is not a
+    // plain directory name.
+    bool loadDir(const std::string& dir, std::unique_ptr<ResDirHandler> handler);
     bool isDirLoading(const std::string& dir) const;
     // Whether the engine finds the directory's "all.md5" (cache or package).
     bool isDirLoaded(const std::string& dir) const;

@@ -83,24 +83,25 @@ void ResMan::setDiskAvailSizeSource(std::function<uint64_t()> source) {
     diskAvailSource() = std::move(source);
 }
 
-int ResMan::newGroup(const std::string& saveDir, int fileCount, ResHandler* handler) {
+int ResMan::newGroup(const std::string& saveDir, int fileCount,
+                     std::unique_ptr<ResHandler> handler) {
     Entry& entry = groups_[++lastGroupId_];
     entry.saveDir = saveDir;
     entry.remaining = fileCount;
-    entry.handler.reset(handler);
+    entry.handler = std::move(handler);
     return lastGroupId_;
 }
 
-void ResMan::loadRes(const std::string& path, const std::string& saveDir, ResHandler* handler,
-                     bool saveFile, bool saveOnMainThread,
+void ResMan::loadRes(const std::string& path, const std::string& saveDir,
+                     std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread,
                      const std::optional<FileAttr>& expected) {
-    const int groupId = newGroup(saveDir, 1, handler);
+    const int groupId = newGroup(saveDir, 1, std::move(handler));
     startFile(groupId, path, saveDir, saveFile, saveOnMainThread, expected);
 }
 
 void ResMan::loadRes(const std::vector<std::string>& paths, const std::string& saveDir,
-                     ResHandler* handler, bool saveFile, bool saveOnMainThread) {
-    const int groupId = newGroup(saveDir, static_cast<int>(paths.size()), handler);
+                     std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread) {
+    const int groupId = newGroup(saveDir, static_cast<int>(paths.size()), std::move(handler));
     if (paths.empty()) {
         onLoadComplete(groupId);
         return;
@@ -147,7 +148,7 @@ void ResMan::loadSingleFile(const std::string& path, const std::string& saveDir,
         SingleFileHandler::report(SingleFileEvent::kFailed, tag);
         return;
     }
-    loadRes(path, saveDir, new SingleFileHandler(tag), true, false);
+    loadRes(path, saveDir, std::make_unique<SingleFileHandler>(tag), true, false);
 }
 
 ResMan::Entry* ResMan::findGroup(int groupId) {

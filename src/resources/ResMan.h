@@ -58,13 +58,13 @@ public:
     static void setDiskAvailSizeSource(std::function<uint64_t()> source);
 
     // A one-file group. `expected`, when given, is the size and digest the bytes must have.
-    // The handler is owned by the group from here on.
-    void loadRes(const std::string& path, const std::string& saveDir, ResHandler* handler,
-                 bool saveFile, bool saveOnMainThread,
+    // The group owns the handler.
+    void loadRes(const std::string& path, const std::string& saveDir,
+                 std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread,
                  const std::optional<FileAttr>& expected = {});
     // A group of several files; an empty list completes at once.
     void loadRes(const std::vector<std::string>& paths, const std::string& saveDir,
-                 ResHandler* handler, bool saveFile, bool saveOnMainThread);
+                 std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread);
     // Fetches one file into `saveDir` and reports it through EventMan's
     // "kSingleFileLoadEvent" with `tag`; status 3 at once when `expectedSize` is not less
     // than the free space or the path is unsafe.
@@ -77,7 +77,7 @@ public:
 private:
     ResMan() = default;
 
-    int newGroup(const std::string& saveDir, int fileCount, ResHandler* handler);
+    int newGroup(const std::string& saveDir, int fileCount, std::unique_ptr<ResHandler> handler);
     void startFile(int groupId, const std::string& path, const std::string& saveDir, bool saveFile,
                    bool saveOnMainThread, const std::optional<FileAttr>& expected);
     void load(int groupId, const std::string& path, const std::string& savePath,

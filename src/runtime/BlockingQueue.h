@@ -1,6 +1,8 @@
-// An unbounded first-in first-out hand-off between threads. pop() waits a limited time
-// and yields a null (value-initialised) T when nothing arrived, which callers treat as
-// "nothing to do"; T is therefore normally a pointer type.
+// An unbounded first-in first-out hand-off between threads that owns what it holds.
+// pop() waits for an item and returns nothing when its time ran out or the queue was
+// closed; close() wakes every waiting consumer at once, so a stopping consumer needs no
+// dummy item to wake it. A closed queue takes no more items until it is reopened; what
+// it still holds is taken out whole with drain(). T may be move-only (std::unique_ptr).
 #pragma once
 
 #include "runtime/Cond.h"
@@ -9,6 +11,8 @@
 #include <cerrno>
 #include <cstddef>
 #include <deque>
+#include <optional>
+#include <utility>
 
 template <class T>
 class BlockingQueue {
@@ -17,45 +21,71 @@ public:
     BlockingQueue(const BlockingQueue&) = delete;
     BlockingQueue& operator=(const BlockingQueue&) = delete;
 
-    // Appends the item and wakes every waiting consumer.
-    void push(const T& item) {
-        ScopedMutex guard(mutex);
-        items.push_back(item);
-        cond.broadcast();
+    // Appends the item and wakes every waiting consumer. A closed queue refuses it
+    // (false) and leaves `item` as it was, so the caller still has it.
+    bool push(T&& item) {
+        ScopedMutex guard(mutex_);
+        if (closed_) return false;
+        items_.push_back(std::move(item));
+        cond_.broadcast();
+        return true;
     }
 
     // Removes and returns the front item, waiting up to `ms` milliseconds for one
-    // (less than 1: no limit). Returns T() when the time ran out with the queue empty.
-    T pop(int ms) {
-        ScopedMutex guard(mutex);
+    // (less than 1: no limit). Nothing when the time ran out with the queue empty, or
+    // once the queue is closed (items it still holds stay for drain()).
+    std::optional<T> pop(int ms) {
+        ScopedMutex guard(mutex_);
         if (ms < 1) {
-            while (items.empty()) {
-                cond.wait(mutex, 0);
+            while (items_.empty() && !closed_) {
+                cond_.wait(mutex_, 0);
             }
         } else {
             const timespec deadline = Cond::deadlineAfter(ms);
-            while (items.empty()) {
-                if (cond.waitUntil(mutex, deadline) == ETIMEDOUT) {
+            while (items_.empty() && !closed_) {
+                if (cond_.waitUntil(mutex_, deadline) == ETIMEDOUT) {
                     break;
                 }
             }
         }
-        if (items.empty()) {
-            return T();
+        if (closed_ || items_.empty()) {
+            return std::nullopt;
         }
-        T front = items.front();
-        items.pop_front();
+        std::optional<T> front(std::move(items_.front()));
+        items_.pop_front();
         return front;
     }
 
-    // Number of items waiting, null items included.
+    // Refuses further items and wakes every waiting pop.
+    void close() {
+        ScopedMutex guard(mutex_);
+        closed_ = true;
+        cond_.broadcast();
+    }
+
+    // Takes items again after close().
+    void reopen() {
+        ScopedMutex guard(mutex_);
+        closed_ = false;
+    }
+
+    // Removes and returns every item held, front first.
+    std::deque<T> drain() {
+        ScopedMutex guard(mutex_);
+        std::deque<T> all;
+        all.swap(items_);
+        return all;
+    }
+
+    // Number of items waiting.
     size_t size() {
-        ScopedMutex guard(mutex);
-        return items.size();
+        ScopedMutex guard(mutex_);
+        return items_.size();
     }
 
 private:
-    std::deque<T> items;
-    Mutex mutex;
-    Cond cond;
+    std::deque<T> items_;
+    bool closed_ = false;
+    Mutex mutex_;
+    Cond cond_;
 };

@@ -104,40 +104,35 @@ void LogicMan::startGame(float) {
 
 // ---- Deferred events ----------------------------------------------------------------
 
-void LogicMan::delayEvent(Event* event) {
-    if (event) delayedEvents_.push(event);
+void LogicMan::delayEvent(std::unique_ptr<Event> event) {
+    if (event) delayedEvents_.push(std::move(event));
 }
 
-void LogicMan::delayPriorityEvent(Event* event) {
-    if (event) priorityEvents_.push_back(event);
+void LogicMan::delayPriorityEvent(std::unique_ptr<Event> event) {
+    if (event) priorityEvents_.push_back(std::move(event));
 }
 
 void LogicMan::checkDelayedEvent() {
     if (delayedEvents_.empty()) return;
-    Event* event = delayedEvents_.front();
+    // Taken out before the dispatch: a listener may delay another event meanwhile.
+    std::unique_ptr<Event> event = std::move(delayedEvents_.front());
     delayedEvents_.pop();
-    EventMan::getInstance()->dispatchEvent(event);
-    delete event;
+    EventMan::getInstance()->dispatchEvent(event.get());
 }
 
 bool LogicMan::checkDelayedPriorityEvent() {
     if (priorityEvents_.empty()) return false;
-    Event* event = priorityEvents_.front();
-    priorityEvents_.erase(priorityEvents_.begin());
-    EventMan::getInstance()->dispatchEvent(event);
-    delete event;
+    std::unique_ptr<Event> event = std::move(priorityEvents_.front());
+    priorityEvents_.pop_front();
+    EventMan::getInstance()->dispatchEvent(event.get());
     return true;
 }
 
 void LogicMan::clearDelayedEvent() {
-    while (!delayedEvents_.empty()) {
-        delete delayedEvents_.front();
-        delayedEvents_.pop();
-    }
+    delayedEvents_ = {};
 }
 
 void LogicMan::clearPriorityEvent() {
-    for (Event* event : priorityEvents_) delete event;
     priorityEvents_.clear();
 }
 

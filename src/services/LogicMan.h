@@ -13,6 +13,8 @@
 #include "engine/base/Ref.h"
 #include "runtime/SceneFlow.h"
 
+#include <deque>
+#include <memory>
 #include <queue>
 #include <string>
 #include <vector>
@@ -47,9 +49,9 @@ public:
     // The second half of the start-up, run once by the scheduler.
     void startGame(float dt);
 
-    // ---- Deferred events (owned once handed over) --------------------------------------
-    void delayEvent(Event* event);
-    void delayPriorityEvent(Event* event);
+    // ---- Deferred events (kept until dispatched or cleared) ---------------------------
+    void delayEvent(std::unique_ptr<Event> event);
+    void delayPriorityEvent(std::unique_ptr<Event> event);
     // Dispatches the oldest delayed event through EventMan and deletes it; one per call.
     void checkDelayedEvent();
     // The same for the front priority event; false when there is none.
@@ -134,7 +136,7 @@ protected:
 private:
     Game* game() const;
 
-    std::queue<Event*> delayedEvents_;    // owned
-    std::vector<Event*> priorityEvents_;  // owned, front first
-    Game* game_ = nullptr;                // not owned; null: the process-wide one
+    std::queue<std::unique_ptr<Event>> delayedEvents_;
+    std::deque<std::unique_ptr<Event>> priorityEvents_;  // front first
+    Game* game_ = nullptr;                               // not owned; null: the process-wide one
 };

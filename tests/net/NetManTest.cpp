@@ -1,6 +1,6 @@
 // The worker pool: the one protocol worker performs requests strictly one after
 // another, queue 0 runs three at once, requests queued before init() wait for it, stop()
-// discards what is still queued without calling a handler, the count of unfinished
+// ends what is still queued through its handler with a failure, the count of unfinished
 // requests, and a null handler is refused. Against a real server on 127.0.0.1.
 #include "httpserver/LoopbackHttpServer.h"
 #include "net/NetMan.h"
@@ -151,7 +151,7 @@ TEST_F(NetManTest, RequestsQueuedBeforeInitRunOnceItStarts) {
     EXPECT_EQ(outcomes[0].response, "early");
 }
 
-TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
+TEST_F(NetManTest, StopFailsQueuedRequestsThroughTheirHandlersUnperformed) {
     server_.route("/held", gate_.route("held"));
     server_.route("/ok", HttpReply::text(200, "ok"));
     ASSERT_TRUE(pool_.init());
@@ -163,28 +163,31 @@ TEST_F(NetManTest, StopDiscardsQueuedRequestsWithoutCallingTheirHandlers) {
     EXPECT_EQ(pool_.unfinishedCount(), 3u) << "one in flight, two queued";
 
     std::thread stopper([&] { pool_.stop(); });
-    // The stop has been asked once it wakes the worker: its wake-up joins the queue.
+    // Once the stop has closed the queues, the worker takes nothing more from them.
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (pool_.pendingCount(NetMan::kProtocolQueue) < 3 &&
-           std::chrono::steady_clock::now() < giveUp) {
+    while (!pool_.isStopping() && std::chrono::steady_clock::now() < giveUp) {
         std::this_thread::yield();
     }
     gate_.open();
     stopper.join();
 
-    // The transfer in progress ended normally; what was queued behind it never ran.
+    // The transfer in progress ended normally; what was queued behind it never ran and
+    // failed through its handler.
     ASSERT_EQ(inFlight.outcomes().size(), 1u);
     EXPECT_TRUE(inFlight.outcomes()[0].succeeded);
     EXPECT_TRUE(queued.started().empty());
-    EXPECT_TRUE(queued.outcomes().empty());
+    ASSERT_EQ(queued.outcomes().size(), 2u);
+    for (const auto& outcome : queued.outcomes()) EXPECT_FALSE(outcome.succeeded);
     EXPECT_EQ(pool_.pendingCount(NetMan::kProtocolQueue), 0u);
-    EXPECT_EQ(pool_.unfinishedCount(), 0u) << "the discarded ones are not left unfinished";
+    EXPECT_EQ(pool_.unfinishedCount(), 0u) << "the failed ones are not left unfinished";
     EXPECT_EQ(server_.requestCount(), 1u);
+    EXPECT_FALSE(pool_.isStopping());
 
     // A stopped pool starts again.
     ASSERT_TRUE(pool_.init());
-    ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 10, NetMan::kProtocolQueue));
-    EXPECT_TRUE(queued.waitForOutcomes(1)[0].succeeded);
+    RecordingHandler afterRestart;
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &afterRestart, 10, NetMan::kProtocolQueue));
+    EXPECT_TRUE(afterRestart.waitForOutcomes(1)[0].succeeded);
     // Finished once its handler has returned.
     const auto giveUpIdle = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (pool_.unfinishedCount() != 0 && std::chrono::steady_clock::now() < giveUpIdle) {

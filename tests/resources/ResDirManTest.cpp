@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -131,7 +132,8 @@ TEST_F(ResDirManTest, UnchangedVersionFetchesNothingElse) {
 
 TEST_F(ResDirManTest, OnlyPlainDirectoryNamesAreUpdated) {
     for (const char* dir : {"", "..", "../audio_ogg", "audio_ogg/sub", "/audio_ogg"}) {
-        EXPECT_FALSE(ResDirMan::getInstance()->loadDir(dir, new UpdateHandler())) << dir;
+        EXPECT_FALSE(ResDirMan::getInstance()->loadDir(dir, std::make_unique<UpdateHandler>()))
+            << dir;
         EXPECT_FALSE(ResDirMan::getInstance()->isDirLoading(dir)) << dir;
     }
     EXPECT_EQ(server_.totalRequests(), 0u);
@@ -219,8 +221,9 @@ TEST_F(ResDirManTest, FailuresEndTheUpdateWithTheirCode) {
          ResDirHandler::kNoSpace},
         {"sizes that add up past 64 bits",
          [](ResourceServer& server, uint64_t&) {
-             server.put("audio_ogg/files.md5", "audio_ogg/a.ogg 0123 9223372036854775807\n"
-                                               "audio_ogg/c.ogg 4567 9223372036854775807\n");
+             server.put("audio_ogg/files.md5",
+                        "audio_ogg/a.ogg 0123 9223372036854775807\n"
+                        "audio_ogg/c.ogg 4567 9223372036854775807\n");
          },
          ResDirHandler::kNoSpace},
     };
@@ -254,6 +257,26 @@ TEST_F(ResDirManTest, DownloadStillRunningWhenTheUpdateFailsLeavesNothingBehind)
     EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 1u);
     EXPECT_TRUE(tempDirGone());
     EXPECT_FALSE(exists(writable("audio_ogg/a.ogg")));
+}
+
+TEST_F(ResDirManTest, UpdateWhoseRequestsAreQueuedWhenTheNetworkStopsEnds) {
+    packageVersion1();
+    serveVersion2();
+    NetMan::getInstance()->stop();  // a stopped pool keeps what is queued until it starts
+    listener_.events.clear();
+    DirUpdater::getInstance()->addDir(kDir);
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(NetMan::getInstance()->pendingCount(NetMan::kDownloadQueue), 1u);
+    ASSERT_EQ(URLLoader::liveCount(), 1u);
+
+    NetMan::getInstance()->stop();
+    runUntil([&] { return listener_.ended(); });
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_FALSE(ResDirMan::getInstance()->isDirLoading(kDir));
+    EXPECT_EQ(URLLoader::liveCount(), 0u) << "no loader is left waiting";
+    EXPECT_EQ(NetMan::getInstance()->unfinishedCount(), 0u);
+    EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), 0u);
+    EXPECT_TRUE(tempDirGone());
 }
 
 TEST_F(ResDirManTest, NoSpaceFailsBeforeAnyFileIsFetched) {
@@ -301,7 +324,7 @@ TEST_F(ResDirManTest, SecondAddWhileUpdatingStartsNothing) {
     DirUpdater::getInstance()->addDir(kDir);
     runUntil([&] { return server_.requestCount("audio_ogg/all.md5") == 1; });
     DirUpdater::getInstance()->addDir(kDir);
-    EXPECT_FALSE(ResDirMan::getInstance()->loadDir(kDir, new UpdateHandler()));
+    EXPECT_FALSE(ResDirMan::getInstance()->loadDir(kDir, std::make_unique<UpdateHandler>()));
     server_.release("audio_ogg/all.md5");
     runUntil([&] { return listener_.ended(); });
     EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), 1u);

@@ -76,8 +76,8 @@ protected:
                                    bool onMainThread = false,
                                    const std::string& saveDir = std::string()) {
         auto log = std::make_shared<GroupLog>();
-        man()->loadRes(paths, saveDir.empty() ? writable("") : saveDir, new RecordingHandler(log),
-                       saveFile, onMainThread);
+        man()->loadRes(paths, saveDir.empty() ? writable("") : saveDir,
+                       std::make_unique<RecordingHandler>(log), saveFile, onMainThread);
         runUntil([&] { return log->completions > 0 && man()->groupCount() == 0; });
         return log;
     }
@@ -147,8 +147,8 @@ TEST_F(ResManTest, FileThatFailsTwiceIsReportedOnceAsSuccess) {
 
 TEST_F(ResManTest, EmptyGroupCompletesAtOnce) {
     auto log = std::make_shared<GroupLog>();
-    man()->loadRes(std::vector<std::string>{}, writable(""), new RecordingHandler(log), false,
-                   false);
+    man()->loadRes(std::vector<std::string>{}, writable(""),
+                   std::make_unique<RecordingHandler>(log), false, false);
     EXPECT_EQ(log->completions, 1);
     EXPECT_TRUE(log->allSucceeded);
     EXPECT_EQ(man()->groupCount(), 0u);
@@ -188,7 +188,8 @@ TEST_F(ResManTest, BytesThatDoNotMatchTheManifestAreRetriedAndFail) {
         man()->clearResServers();
         for (const std::string& base : server.baseUrls()) man()->addResServer(base);
         auto log = std::make_shared<GroupLog>();
-        man()->loadRes("d/a.txt", temp_ / "checked", new RecordingHandler(log), true, false, attr);
+        man()->loadRes("d/a.txt", temp_ / "checked", std::make_unique<RecordingHandler>(log), true,
+                       false, attr);
         runUntil([&] { return log->completions > 0; });
         EXPECT_FALSE(log->allSucceeded) << truncate;
         EXPECT_EQ(server.requestCount("d/a.txt"), 3u) << truncate;
@@ -198,7 +199,8 @@ TEST_F(ResManTest, BytesThatDoNotMatchTheManifestAreRetriedAndFail) {
     man()->clearResServers();
     for (const std::string& base : server_.baseUrls()) man()->addResServer(base);
     auto log = std::make_shared<GroupLog>();
-    man()->loadRes("d/a.txt", temp_ / "checked", new RecordingHandler(log), true, false, attr);
+    man()->loadRes("d/a.txt", temp_ / "checked", std::make_unique<RecordingHandler>(log), true,
+                   false, attr);
     runUntil([&] { return log->completions > 0; });
     EXPECT_TRUE(log->allSucceeded);
     EXPECT_EQ(read(temp_ / "checked/d/a.txt"), data);

@@ -11,6 +11,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,10 +30,10 @@ void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-TEST(BlockingQueueTest, TimedPopOnEmptyQueueReturnsNullOnceItsTimeHasPassed) {
+TEST(BlockingQueueTest, TimedPopOnEmptyQueueReturnsNothingOnceItsTimeHasPassed) {
     BlockingQueue<int*> queue;
     const auto start = SteadyClock::now();
-    EXPECT_EQ(queue.pop(200), nullptr);
+    EXPECT_FALSE(queue.pop(200).has_value());
     EXPECT_GE(millisSince(start), 200);
 }
 
@@ -41,7 +44,7 @@ TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop) {
     int* received = nullptr;
     std::thread consumer([&] {
         popping = true;
-        received = queue.pop(600000);  // returns with the item, long before its limit
+        received = queue.pop(600000).value_or(nullptr);  // long before its limit
     });
     while (!popping) {
         sleepMs(1);
@@ -59,7 +62,38 @@ TEST(BlockingQueueTest, ItemsComeOutInPushOrder) {
     queue.push(&second);
     EXPECT_EQ(queue.pop(10), &first);
     EXPECT_EQ(queue.pop(10), &second);
-    EXPECT_EQ(queue.pop(10), nullptr);
+    EXPECT_FALSE(queue.pop(10).has_value());
+}
+
+TEST(BlockingQueueTest, CloseWakesAnUnlimitedWaitAndRefusesItemsUntilReopened) {
+    BlockingQueue<std::unique_ptr<int>> queue;
+    std::atomic<bool> popping{false};
+    std::optional<std::unique_ptr<int>> received;
+    std::thread consumer([&] {
+        popping = true;
+        received = queue.pop(0);  // no limit: only the close ends it
+    });
+    while (!popping) {
+        sleepMs(1);
+    }
+    sleepMs(20);
+    queue.close();
+    consumer.join();
+    EXPECT_FALSE(received.has_value());
+
+    auto refused = std::make_unique<int>(1);
+    EXPECT_FALSE(queue.push(std::move(refused)));
+    ASSERT_NE(refused, nullptr) << "a refused item stays with the caller";
+    queue.reopen();
+    EXPECT_TRUE(queue.push(std::move(refused)));
+    EXPECT_TRUE(queue.push(std::make_unique<int>(2)));
+    queue.close();
+    EXPECT_FALSE(queue.pop(10).has_value()) << "a closed queue hands out nothing";
+    std::deque<std::unique_ptr<int>> left = queue.drain();
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(*left[0], 1);
+    EXPECT_EQ(*left[1], 2);
+    EXPECT_EQ(queue.size(), 0u);
 }
 
 TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers) {
@@ -72,7 +106,7 @@ TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers) {
     for (int c = 0; c < 3; ++c) {
         consumers.emplace_back([&] {
             while (taken < kItems) {
-                if (int* item = queue.pop(20)) {
+                if (int* item = queue.pop(20).value_or(nullptr)) {
                     ++seen[item - items.data()];
                     ++taken;
                 }

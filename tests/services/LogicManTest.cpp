@@ -112,7 +112,7 @@ TEST_F(LogicManTest, DelayedEventsAreReleasedOnePerCallInTheOrderAdded) {
     DeliveryLog log;
     int deleted = 0;
     for (const char* name : {"first", "second", "third"}) {
-        logic_->delayEvent(new NamedEvent(name, &deleted));
+        logic_->delayEvent(std::make_unique<NamedEvent>(name, &deleted));
     }
     logic_->checkDelayedEvent();
     EXPECT_EQ(log.names, (std::vector<std::string>{"first"}));
@@ -123,7 +123,7 @@ TEST_F(LogicManTest, DelayedEventsAreReleasedOnePerCallInTheOrderAdded) {
     logic_->checkDelayedEvent();  // none left
     EXPECT_EQ(log.names.size(), 3u);
 
-    logic_->delayEvent(new NamedEvent("dropped", &deleted));
+    logic_->delayEvent(std::make_unique<NamedEvent>("dropped", &deleted));
     logic_->clearDelayedEvent();
     logic_->checkDelayedEvent();
     EXPECT_EQ(log.names.size(), 3u);
@@ -133,18 +133,18 @@ TEST_F(LogicManTest, DelayedEventsAreReleasedOnePerCallInTheOrderAdded) {
 TEST_F(LogicManTest, PriorityEventsAreReleasedFrontFirstAndDroppedByASceneSwitch) {
     DeliveryLog log;
     int deleted = 0;
-    logic_->delayPriorityEvent(new NamedEvent("front", &deleted));
-    logic_->delayPriorityEvent(new NamedEvent("back", &deleted));
+    logic_->delayPriorityEvent(std::make_unique<NamedEvent>("front", &deleted));
+    logic_->delayPriorityEvent(std::make_unique<NamedEvent>("back", &deleted));
     EXPECT_TRUE(logic_->checkDelayedPriorityEvent());
     EXPECT_EQ(log.names, (std::vector<std::string>{"front"}));
-    logic_->delayPriorityEvent(new NamedEvent("later", &deleted));
+    logic_->delayPriorityEvent(std::make_unique<NamedEvent>("later", &deleted));
     logic_->switchedOtherScene();
     EXPECT_FALSE(logic_->checkDelayedPriorityEvent());
     EXPECT_EQ(log.names.size(), 1u);
     EXPECT_EQ(deleted, 3);
 
-    logic_->delayPriorityEvent(new NamedEvent("kept until the end", &deleted));
-    logic_->delayEvent(new NamedEvent("also kept", &deleted));
+    logic_->delayPriorityEvent(std::make_unique<NamedEvent>("kept until the end", &deleted));
+    logic_->delayEvent(std::make_unique<NamedEvent>("also kept", &deleted));
     logic_ = engine::RefPtr<LogicMan>();  // the lists' events go with the object
     engine::AutoreleasePool::getInstance()->clear();
     EXPECT_EQ(deleted, 5);
@@ -290,7 +290,7 @@ TEST(LogicManStartUp, StartsTheFrameworkThenTheServicesHalfASecondLater) {
     director->reset();
     LogicMan* logic = LogicMan::getInstance();
     int deleted = 0;
-    logic->delayPriorityEvent(new NamedEvent("dropped by the start", &deleted));
+    logic->delayPriorityEvent(std::make_unique<NamedEvent>("dropped by the start", &deleted));
 
     logic->startLoadingGame(&AsyncSlotLoadingScene::scene);
     // The first half: the framework's services and the loading scene, nothing else yet.
