@@ -61,10 +61,6 @@ int wrapIndex(int value, int size) {
     return r < 0 ? r + size : r;
 }
 
-int sign(int value) {
-    return (value > 0) - (value < 0);
-}
-
 // The picture as a sprite; a missing picture is logged and leaves an empty sprite in its
 // place, so the rest of the title bar is still laid out and shown.
 engine::Sprite* pictureOrBlank(const std::string& file) {
@@ -173,7 +169,6 @@ void WordGameScene::initData() {
     // pauses while another scene is pushed over it.
     engine::Director::getInstance()->getScheduler()->schedule(
         [this](float dt) { updateWordSearchTime(dt); }, this, 1.0f, !isRunning(), kClockKey);
-    foundCount = 0;
 }
 
 void WordGameScene::initWordSearch() {
@@ -182,8 +177,7 @@ void WordGameScene::initWordSearch() {
     wordSearch->setYSize(rows);
     std::vector<std::string> questionTexts;
     fillGenerator(questionTexts);
-    questions.clear();
-    for (const std::string& text : questionTexts) questions.emplace_back(text);
+    board = Board::fromGenerator(*wordSearch, questionTexts);
 
     moveLine = DrawNode::create();
     addChild(moveLine, 100);
@@ -231,6 +225,7 @@ void WordGameScene::initLetterLabels(float fontSize) {
 
 void WordGameScene::initQuestionLabels() {
     const float third = gridRect.size.width / kQuestionsPerRow;
+    const std::vector<Question>& questions = board.questions();
     for (size_t i = 0; i < questions.size(); ++i) {
         const int column = static_cast<int>(i % kQuestionsPerRow);
         const int line = static_cast<int>(i / kQuestionsPerRow);
@@ -331,7 +326,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     titleBar->addChild(foundCaption);
 
     char count[32];
-    std::snprintf(count, sizeof count, "0 / %d", static_cast<int>(questions.size()));
+    std::snprintf(count, sizeof count, "0 / %d", static_cast<int>(board.questions().size()));
     foundCountLabel = LabelTTF::create(count, kPlainFont, 24);
     foundCountLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
     foundCountLabel->setPosition(
@@ -360,29 +355,15 @@ bool WordGameScene::isValidGrid(const Grid& grid) {
 }
 
 bool WordGameScene::isValidNewGrid(const Grid& grid) const {
-    if (!isValidGrid(grid) || grid == endGrid) return false;
-    const int dRow = grid.row - startGrid.row;
-    const int dCol = grid.col - startGrid.col;
-    return dRow == 0 || dCol == 0 || std::abs(dRow) == std::abs(dCol);
+    return isValidGrid(grid) && grid != endGrid && Board::onOneLine(startGrid, grid);
 }
 
 char WordGameScene::letterAt(const Grid& grid) const {
-    return wordSearch ? wordSearch->Letter(grid.col, grid.row) : '\0';
+    return board.letterAt(grid);
 }
 
 std::string WordGameScene::getMoveLineChars() const {
-    const int dRow = endGrid.row - startGrid.row;
-    const int dCol = endGrid.col - startGrid.col;
-    const int count = std::max(std::abs(dRow), std::abs(dCol)) + 1;
-    std::string letters;
-    Grid cell = startGrid;
-    for (int i = 0; i < count; ++i) {
-        const char letter = letterAt(cell);
-        if (letter) letters.push_back(letter);
-        cell.row += sign(dRow);
-        cell.col += sign(dCol);
-    }
-    return letters;
+    return board.lettersBetween(startGrid, endGrid);
 }
 
 void WordGameScene::drawMoveline(const Grid& grid) {
@@ -453,25 +434,22 @@ void WordGameScene::touchCancelled(engine::Touch*) {
 // ---- Answers -------------------------------------------------------------------------
 
 void WordGameScene::checkAnswer() {
-    const std::string letters = getMoveLineChars();
-    const std::string reversed(letters.rbegin(), letters.rend());
-    auto match = std::find_if(questions.begin(), questions.end(), [&](const Question& q) {
-        return q.text == letters || q.text == reversed;
-    });
-    if (match == questions.end() || match->found) {
+    const int answer = board.answerFor(startGrid, endGrid);
+    if (answer < 0) {
         selectedLabel->setString("");
         return;
     }
-    markFound(static_cast<int>(match - questions.begin()));
+    markFound(answer);
 }
 
 void WordGameScene::markFound(int questionIndex) {
-    Question& question = questions[questionIndex];
-    ++foundCount;
+    if (!board.markFound(questionIndex)) return;
+    const Question& question = board.questions()[questionIndex];
     AudioPlayer::getInstance()->playEffectByKey("fx-win");
     selectedLabel->setString(question.text);
     char count[32];
-    std::snprintf(count, sizeof count, "%d / %d", foundCount, static_cast<int>(questions.size()));
+    std::snprintf(count, sizeof count, "%d / %d", board.foundCount(),
+                  static_cast<int>(board.questions().size()));
     foundCountLabel->setString(count);
 
     batchedMarks(answerLines)
@@ -479,8 +457,7 @@ void WordGameScene::markFound(int questionIndex) {
     foundWords.push_back(FoundWord{questionIndex, startGrid, endGrid});
     highlightQuestionLabel(questionIndex);
 
-    question.found = true;
-    if (foundCount == static_cast<int>(questions.size())) gameOver();
+    if (board.isFinished()) gameOver();
 }
 
 void WordGameScene::highlightQuestionLabel(int questionIndex) {

@@ -1,9 +1,10 @@
 // The screen on which a puzzle is played: a title bar (pause button, clock, best time,
 // difficulty picture, words found), the letter grid, the selection band and the list of
 // words to find. It builds a fresh puzzle from the current category, type and difficulty,
-// follows the finger along the eight directions, checks every finished selection as text,
-// marks found words, runs the game clock once a second while on stage, and ends the game
-// once, when the last word is found or the blitz clock runs out.
+// maps the finger to cells along the eight directions and draws the selection; the
+// puzzle's Board checks every finished selection and keeps the found words. It draws
+// found words, runs the game clock once a second while on stage, and ends the game once,
+// when the board is finished or the blitz clock runs out.
 #pragma once
 
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "puzzle/Board.h"
 #include "puzzle/Grid.h"
 #include "puzzle/Question.h"
 
@@ -102,8 +104,9 @@ public:
     void onExit() override;
 
     // State, for tests and tools.
-    const std::vector<Question>& getQuestions() const { return questions; }
-    int getFoundCount() const { return foundCount; }
+    const Board& getBoard() const { return board; }
+    const std::vector<Question>& getQuestions() const { return board.questions(); }
+    int getFoundCount() const { return board.foundCount(); }
     bool isGameOver() const { return gameEnded; }
     const engine::Rect& getGridRect() const { return gridRect; }
     const Grid& getStartGrid() const { return startGrid; }
@@ -170,8 +173,7 @@ private:
     engine::LabelTTF* bestTimeLabel = nullptr;
     engine::LabelTTF* foundCountLabel = nullptr;
     engine::Sprite* modeSprite = nullptr;
-    std::vector<Question> questions;
-    int foundCount = 0;
+    Board board;  // the puzzle's letters, words and found state
     engine::Color4F highlightColour;
 
     int rows = 0;
