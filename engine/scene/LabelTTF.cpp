@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/GlyphAtlas.h"
@@ -157,10 +158,28 @@ void LabelTTF::placeGlyphs(float pixelsPerPoint) {
     }
 }
 
+// Glyphs are placed at the screen's density so text stays sharp on high-resolution views.
+float LabelTTF::pixelsPerPointOf(const Renderer& renderer) {
+    return std::max(1.0f, std::max(renderer.getScaleX(), renderer.getScaleY()));
+}
+
+void LabelTTF::prepareGlyphs(const std::string& characters) const {
+    const Renderer* renderer = Director::getInstance()->getRenderer();
+    if (fontFile_.empty() || characters.empty() || !renderer) return;
+    TextStyle dense = style();
+    dense.pixelsPerPoint = pixelsPerPointOf(*renderer);
+    dense.boxWidth = 0;
+    dense.boxHeight = 0;
+    TextLayout layout;
+    if (!TextRenderer::layout(characters, dense, &layout)) return;
+    GlyphAtlas* atlas = GlyphAtlas::getInstance();
+    for (const PlacedGlyph& placed : layout.glyphs) {
+        atlas->glyph(layout.fontFile, layout.charSize, placed.glyphIndex);
+    }
+}
+
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    // Place glyphs at the screen's density so text stays sharp on high-resolution views.
-    const float pixelsPerPoint =
-        std::max(1.0f, std::max(renderer.getScaleX(), renderer.getScaleY()));
+    const float pixelsPerPoint = pixelsPerPointOf(renderer);
     if (quadsDirty_ || pixelsPerPoint != placedPixelsPerPoint_ ||
         placedAtlasEpoch_ != GlyphAtlas::getInstance()->getEpoch()) {
         placeGlyphs(pixelsPerPoint);

@@ -53,6 +53,11 @@ public:
     // for empty text.
     size_t getGlyphQuadCount() const { return quads_.size(); }
 
+    // Renders the glyphs of `characters` in this label's font and size into the glyph
+    // atlas at the view's density, so that text of them drawn later (by this label or
+    // another of the same font and size) renders nothing while a frame is being drawn.
+    void prepareGlyphs(const std::string& characters) const;
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     std::string getDescription() const override { return "LabelTTF"; }
@@ -70,6 +75,7 @@ private:
     // Forgets the placed glyphs; the next draw places them again.
     void dropQuads();
     void placeGlyphs(float pixelsPerPoint);
+    static float pixelsPerPointOf(const Renderer& renderer);
     void addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0, float v0,
                       float u1, float v1);
     TextStyle style() const;

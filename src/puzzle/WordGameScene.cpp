@@ -161,6 +161,30 @@ void WordGameScene::initGrid() {
     selectedLabel->setPosition(Vec2(win.width * 0.5f, win.height - kTitleBarHeight - 20));
     selectedLabel->setColor(Color3B(255, 0, 0));
     addChild(selectedLabel, 100);
+    prepareGlyphs();
+}
+
+// Renders every glyph the play screen can show into the glyph atlas now, while the scene
+// is built: the grid's letters at the grid's size and at the selection band's, and the
+// word list. Otherwise the first frame and the first drags over new letters render them
+// in the middle of drawing.
+void WordGameScene::prepareGlyphs() {
+    std::string letters;
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const char letter = wordSearch->Letter(x, y);
+            if (letter != 0 && letters.find(letter) == std::string::npos) letters += letter;
+        }
+    }
+    if (auto* gridLabel = dynamic_cast<LabelTTF*>(getChildByTag(0))) {
+        gridLabel->prepareGlyphs(letters);
+    }
+    selectedLabel->prepareGlyphs(letters);
+    for (std::size_t i = 0; i < board.questions().size(); ++i) {
+        auto* label =
+            dynamic_cast<LabelTTF*>(getChildByTag(kQuestionTagBase + static_cast<int>(i)));
+        if (label) label->prepareGlyphs(label->getString());
+    }
 }
 
 void WordGameScene::initData() {

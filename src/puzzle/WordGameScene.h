@@ -144,6 +144,7 @@ private:
     void initLetterLabels(float fontSize);
     void initQuestionLabels();
     void initTitleLayer();
+    void prepareGlyphs();
     void addColourAreas();
     void addTitleItems(engine::Node* titleBar);
 

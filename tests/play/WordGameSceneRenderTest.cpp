@@ -15,6 +15,7 @@
 #include "engine/platform/desktop/EglOffscreenContext.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
@@ -118,6 +119,26 @@ TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlight
     EXPECT_TRUE(near(at(cat->getPosition() - inset), over(highlight, kBand)));
     EXPECT_TRUE(near(at(dog->getPosition() - inset), kBand));
     EXPECT_LT(darkest(cat->getPosition(), 8), 60);  // the word is still readable on top
+}
+
+// Every letter's glyph is in the atlas once the scene is built: a drag along every row
+// (which spells each letter in the selection band) renders none. No time passes and no
+// selection is checked, so the clock and the found count stay as they were.
+TEST_F(WordGameSceneRenderTest, GlyphsAreRenderedWhenTheSceneIsBuilt) {
+    engine::GlyphAtlas::getInstance()->clear();
+    ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
+    const size_t built = engine::GlyphAtlas::getInstance()->getGlyphCount();
+    EXPECT_GT(built, 0u);
+    for (int row = 0; row < 9; ++row) {
+        touchDown(Grid(row, 0));
+        for (int col = 1; col < 9; ++col) {
+            touchMove(Grid(row, col));
+            frame(0);
+        }
+        touchCancel(Grid(row, 8));
+        frame(0);
+    }
+    EXPECT_EQ(engine::GlyphAtlas::getInstance()->getGlyphCount(), built);
 }
 
 TEST_F(WordGameSceneRenderTest, APressedCellIsMarkedBeforeTheFingerMoves) {
