@@ -123,6 +123,14 @@ Size Director::getWinSize() const {
     return view_ ? view_->getDesignResolutionSize() : Size();
 }
 
+Size Director::getRunningSceneWorldSize() const {
+    if (runningScene_) {
+        const Size world = runningScene_->getContentSize();
+        if (world.width > 0 && world.height > 0) return world;
+    }
+    return getWinSize();
+}
+
 Size Director::getWinSizeInPixels() const {
     return view_ ? view_->getFrameSize() : Size();
 }
@@ -205,7 +213,8 @@ bool Director::drawScene() {
     if (!needsRedraw_ || !view_ || !view_->isContextReady()) return false;
     // Cleared before drawing: a change made while drawing is drawn by the next frame.
     needsRedraw_ = false;
-    renderer_->beginFrame(view_->getViewPortRect(), getWinSize());
+    const Size world = getRunningSceneWorldSize();
+    renderer_->beginFrame(view_->viewPortForWorld(world), world);
     if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
     renderer_->endFrame();
     if (displayStats_) {

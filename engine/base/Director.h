@@ -57,6 +57,11 @@ public:
     // The size in points: the view's design resolution, or its frame size when none was
     // set; (0, 0) without a view.
     Size getWinSize() const;
+    // The world the running scene was laid out in (its content size, the win size when
+    // it was made). After a surface change it can differ from the win size until the
+    // scene is replaced: the scene is then drawn, and its touches read, in its own world
+    // fitted whole onto the new surface. The win size when no scene runs.
+    Size getRunningSceneWorldSize() const;
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(); }

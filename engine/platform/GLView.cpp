@@ -54,23 +54,29 @@ void GLView::setContextReady(bool ready) {
 void GLView::updateScale() {
     // The world may now land elsewhere on the surface.
     Director::getInstance()->setNeedsRedraw();
-    const Size design = getDesignResolutionSize();
-    if (design.width <= 0 || design.height <= 0) {
-        scaleX_ = scaleY_ = 1.0f;
-        viewport_ = Rect(0, 0, frameSize_.width, frameSize_.height);
-        return;
+    const Vec2 scale = scaleForWorld(getDesignResolutionSize());
+    scaleX_ = scale.x;
+    scaleY_ = scale.y;
+    viewport_ = viewPortForWorld(getDesignResolutionSize());
+}
+
+Vec2 GLView::scaleForWorld(const Size& world) const {
+    if (world.width <= 0 || world.height <= 0) return Vec2(1.0f, 1.0f);
+    const float x = frameSize_.width / world.width;
+    const float y = frameSize_.height / world.height;
+    if (policy_ == ResolutionPolicy::ShowAll) return Vec2(std::min(x, y), std::min(x, y));
+    if (policy_ == ResolutionPolicy::NoBorder) return Vec2(std::max(x, y), std::max(x, y));
+    return Vec2(x, y);
+}
+
+Rect GLView::viewPortForWorld(const Size& world) const {
+    if (world.width <= 0 || world.height <= 0) {
+        return Rect(0, 0, frameSize_.width, frameSize_.height);
     }
-    scaleX_ = frameSize_.width / design.width;
-    scaleY_ = frameSize_.height / design.height;
-    if (policy_ == ResolutionPolicy::ShowAll) {
-        scaleX_ = scaleY_ = std::min(scaleX_, scaleY_);
-    } else if (policy_ == ResolutionPolicy::NoBorder) {
-        scaleX_ = scaleY_ = std::max(scaleX_, scaleY_);
-    }
-    const float width = design.width * scaleX_;
-    const float height = design.height * scaleY_;
-    viewport_ =
-        Rect((frameSize_.width - width) / 2, (frameSize_.height - height) / 2, width, height);
+    const Vec2 scale = scaleForWorld(world);
+    const float width = world.width * scale.x;
+    const float height = world.height * scale.y;
+    return Rect((frameSize_.width - width) / 2, (frameSize_.height - height) / 2, width, height);
 }
 
 void GLView::swapBuffers() {
@@ -79,13 +85,29 @@ void GLView::swapBuffers() {
 }
 
 Vec2 GLView::pixelsToViewPoints(float x, float y) const {
-    // The viewport is centred, so its offset from the top equals that from the bottom.
-    return Vec2((x - viewport_.origin.x) / scaleX_, (y - viewport_.origin.y) / scaleY_);
+    return pixelsToViewPoints(x, y, getDesignResolutionSize());
 }
 
 Vec2 GLView::pixelsToGLPoints(float x, float y) const {
-    const Vec2 view = pixelsToViewPoints(x, y);
-    return Vec2(view.x, getDesignResolutionSize().height - view.y);
+    return pixelsToGLPoints(x, y, getDesignResolutionSize());
+}
+
+Vec2 GLView::pixelsToViewPoints(float x, float y, const Size& world) const {
+    // The viewport is centred, so its offset from the top equals that from the bottom.
+    const Rect viewport = viewPortForWorld(world);
+    const Vec2 scale = scaleForWorld(world);
+    return Vec2((x - viewport.origin.x) / scale.x, (y - viewport.origin.y) / scale.y);
+}
+
+Vec2 GLView::pixelsToGLPoints(float x, float y, const Size& world) const {
+    const Vec2 view = pixelsToViewPoints(x, y, world);
+    const float height = world.height > 0 ? world.height : frameSize_.height;
+    return Vec2(view.x, height - view.y);
+}
+
+void GLView::setTouchLocation(Touch& touch, float x, float y) const {
+    const Size world = Director::getInstance()->getRunningSceneWorldSize();
+    touch.setTouchInfo(pixelsToViewPoints(x, y, world), pixelsToGLPoints(x, y, world));
 }
 
 void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[],
@@ -94,7 +116,7 @@ void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[
     for (int i = 0; i < count; ++i) {
         if (touches_.count(ids[i])) continue;
         Touch* touch = Touch::create(ids[i]);
-        touch->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
+        setTouchLocation(*touch, xs[i], ys[i]);
         touches_[ids[i]] = touch;
         began.push_back(touch);
     }
@@ -107,7 +129,7 @@ void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[]
     for (int i = 0; i < count; ++i) {
         auto it = touches_.find(ids[i]);
         if (it == touches_.end()) continue;
-        it->second->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
+        setTouchLocation(*it->second, xs[i], ys[i]);
         moved.push_back(it->second.get());
     }
     if (!moved.empty()) Director::getInstance()->getTouchDispatcher()->touchesMoved(moved);
@@ -129,7 +151,7 @@ void GLView::endTouches(bool cancelled, int count, const intptr_t ids[], const f
     for (int i = 0; i < count; ++i) {
         auto it = touches_.find(ids[i]);
         if (it == touches_.end()) continue;
-        it->second->setTouchInfo(pixelsToViewPoints(xs[i], ys[i]), pixelsToGLPoints(xs[i], ys[i]));
+        setTouchLocation(*it->second, xs[i], ys[i]);
         ended.push_back(it->second.get());
         held.push_back(std::move(it->second));
         touches_.erase(it);

@@ -46,6 +46,10 @@ public:
     float getScaleY() const { return scaleY_; }
     // The part of the frame (pixels, origin bottom-left) the design is drawn into.
     const Rect& getViewPortRect() const { return viewport_; }
+    // The part of the frame a world of this size is drawn into under the policy: a scene
+    // laid out for an earlier surface keeps its own world and is fitted whole onto the
+    // current one (see Director::drawScene).
+    Rect viewPortForWorld(const Size& world) const;
     // Pixels per point of the pictures (1 unless the host uses high-resolution art).
     void setContentScaleFactor(float factor);
     float getContentScaleFactor() const { return contentScaleFactor_; }
@@ -58,8 +62,9 @@ public:
     void swapBuffers();
     unsigned getSwapCount() const { return swapCount_; }
 
-    // Host input: count touches with their ids and view-pixel locations. A begin for an
-    // id already down is ignored; a move, end or cancel for an unknown id too.
+    // Host input: count touches with their ids and view-pixel locations, given to the
+    // touch dispatcher in points of the running scene's world. A begin for an id already
+    // down is ignored; a move, end or cancel for an unknown id too.
     void handleTouchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]);
     void handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]);
@@ -71,12 +76,18 @@ public:
     void handleTouchCancel(intptr_t id, float x, float y) { handleTouchesCancel(1, &id, &x, &y); }
     size_t getActiveTouchCount() const { return touches_.size(); }
 
-    // View pixels (origin top-left) to view points and to GL points.
+    // View pixels (origin top-left) to view points and to GL points of the design.
     Vec2 pixelsToViewPoints(float x, float y) const;
     Vec2 pixelsToGLPoints(float x, float y) const;
+    // The same for a world of the given size fitted onto the frame.
+    Vec2 pixelsToViewPoints(float x, float y, const Size& world) const;
+    Vec2 pixelsToGLPoints(float x, float y, const Size& world) const;
 
 private:
     void updateScale();
+    // The scale of each axis for a world of this size under the policy.
+    Vec2 scaleForWorld(const Size& world) const;
+    void setTouchLocation(Touch& touch, float x, float y) const;
     void endTouches(bool cancelled, int count, const intptr_t ids[], const float xs[],
                     const float ys[]);
 

@@ -1,5 +1,5 @@
 // The game's scene table: the lobby, the category selection, the play scene, the pause,
-// result and settings scenes.
+// result and settings scenes; and what the back key does on each of them.
 #include "app/GameScenes.h"
 
 #include "puzzle/WordGameScene.h"
@@ -18,4 +18,35 @@ void installGameScenes() {
     table.pause = &WordGamePausedScene::scene;
     table.result = &WordGameFinishedScene::scene;
     table.settings = &WordGameSetting::scene;
+    installBackSteps();
+}
+
+void installBackSteps() {
+    SceneFlow::backTable().clear();
+    // In play the key opens the pause (as the pause button does); once the game has ended
+    // it is still the game's, so the host does not leave under the result's arrival.
+    SceneFlow::onBack<WordGameScene>([](WordGameScene& play) {
+        play.pauseBtnCallBack(nullptr);
+        return true;
+    });
+    SceneFlow::onBack<WordGamePausedScene>([](WordGamePausedScene& pause) {
+        pause.menuResumeCallback(nullptr);
+        return true;
+    });
+    // The category band and the settings go back one screen, as their back buttons do; the
+    // result has no screen behind it and goes to the lobby, as its lobby row does.
+    SceneFlow::onBack<WordGameSelectSubjectScene>([](WordGameSelectSubjectScene& select) {
+        select.menubackLobbyCallback(nullptr);
+        return true;
+    });
+    SceneFlow::onBack<WordGameSetting>([](WordGameSetting& settings) {
+        settings.menuCloseCallback(nullptr);
+        return true;
+    });
+    SceneFlow::onBack<WordGameFinishedScene>([](WordGameFinishedScene& result) {
+        result.menuLobbyCallback(nullptr);
+        return true;
+    });
+    // In the lobby the key is the host's: it leaves the application.
+    SceneFlow::onBack<WordGameLobby>([](WordGameLobby&) { return false; });
 }

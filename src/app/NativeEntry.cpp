@@ -1,7 +1,12 @@
 // The entry points every host calls: the first initialisation sizes the view and the
 // world (DesignSize) and launches the application; a later one rebuilds GPU state after
-// the host lost its GL context; pause and resume reach the application's hooks.
+// the host lost its GL context; a surface change sizes them again; frames, touches and
+// the back key go to the director, the GL view and the scenes' back key table; pause and
+// resume reach the application's hooks.
 #include "app/NativeEntry.h"
+
+#include <cstdint>
+#include <vector>
 
 #include "app/DesignSize.h"
 #include "app/GameApplication.h"
@@ -12,10 +17,11 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
+#include "runtime/SceneFlow.h"
 
 namespace {
 
-void startApplication(int width, int height) {
+void fitViewToSurface(int width, int height) {
     engine::GLView* view = engine::GLView::getInstance();
     view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
     // The screens are laid out in a world 720 points wide, scaled uniformly onto the
@@ -26,6 +32,10 @@ void startApplication(int width, int height) {
         view->setDesignResolutionSize(design.width, design.height,
                                       engine::ResolutionPolicy::ShowAll);
     }
+}
+
+void startApplication(int width, int height) {
+    fitViewToSurface(width, height);
     // Lives until the process ends, as the engine's application object must.
     static GameApplication* application = new GameApplication();
     application->run();
@@ -50,6 +60,51 @@ void nativeInit(int width, int height) {
     } else {
         rebuildGpuState();
     }
+}
+
+void nativeSurfaceChanged(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const engine::Size frame = engine::GLView::getInstance()->getFrameSize();
+    if (frame.width == static_cast<float>(width) && frame.height == static_cast<float>(height)) {
+        return;
+    }
+    fitViewToSurface(width, height);
+}
+
+bool nativeRender() {
+    return engine::Director::getInstance()->mainLoop();
+}
+
+void nativeTouchBegin(int id, float x, float y) {
+    engine::GLView::getInstance()->handleTouchBegin(id, x, y);
+}
+
+void nativeTouchEnd(int id, float x, float y) {
+    engine::GLView::getInstance()->handleTouchEnd(id, x, y);
+}
+
+namespace {
+
+std::vector<intptr_t> widenIds(int count, const int ids[]) {
+    return std::vector<intptr_t>(ids, ids + (count > 0 ? count : 0));
+}
+
+}  // namespace
+
+void nativeTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
+    if (count <= 0) return;
+    const std::vector<intptr_t> wide = widenIds(count, ids);
+    engine::GLView::getInstance()->handleTouchesMove(count, wide.data(), xs, ys);
+}
+
+void nativeTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
+    if (count <= 0) return;
+    const std::vector<intptr_t> wide = widenIds(count, ids);
+    engine::GLView::getInstance()->handleTouchesCancel(count, wide.data(), xs, ys);
+}
+
+bool nativeKeyBack() {
+    return SceneFlow::handleBackKey();
 }
 
 void useFrameworkStartUp() {

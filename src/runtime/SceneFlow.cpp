@@ -81,4 +81,25 @@ bool popAndReplace(const engine::Node* from, const Factory& next) {
     return true;
 }
 
+std::vector<BackEntry>& backTable() {
+    static std::vector<BackEntry> entries;
+    return entries;
+}
+
+bool handleBackKey() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::Scene* running = director->getRunningScene();
+    if (!running) return false;
+    if (director->isSceneChangePending()) return true;
+    // The child added last is asked first: an overlay added over a screen's layer (a
+    // pop-up, say) answers before the layer beneath it.
+    const auto& children = running->getChildren();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        for (const BackEntry& entry : backTable()) {
+            if (entry.matches(*child)) return entry.step(*child);
+        }
+    }
+    return false;
+}
+
 }  // namespace SceneFlow

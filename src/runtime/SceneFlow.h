@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -46,5 +47,38 @@ bool pop(const engine::Node* from);
 // Builds the next scene, pops the scene of `from` and puts the next scene in place of the
 // one it covered, so the stack is as deep as before `from` was pushed.
 bool popAndReplace(const engine::Node* from, const Factory& next);
+
+// ---- The back key ----------------------------------------------------------------------
+// What the host's back key does is kept beside the scene table, one entry per screen: the
+// application fills it at launch (each entry names the screen's layer class and the
+// screen's own back step), tests fill it with what they need.
+
+// Carries out a screen's back step on its layer; returns whether the game took the key
+// (false lets the host leave the application).
+using BackStep = std::function<bool(engine::Node* layer)>;
+
+struct BackEntry {
+    // Whether a layer is the one this entry is for.
+    std::function<bool(const engine::Node* layer)> matches;
+    BackStep step;
+};
+
+// The game's back key entries (empty until filled).
+std::vector<BackEntry>& backTable();
+
+// An entry for the screens whose layer is a Layer (or derives from it).
+template <class Layer>
+void onBack(std::function<bool(Layer& layer)> step) {
+    backTable().push_back(BackEntry{
+        [](const engine::Node* node) { return dynamic_cast<const Layer*>(node) != nullptr; },
+        [step](engine::Node* node) { return step(*static_cast<Layer*>(node)); }});
+}
+
+// The back key on the screen shown now: the running scene's children are asked, topmost
+// first, and the first one with an entry takes its step. While a scene change waits for
+// the next frame the key is taken and nothing more happens (the screen it pressed on is
+// already leaving). False when no child of the running scene has an entry, or there is
+// no running scene.
+bool handleBackKey();
 
 }  // namespace SceneFlow

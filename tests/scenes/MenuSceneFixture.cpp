@@ -43,6 +43,7 @@ void MenuSceneFixture::SetUp() {
 
 void MenuSceneFixture::TearDown() {
     SceneFlow::table() = SceneFlow::Table{};
+    SceneFlow::backTable().clear();
     PlaySceneFixture::TearDown();
 }
 
