@@ -19,6 +19,10 @@ public:
     // 0.0 (silent) to 1.0 (full).
     virtual void setBackgroundMusicVolume(float volume) = 0;
 
+    // Readies an effect that will be played soon: a backend that can start a sound only
+    // some time after loading it (a phone's sound pool) loads it now; others may. False
+    // when the backend knows the sound cannot be played.
+    virtual bool preloadEffect(const std::string& /*path*/) { return true; }
     // Starts an effect under the id the engine chose, at the given effects volume.
     // Returns false when the sound could not be started (missing or undecodable file).
     virtual bool playEffect(unsigned id, const std::string& path, bool loop, float volume) = 0;

@@ -68,6 +68,10 @@ void AudioEngine::setBackgroundMusicVolume(float volume) {
     if (AudioBackend* b = backend()) b->setBackgroundMusicVolume(musicVolume_);
 }
 
+void AudioEngine::preloadEffect(const std::string& path) {
+    if (AudioBackend* b = backend()) b->preloadEffect(path);
+}
+
 unsigned AudioEngine::playEffect(const std::string& path, bool loop) {
     unsigned id = nextEffectId();
     if (AudioBackend* b = backend()) {

@@ -28,6 +28,8 @@ public:
     void setBackgroundMusicVolume(float volume);
     float getBackgroundMusicVolume() const { return musicVolume_; }
 
+    // Hands the effect to the backend to load ahead of its first play.
+    void preloadEffect(const std::string& path);
     // Returns the effect's id, never 0, even when the backend could not start it.
     unsigned playEffect(const std::string& path, bool loop = false);
     void stopEffect(unsigned id);

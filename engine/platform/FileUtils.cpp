@@ -1,4 +1,5 @@
-// POSIX file access behind the search paths.
+// POSIX file access behind the search paths, and the host's package of assets when the
+// assets are not a folder.
 #include "engine/platform/FileUtils.h"
 
 #include <fcntl.h>
@@ -27,7 +28,19 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool isPackaged(const std::string& path) {
+    return path.compare(0, std::strlen(FileUtils::kPackagedPrefix), FileUtils::kPackagedPrefix) ==
+           0;
+}
+
+std::string insidePackage(const std::string& fullPath) {
+    return fullPath.substr(std::strlen(FileUtils::kPackagedPrefix));
+}
+
 }  // namespace
+
+FileUtils::FileUtils() = default;
+FileUtils::~FileUtils() = default;
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils* instance = new FileUtils();
@@ -55,6 +68,55 @@ void FileUtils::setAssetsRoot(const std::string& directory) {
     assetsRoot_ = directory.empty() ? std::string() : withSlash(directory);
 }
 
+void FileUtils::setPackagedFiles(std::unique_ptr<PackagedFiles> files) {
+    packaged_ = std::move(files);
+    packageHolds_.clear();
+    lastReadPath_.clear();
+    lastReadBytes_.clear();
+}
+
+bool FileUtils::packageHas(const std::string& path) const {
+    if (!packaged_) return false;
+    auto known = packageHolds_.find(path);
+    if (known != packageHolds_.end()) return known->second;
+    std::vector<unsigned char> bytes;
+    const bool holds = packaged_->read(path, bytes);
+    packageHolds_[path] = holds;
+    if (holds) {
+        lastReadPath_ = path;
+        lastReadBytes_ = std::move(bytes);
+    }
+    return holds;
+}
+
+bool FileUtils::readPackaged(const std::string& path, std::vector<unsigned char>& bytes) const {
+    if (!packaged_) return false;
+    if (path == lastReadPath_) {
+        lastReadPath_.clear();
+        bytes = std::move(lastReadBytes_);
+        lastReadBytes_.clear();
+        return true;
+    }
+    return packaged_->read(path, bytes);
+}
+
+unsigned char* FileUtils::copyOfPackaged(const std::string& path, size_t* size) const {
+    std::vector<unsigned char> bytes;
+    if (!readPackaged(path, bytes)) return nullptr;
+    // One extra byte so an empty file still gets a buffer the caller can free, and text
+    // ends with a NUL as a file's does.
+    auto* buffer = static_cast<unsigned char*>(std::malloc(bytes.size() + 1));
+    if (!buffer) return nullptr;
+    if (!bytes.empty()) std::memcpy(buffer, bytes.data(), bytes.size());
+    buffer[bytes.size()] = 0;
+    if (size) *size = bytes.size();
+    return buffer;
+}
+
+bool FileUtils::exists(const std::string& fullPath) const {
+    return isPackaged(fullPath) ? packageHas(insidePackage(fullPath)) : isRegularFile(fullPath);
+}
+
 void FileUtils::addSearchPath(const std::string& directory, bool front) {
     if (directory.empty()) return;
     if (front) {
@@ -71,20 +133,21 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& directories) {
 std::vector<std::string> FileUtils::getSearchPaths() const {
     std::vector<std::string> paths;
     paths.push_back(getWritablePath());
+    const std::string root = packaged_ ? std::string(kPackagedPrefix) : assetsRoot_;
     for (const std::string& directory : searchPaths_) {
-        paths.push_back(isAbsolute(directory) ? withSlash(directory)
-                                              : withSlash(assetsRoot_ + directory));
+        paths.push_back(isAbsolute(directory) ? withSlash(directory) : withSlash(root + directory));
     }
-    if (!assetsRoot_.empty()) paths.push_back(assetsRoot_);
+    if (!root.empty()) paths.push_back(root);
     return paths;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolute(filename)) return filename;
+    if (isPackaged(filename)) return exists(filename) ? filename : "";
     for (const std::string& directory : getSearchPaths()) {
         const std::string candidate = directory + filename;
-        if (isRegularFile(candidate)) return candidate;
+        if (exists(candidate)) return candidate;
     }
     return "";
 }
@@ -136,6 +199,7 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
         return nullptr;
     }
     const std::string path = fullPathForFilename(filename);
+    if (isPackaged(path)) return copyOfPackaged(insidePackage(path), size);
     if (path.empty() || !isRegularFile(path)) return nullptr;
     FILE* file = std::fopen(path.c_str(), mode);
     if (!file) return nullptr;

@@ -52,6 +52,7 @@ void GameApplication::initGame() {
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();
+    audio->preloadEffects();
     const bool effectOn = engine::UserDefault::getInstance()->getBoolForKey(kEffectOnKey, true);
     audio->setEffectsVolume(effectOn ? 1.0f : 0.0f);
 

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "app/NativeEntry.h"
+#include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/JniSupport.h"
+#include "platform/JavaPlatform.h"
 
 namespace {
 
@@ -50,6 +52,8 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeInit(JNIEnv* /*env*/,
                                                                      jclass /*clazz*/, jint width,
                                                                      jint height) {
+    // Before the launch, which reads the catalogue, the fonts and the sounds.
+    if (engine::Director::getInstance()->getOpenGLView() == nullptr) installJavaPlatform();
     // The renderer calls this with its context current: from now on frames are drawn
     // into it (the host swaps them after its frame callback returns).
     engine::GLView::getInstance()->setContextReady(true);

@@ -73,6 +73,10 @@ bool AudioPlayer::loadBingoConfig() {
     return true;
 }
 
+void AudioPlayer::preloadEffects() {
+    for (const auto& [name, path] : paths_) audio()->preloadEffect(path);
+}
+
 std::string AudioPlayer::pathForKey(const std::string& name) const {
     auto found = paths_.find(name);
     return found == paths_.end() ? std::string() : found->second;

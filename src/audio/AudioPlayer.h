@@ -32,7 +32,10 @@ public:
     void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();
-    // Effects are never preloaded, so there is nothing to unload.
+    // Hands every sound of the table to the audio engine to load ahead of its first play
+    // (a phone's sound pool cannot start a sound the moment it is loaded).
+    void preloadEffects();
+    // The backend keeps what it preloaded for the process, so there is nothing to unload.
     void unloadEffects();
 
     // The path the table holds for name, or "" when it holds none.

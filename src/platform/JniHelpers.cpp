@@ -4,6 +4,7 @@
 #include "platform/JniHelpers.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "engine/platform/JniSupport.h"
 #include "engine/platform/Log.h"
@@ -35,6 +36,13 @@ HostAnswer offVmCall(const char* className, const char* methodName, const char* 
     const HostAnswer answer = host->call(call);
     // A call the host does not know answers nothing, whatever else it filled in.
     return answer.found ? answer : HostAnswer::notFound();
+}
+
+// A float argument as the off-VM host sees it: the shortest text that reads back the same.
+std::string floatText(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 
 // Looks the method up in the VM; a miss is logged by the lookup itself.
@@ -167,6 +175,86 @@ bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodN
     if (!scope.ready()) return false;
     t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jint>(arg1), jarg2, jarg3,
                                 static_cast<jint>(arg4));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName, int arg) {
+    if (!hasHost()) return offVmCall(className, methodName, "(I)V", {std::to_string(arg)}).found;
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(I)V")) return false;
+    CallScope scope(t);
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jint>(arg));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethod(const char* className, const char* methodName, float arg) {
+    if (!hasHost()) return offVmCall(className, methodName, "(F)V", {floatText(arg)}).found;
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(F)V")) return false;
+    CallScope scope(t);
+    // Variadic arguments promote float to double, which is what the VM reads for a jfloat.
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, static_cast<jdouble>(arg));
+    return true;
+}
+
+bool JniHelpers::callStaticVoidMethodWithFlag(const char* className, const char* methodName,
+                                              const std::string& arg, bool flag) {
+    if (!hasHost()) {
+        return offVmCall(className, methodName, "(Ljava/lang/String;Z)V",
+                         {arg, flag ? "true" : "false"})
+            .found;
+    }
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, "(Ljava/lang/String;Z)V")) return false;
+    CallScope scope(t);
+    jstring jarg = scope.string(arg);
+    if (!scope.ready()) return false;
+    t.env->CallStaticVoidMethod(t.classID, t.methodID, jarg, flag ? JNI_TRUE : JNI_FALSE);
+    return true;
+}
+
+bool JniHelpers::callStaticBooleanMethod(const char* className, const char* methodName, int arg1,
+                                         const std::string& arg2, bool arg3, float arg4) {
+    constexpr const char* kSignature = "(ILjava/lang/String;ZF)Z";
+    if (!hasHost()) {
+        return offVmCall(className, methodName, kSignature,
+                         {std::to_string(arg1), arg2, arg3 ? "true" : "false", floatText(arg4)})
+                   .number != 0;
+    }
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, kSignature)) return false;
+    CallScope scope(t);
+    jstring jarg2 = scope.string(arg2);
+    if (!scope.ready()) return false;
+    const jboolean value =
+        t.env->CallStaticBooleanMethod(t.classID, t.methodID, static_cast<jint>(arg1), jarg2,
+                                       arg3 ? JNI_TRUE : JNI_FALSE, static_cast<jdouble>(arg4));
+    return !t.env->ExceptionCheck() && value == JNI_TRUE;
+}
+
+bool JniHelpers::callStaticBytesMethod(const char* className, const char* methodName,
+                                       const std::string& arg, std::vector<unsigned char>& out) {
+    out.clear();
+    constexpr const char* kSignature = "(Ljava/lang/String;)[B";
+    if (!hasHost()) {
+        const HostAnswer answer = offVmCall(className, methodName, kSignature, {arg});
+        out.assign(answer.text.begin(), answer.text.end());
+        return answer.found;
+    }
+    engine::jni::MethodInfo t;
+    if (!lookUp(t, className, methodName, kSignature)) return false;
+    CallScope scope(t);
+    jstring jarg = scope.string(arg);
+    if (!scope.ready()) return false;
+    auto bytes =
+        static_cast<jbyteArray>(t.env->CallStaticObjectMethod(t.classID, t.methodID, jarg));
+    if (t.env->ExceptionCheck() || !bytes) return false;
+    scope.own(bytes);
+    const jsize length = t.env->GetArrayLength(bytes);
+    out.resize(static_cast<size_t>(length));
+    if (length > 0) {
+        t.env->GetByteArrayRegion(bytes, 0, length, reinterpret_cast<jbyte*>(out.data()));
+    }
     return true;
 }
 

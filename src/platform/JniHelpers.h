@@ -30,6 +30,24 @@ public:
     static bool callStaticVoidMethod(const char* className, const char* methodName, int arg1,
                                      const std::string& arg2, const std::string& arg3, int arg4);
 
+    // "(I)V"
+    static bool callStaticVoidMethod(const char* className, const char* methodName, int arg);
+    // "(F)V"
+    static bool callStaticVoidMethod(const char* className, const char* methodName, float arg);
+    // "(Ljava/lang/String;Z)V". Named apart from the overloads: a string literal would
+    // rather convert to bool than to std::string.
+    static bool callStaticVoidMethodWithFlag(const char* className, const char* methodName,
+                                             const std::string& arg, bool flag);
+
+    // "(ILjava/lang/String;ZF)Z"; false also when the method is missing or threw.
+    static bool callStaticBooleanMethod(const char* className, const char* methodName, int arg1,
+                                        const std::string& arg2, bool arg3, float arg4);
+
+    // "(Ljava/lang/String;)[B": true with the array's bytes in out; false (out empty) when
+    // the method answered null, threw or is missing.
+    static bool callStaticBytesMethod(const char* className, const char* methodName,
+                                      const std::string& arg, std::vector<unsigned char>& out);
+
     // "()I"
     static int callStaticIntMethod(const char* className, const char* methodName);
     // "(Ljava/lang/String;)I"

@@ -15,8 +15,8 @@ struct HostCall {
     std::string className;   // "com/tarnwick/ads/AdsController"
     std::string methodName;  // "IsReady"
     std::string signature;   // "(Ljava/lang/String;)I"
-    // The arguments in order, as text (ints in decimal); a String[] argument is not
-    // among them but in stringArray.
+    // The arguments in order, as text (ints in decimal, floats as %g, booleans "true" or
+    // "false"); a String[] argument is not among them but in stringArray.
     std::vector<std::string> arguments;
     std::vector<std::string> stringArray;
     bool hasStringArray = false;
@@ -25,8 +25,8 @@ struct HostCall {
 // What the call brought back. found = false is the not-found result (0, "", false).
 struct HostAnswer {
     bool found = false;
-    int64_t number = 0;  // for int and long methods
-    std::string text;    // for string methods
+    int64_t number = 0;  // for int and long methods; a boolean method's true is not 0
+    std::string text;    // for string methods, and the bytes of a byte[] method
 
     static HostAnswer notFound() { return HostAnswer(); }
     static HostAnswer done() { return HostAnswer{true, 0, std::string()}; }

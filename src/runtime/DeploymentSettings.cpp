@@ -203,6 +203,17 @@ bool DeploymentSettings::parse(const std::string& jsonText, DeploymentSettings& 
 
 bool DeploymentSettings::loadFile(const std::string& path, DeploymentSettings& out,
                                   std::string& error) {
+    // A file of the host's package (an APK's assets) has no path on disk.
+    if (path.rfind(engine::FileUtils::kPackagedPrefix, 0) == 0) {
+        size_t size = 0;
+        std::unique_ptr<unsigned char, decltype(&std::free)> data(
+            engine::FileUtils::getInstance()->getFileData(path, "rb", &size), &std::free);
+        if (!data) {
+            error = "cannot be opened";
+            return false;
+        }
+        return parse(std::string(reinterpret_cast<const char*>(data.get()), size), out, error);
+    }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot be opened";

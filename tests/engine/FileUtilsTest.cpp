@@ -1,10 +1,14 @@
-// Search order (writable directory before the packaged assets), whole-file reads and
-// the writable directory's set-up.
+// Search order (writable directory before the packaged assets), whole-file reads, the
+// writable directory's set-up, and packaged assets read from a package instead of a folder.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "engine/platform/FileUtils.h"
@@ -89,6 +93,87 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASlashAndIsCreated) {
     EXPECT_TRUE(files->setWritablePath(nested));
     EXPECT_EQ(files->getWritablePath(), nested + "/");
     EXPECT_TRUE(files->isDirectoryExist(nested));
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+// A package kept in memory that counts the reads asked of it.
+class MemoryPackage : public engine::PackagedFiles {
+public:
+    explicit MemoryPackage(std::map<std::string, std::string> files, int* reads)
+        : files_(std::move(files)), reads_(reads) {}
+    bool read(const std::string& path, std::vector<unsigned char>& bytes) override {
+        ++*reads_;
+        auto found = files_.find(path);
+        if (found == files_.end()) return false;
+        bytes.assign(found->second.begin(), found->second.end());
+        return true;
+    }
+
+private:
+    std::map<std::string, std::string> files_;
+    int* reads_;
+};
+
+class PackagedFilesTest : public FileUtilsTest {
+protected:
+    void SetUp() override {
+        FileUtilsTest::SetUp();
+        files->setPackagedFiles(std::make_unique<MemoryPackage>(
+            std::map<std::string, std::string>{
+                {"table.json", "packaged"}, {"extra/a.txt", "in extra"}, {"empty.txt", ""}},
+            &reads));
+    }
+    void TearDown() override {
+        files->setPackagedFiles(nullptr);
+        FileUtilsTest::TearDown();
+    }
+    int reads = 0;
+};
+
+TEST_F(PackagedFilesTest, APackagedFileIsFoundAndReadWithOneTripToThePackage) {
+    writeFile(assets / "table.json", "the folder is not the package");
+    EXPECT_EQ(files->fullPathForFilename("table.json"), "@assets/table.json");
+    EXPECT_EQ(files->getStringFromFile("table.json"), "packaged");
+    EXPECT_EQ(reads, 1) << "the presence check's bytes serve the read after it";
+    EXPECT_EQ(files->getStringFromFile("@assets/table.json"), "packaged");
+    EXPECT_EQ(reads, 2);
+    size_t size = 7;
+    unsigned char* empty = files->getFileData("empty.txt", "rb", &size);
+    ASSERT_NE(empty, nullptr) << "an empty packaged file is still a file";
+    EXPECT_EQ(size, 0u);
+    std::free(empty);
+}
+
+TEST_F(PackagedFilesTest, TheWritableDirectoryIsSearchedFirst) {
+    writeFile(writable / "table.json", "downloaded");
+    EXPECT_EQ(files->getStringFromFile("table.json"), "downloaded");
+    EXPECT_EQ(reads, 0);
+}
+
+TEST_F(PackagedFilesTest, RelativeSearchPathsAreLookedUpInThePackage) {
+    files->addSearchPath("extra");
+    EXPECT_EQ(files->fullPathForFilename("a.txt"), "@assets/extra/a.txt");
+    EXPECT_EQ(files->getStringFromFile("a.txt"), "in extra");
+}
+
+TEST_F(PackagedFilesTest, AMissingFileIsAskedForOnce) {
+    EXPECT_EQ(files->fullPathForFilename("absent.png"), "");
+    EXPECT_FALSE(files->isFileExist("absent.png"));
+    size_t size = 7;
+    EXPECT_EQ(files->getFileData("absent.png", "rb", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(PackagedFilesTest, WithoutThePackageTheAssetsFolderServesAgain) {
+    writeFile(assets / "table.json", "from the folder");
+    files->setPackagedFiles(nullptr);
+    EXPECT_EQ(files->getStringFromFile("table.json"), "from the folder");
 }
 
 }  // namespace

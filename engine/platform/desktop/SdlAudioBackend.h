@@ -27,7 +27,7 @@ public:
 
     // Decodes the effect into the cache ahead of its first play; false when the file is
     // missing or cannot be decoded.
-    bool preloadEffect(const std::string& path);
+    bool preloadEffect(const std::string& path) override;
     bool isEffectPlaying(unsigned id) const;
     bool isBackgroundMusicPlaying() const;
 
