@@ -403,12 +403,14 @@ Grid WordGameScene::gridForTouch(engine::Touch* touch) const {
 
 bool WordGameScene::touchBegan(engine::Touch* touch) {
     // Every touch is claimed so nothing beneath the play screen sees it; only one that
-    // starts on a cell of a running game makes a selection.
-    dropSelection();
+    // starts on a cell of a running game makes a selection. A second finger put down
+    // while one is selecting is claimed and ignored: the selection stays the first's.
+    if (selecting) return true;
     if (gameEnded) return true;
     const Grid grid = gridForTouch(touch);
     if (!isValidGrid(grid)) return true;
     startGrid = grid;
+    selectingTouch = touch->getID();
     // A new selection starts as its own cell, so a tap tests that one letter and never
     // reaches toward where the previous selection ended.
     endGrid = grid;
@@ -419,7 +421,7 @@ bool WordGameScene::touchBegan(engine::Touch* touch) {
 }
 
 void WordGameScene::touchMoved(engine::Touch* touch) {
-    if (!selecting || gameEnded) return;
+    if (!isSelectingTouch(touch) || gameEnded) return;
     const Grid grid = gridForTouch(touch);
     if (!isValidNewGrid(grid)) return;
     endGrid = grid;
@@ -442,17 +444,21 @@ void WordGameScene::dropSelection() {
     selectedLabel->setString("");
 }
 
-void WordGameScene::touchEnded(engine::Touch*) {
-    if (!selecting) return;
+bool WordGameScene::isSelectingTouch(const engine::Touch* touch) const {
+    return selecting && touch->getID() == selectingTouch;
+}
+
+void WordGameScene::touchEnded(engine::Touch* touch) {
+    if (!isSelectingTouch(touch)) return;
     selecting = false;
     if (gameEnded) return;
     checkAnswer();
     moveLine->clear();
 }
 
-void WordGameScene::touchCancelled(engine::Touch*) {
+void WordGameScene::touchCancelled(engine::Touch* touch) {
     // A cancelled touch (the system took it) is not a finished selection.
-    dropSelection();
+    if (isSelectingTouch(touch)) dropSelection();
 }
 
 // ---- Answers -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // when the board is finished or the blitz clock runs out.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -149,6 +150,7 @@ private:
     void addTitleItems(engine::Node* titleBar);
 
     Grid gridForTouch(engine::Touch* touch) const;
+    bool isSelectingTouch(const engine::Touch* touch) const;
     void showSelection();
     void dropSelection();
     void markFound(int questionIndex);
@@ -182,6 +184,7 @@ private:
     // Set while a touch that began on a grid cell is down: only such a touch moves the
     // selection or is checked when it ends.
     bool selecting = false;
+    intptr_t selectingTouch = 0;  // the id of the touch that makes the selection
     bool gameEnded = false;
     bool resultShown = false;
     std::unique_ptr<FixedLetters> fixedLetters;

@@ -148,6 +148,27 @@ TEST_F(WordGameSceneTest, WordsAreFoundWhicheverWayTheyAreDragged) {
     EXPECT_FALSE(scene->isGameOver());
 }
 
+TEST_F(WordGameSceneTest, ASecondFingerDuringADragLeavesTheSelectionToTheFirst) {
+    ASSERT_NE(start(), nullptr);
+    // The first finger is the fixture's; the second goes down on another word's cell.
+    const intptr_t second = 42;
+    const engine::Vec2 other = scene->getPos(kEmuStart);
+    const engine::Vec2 elsewhere = scene->getPos(kEmuEnd);
+    touchDown(kCatStart);
+    touchMove(Grid(8, 1));
+    view.handleTouchBegin(second, other.x, kFrameHeight - other.y);
+    EXPECT_EQ(selectedText(), "CA") << "the selection is not dropped";
+    touchMove(kCatEnd);
+    view.handleTouchMove(second, elsewhere.x, kFrameHeight - elsewhere.y);
+    EXPECT_EQ(selectedText(), "CAT") << "the second finger does not move the selection";
+    view.handleTouchEnd(second, elsewhere.x, kFrameHeight - elsewhere.y);
+    EXPECT_EQ(scene->getFoundCount(), 0) << "lifting the second finger checks nothing";
+    touchUp(kCatEnd);
+    EXPECT_EQ(scene->getFoundCount(), 1);
+    EXPECT_TRUE(scene->getQuestions()[0].found);
+    EXPECT_EQ(takeSounds(), (Sounds{"move_chip", "fx-win"}));
+}
+
 TEST_F(WordGameSceneTest, TheSameLettersElsewhereCountWhereTheyWereDragged) {
     ASSERT_NE(start(), nullptr);
     dragLine(Grid(3, 3), Grid(3, 5));  // "TAC" on row 3
