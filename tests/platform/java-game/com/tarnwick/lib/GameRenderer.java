@@ -1,0 +1,23 @@
+// The natives of the game library a host's renderer, view and activity call; the library
+// is loaded from the path in the "wordsearch.library" property, as a host would load it
+// with System.loadLibrary("wordsearch"). Every native is called on the GL thread.
+package com.tarnwick.lib;
+
+public final class GameRenderer {
+    static {
+        System.load(System.getProperty("wordsearch.library"));
+    }
+
+    private GameRenderer() {}
+
+    public static native void nativeInit(int width, int height);
+    public static native void nativeOnSurfaceChanged(int width, int height);
+    public static native boolean nativeRender();
+    public static native void nativeTouchesBegin(int id, float x, float y);
+    public static native void nativeTouchesEnd(int id, float x, float y);
+    public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+    public static native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+    public static native boolean nativeKeyBack();
+    public static native void nativeOnPause();
+    public static native void nativeOnResume();
+}

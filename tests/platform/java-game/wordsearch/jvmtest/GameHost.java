@@ -1,0 +1,210 @@
+// A host as an Android activity and its GL view are, without the Android SDK: one render
+// thread that owns the GL context and makes every call into the game library (as a
+// GLSurfaceView's thread does, the view's input posted to it), a surface of a size in
+// pixels inside that context, frames on request, and the player's touches and back key
+// given as MotionEvent and onKeyDown give them.
+package wordsearch.jvmtest;
+
+import com.tarnwick.lib.GameRenderer;
+import java.awt.image.BufferedImage;
+import java.io.File;
+import java.io.IOException;
+import java.util.concurrent.Callable;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import javax.imageio.ImageIO;
+
+final class GameHost {
+    // The context is made this many pixels square, so the surface can turn in it.
+    private static final int CONTEXT_SIDE = 1280;
+
+    private final ExecutorService glThread =
+            Executors.newSingleThreadExecutor(task -> new Thread(task, "GLThread"));
+    private int width;
+    private int height;
+
+    <T> T onGlThread(Callable<T> call) {
+        try {
+            return glThread.submit(call).get();
+        } catch (ExecutionException e) {
+            throw new AssertionError("the GL thread failed", e.getCause());
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new AssertionError("interrupted", e);
+        }
+    }
+
+    void onGlThread(Runnable run) {
+        onGlThread(() -> {
+            run.run();
+            return null;
+        });
+    }
+
+    int width() {
+        return width;
+    }
+
+    int height() {
+        return height;
+    }
+
+    // The surface exists: a context is made current and the renderer's callbacks run as
+    // GLSurfaceView runs them for a new context (onSurfaceCreated, onSurfaceChanged).
+    void start(int surfaceWidth, int surfaceHeight) {
+        width = surfaceWidth;
+        height = surfaceHeight;
+        onGlThread(() -> {
+            if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
+                throw new AssertionError("no GL context on the render thread");
+            }
+            GameRenderer.nativeInit(width, height);
+            GameRenderer.nativeOnSurfaceChanged(width, height);
+        });
+        settle();
+    }
+
+    void stop() {
+        onGlThread(TestNatives::closeContext);
+        glThread.shutdown();
+    }
+
+    // The context and everything in it is lost; a new one is made and the renderer is
+    // initialised again, as after an activity came back without its context.
+    void loseContext() {
+        onGlThread(() -> {
+            if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
+                throw new AssertionError("no new GL context");
+            }
+            GameRenderer.nativeInit(width, height);
+            GameRenderer.nativeOnSurfaceChanged(width, height);
+        });
+    }
+
+    void resize(int surfaceWidth, int surfaceHeight) {
+        if (surfaceWidth > CONTEXT_SIDE || surfaceHeight > CONTEXT_SIDE) {
+            throw new IllegalArgumentException("the surface must fit the context");
+        }
+        width = surfaceWidth;
+        height = surfaceHeight;
+        onGlThread(() -> GameRenderer.nativeOnSurfaceChanged(width, height));
+    }
+
+    boolean frame() {
+        return onGlThread(GameRenderer::nativeRender);
+    }
+
+    // Frames until one is not drawn (nothing moves any more), a few milliseconds apart
+    // so animations on the game's clock can end; at most two seconds of them.
+    void settle() {
+        for (int i = 0; i < 200; ++i) {
+            if (!frame() && i > 0) return;
+            sleep(10);
+        }
+    }
+
+    void pause() {
+        onGlThread(GameRenderer::nativeOnPause);
+    }
+
+    void resume() {
+        onGlThread(GameRenderer::nativeOnResume);
+    }
+
+    boolean back() {
+        boolean taken = onGlThread(GameRenderer::nativeKeyBack);
+        settle();
+        return taken;
+    }
+
+    // ---- Fingers, as MotionEvent reports them -----------------------------------------
+
+    void down(int id, float x, float y) {
+        onGlThread(() -> GameRenderer.nativeTouchesBegin(id, x, y));
+    }
+
+    void up(int id, float x, float y) {
+        onGlThread(() -> GameRenderer.nativeTouchesEnd(id, x, y));
+    }
+
+    // ACTION_MOVE with every pointer that is down: ids[i] is at (xs[i], ys[i]).
+    void move(int[] ids, float[] xs, float[] ys) {
+        onGlThread(() -> GameRenderer.nativeTouchesMove(ids, xs, ys));
+        frame();
+    }
+
+    void cancel(int[] ids, float[] xs, float[] ys) {
+        onGlThread(() -> GameRenderer.nativeTouchesCancel(ids, xs, ys));
+    }
+
+    void tap(float[] at) {
+        down(0, at[0], at[1]);
+        frame();
+        up(0, at[0], at[1]);
+        settle();
+    }
+
+    // One finger from one point to another in steps, a frame after each move.
+    void drag(float[] from, float[] to, int steps) {
+        down(0, from[0], from[1]);
+        frame();
+        for (int i = 1; i <= steps; ++i) {
+            float t = (float) i / steps;
+            move(new int[] {0}, new float[] {from[0] + (to[0] - from[0]) * t},
+                    new float[] {from[1] + (to[1] - from[1]) * t});
+        }
+        up(0, to[0], to[1]);
+        settle();
+    }
+
+    // ---- What is on the screen ------------------------------------------------------
+
+    String screen() {
+        return onGlThread(TestNatives::screen);
+    }
+
+    float[] find(String captionOrPicture) {
+        float[] at = onGlThread(() -> TestNatives.find(captionOrPicture));
+        if (at == null) {
+            throw new AssertionError("\"" + captionOrPicture + "\" is not on " + screen());
+        }
+        return at;
+    }
+
+    Board board() {
+        return Board.parse(onGlThread(TestNatives::board));
+    }
+
+    String offSurface() {
+        return onGlThread(() -> TestNatives.offSurface(width, height));
+    }
+
+    // The picture on the surface now, top row first, 0xRRGGBB each.
+    int[] pixels() {
+        return onGlThread(() -> TestNatives.readPixels(width, height));
+    }
+
+    // Keeps the picture on the surface as NAME.png in the folder the "wordsearch.shots"
+    // property names, when it names one, so a person can look at what the session saw.
+    void shot(String name) {
+        String folder = System.getProperty("wordsearch.shots", "");
+        if (folder.isEmpty()) return;
+        int[] rgb = pixels();
+        BufferedImage image = new BufferedImage(width, height, BufferedImage.TYPE_INT_RGB);
+        image.setRGB(0, 0, width, height, rgb, 0, width);
+        try {
+            ImageIO.write(image, "png", new File(folder, name + ".png"));
+        } catch (IOException e) {
+            throw new AssertionError("cannot keep the picture " + name, e);
+        }
+    }
+
+    static void sleep(long millis) {
+        try {
+            Thread.sleep(millis);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+        }
+    }
+}

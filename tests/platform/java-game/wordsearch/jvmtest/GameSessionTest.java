@@ -1,0 +1,200 @@
+// The game played in a real JVM through the library's natives only, one session per
+// method, each run in a fresh VM by the native test program: a host starts the renderer
+// on its GL thread, plays the screens by touches and the back key as a player would,
+// pauses, turns the surface, loses its context; what it sees is read back through the
+// test natives and the sounds through its own SoundBridge. A failure throws.
+package wordsearch.jvmtest;
+
+import com.tarnwick.lib.AssetReader;
+import com.tarnwick.lib.SoundBridge;
+import java.io.File;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+
+public final class GameSessionTest {
+    private static final String PAUSE_BUTTON = "common/play/wordsearch_play_pause.png";
+    private static final String CATEGORY = "Animals";
+
+    private GameSessionTest() {}
+
+    private static void check(boolean condition, String what) {
+        if (!condition) throw new AssertionError(what);
+    }
+
+    private static void expectScreen(GameHost host, String expected) {
+        String shown = host.screen();
+        check(shown.equals(expected), "expected the " + expected + " screen, shown: " + shown);
+    }
+
+    private static GameHost launch(int width, int height) {
+        GameHost host = new GameHost();
+        host.start(width, height);
+        expectScreen(host, "lobby 1");
+        return host;
+    }
+
+    private static void openPuzzle(GameHost host) {
+        host.tap(host.find("START GAME"));
+        expectScreen(host, "band 1");
+        host.tap(host.find(CATEGORY));
+        expectScreen(host, "play 1");
+    }
+
+    private static void findWord(GameHost host, Board board, String word) {
+        int[][] ends = board.locate(word);
+        host.drag(board.cell(ends[0][0], ends[0][1]), board.cell(ends[1][0], ends[1][1]), 8);
+    }
+
+    // The effects played since the last take, as the paths SoundBridge was given.
+    private static List<String> effectsPlayed() {
+        List<String> paths = new ArrayList<>();
+        for (String call : SoundBridge.take()) {
+            String[] f = call.split(" ");
+            if (f[0].equals("playEffect")) paths.add(f[2]);
+        }
+        return paths;
+    }
+
+    public static void playsAPuzzleToTheResult() {
+        GameHost host = launch(720, 1280);
+        List<String> launchCalls = SoundBridge.take();
+        check(launchCalls.contains("preloadEffect audio_ogg/btn-click.ogg")
+                        && launchCalls.contains("preloadEffect audio_ogg/win-short_6.ogg"),
+                "the launch preloads the effects: " + launchCalls);
+        check(AssetReader.reads() > 0, "the packaged files come through the asset reader");
+
+        openPuzzle(host);
+        Board board = host.board();
+        List<String> expected = new ArrayList<>(
+                Arrays.asList("audio_ogg/btn-click.ogg", "audio_ogg/btn-click.ogg"));
+        for (int i = 0; i < board.words.size(); ++i) {
+            findWord(host, board, board.words.get(i));
+            if (i + 1 < board.words.size()) {
+                Board now = host.board();
+                check(now.foundCount() == i + 1, board.words.get(i) + " is found: " + now.found);
+            }
+            expected.add("audio_ogg/move_chip.ogg");
+            expected.add("audio_ogg/fx-win.ogg");
+        }
+        expected.add("audio_ogg/win-short_6.ogg");
+        expectScreen(host, "result 1");
+        host.shot("result");
+        check(host.find("Congratulations") != null, "the result tells of the win");
+        List<String> played = effectsPlayed();
+        check(played.equals(expected), "the sounds played: " + played + ", expected " + expected);
+        File records = new File(System.getProperty("wordsearch.data"), "data.db");
+        check(records.isFile(), "the result is stored in the host's writable directory");
+        host.stop();
+    }
+
+    public static void theBackKeyTakesEachScreenBackOneStep() {
+        GameHost host = launch(720, 1280);
+        check(!host.back(), "the lobby leaves the back key to the host");
+        expectScreen(host, "lobby 1");
+        host.tap(host.find("START GAME"));
+        check(host.back(), "the band takes the back key");
+        expectScreen(host, "lobby 1");
+        openPuzzle(host);
+        String letters = host.board().rows.toString();
+        check(host.back(), "play takes the back key");
+        expectScreen(host, "pause 2");
+        check(host.back(), "the pause takes the back key");
+        expectScreen(host, "play 1");
+        check(host.board().rows.toString().equals(letters), "the same game resumes");
+        host.tap(host.find(PAUSE_BUTTON));
+        expectScreen(host, "pause 2");
+        host.tap(host.find("Setting"));
+        expectScreen(host, "settings 3");
+        check(host.back(), "the settings take the back key");
+        expectScreen(host, "pause 2");
+        host.stop();
+    }
+
+    public static void pauseStopsTheFramesAndResumeRestartsThem() {
+        GameHost host = launch(720, 1280);
+        openPuzzle(host);
+        String letters = host.board().rows.toString();
+        host.pause();
+        float[] start = host.board().cell(0, 0);
+        host.down(0, start[0], start[1]);
+        check(!host.frame(), "no frame is drawn in the background");
+        host.cancel(new int[] {0}, new float[] {start[0]}, new float[] {start[1]});
+        host.resume();
+        check(host.frame(), "the first frame after the return is drawn");
+        host.settle();
+        expectScreen(host, "play 1");
+        check(host.board().rows.toString().equals(letters), "the game is the one left");
+        host.stop();
+    }
+
+    public static void theScreenStaysWholeAsTheSurfaceTurns() {
+        GameHost host = launch(720, 1280);
+        check(host.offSurface().isEmpty(), "the lobby is whole: " + host.offSurface());
+        host.resize(1280, 720);
+        check(host.frame(), "the turned surface is drawn at once");
+        host.shot("lobby-turned");
+        check(host.offSurface().isEmpty(), "the turned lobby is whole: " + host.offSurface());
+        host.tap(host.find("START GAME"));
+        expectScreen(host, "band 1");
+        check(host.offSurface().isEmpty(), "the band made on its side is whole: " + host.offSurface());
+        host.shot("band-on-its-side");
+        host.resize(720, 1280);
+        check(host.frame(), "the surface turned back is drawn at once");
+        check(host.offSurface().isEmpty(), "the band turned back is whole: " + host.offSurface());
+        host.shot("band-turned-back");
+        host.tap(host.find(CATEGORY));
+        expectScreen(host, "play 1");
+        host.resize(1280, 720);
+        host.frame();
+        check(host.offSurface().isEmpty(), "the turned puzzle is whole: " + host.offSurface());
+        Board board = host.board();
+        findWord(host, board, board.words.get(0));
+        check(host.board().found.get(0), "a word is found on the turned surface");
+        host.shot("puzzle-turned");
+        host.resize(720, 1280);
+        host.frame();
+        check(host.offSurface().isEmpty(), "the puzzle turned back is whole: " + host.offSurface());
+        host.stop();
+    }
+
+    public static void aLostContextIsRebuiltPixelForPixel() {
+        GameHost host = launch(720, 1280);
+        int[] before = host.pixels();
+        host.shot("lobby-before-lost-context");
+        host.loseContext();
+        check(host.frame(), "the new context gets a frame at once");
+        int[] after = host.pixels();
+        host.shot("lobby-after-lost-context");
+        int differing = 0;
+        for (int i = 0; i < before.length; ++i) differing += before[i] != after[i] ? 1 : 0;
+        check(differing == 0, differing + " pixels differ after the context was rebuilt");
+        host.stop();
+    }
+
+    public static void aSecondFingerDuringADragKeepsTheSelection() {
+        GameHost host = launch(720, 1280);
+        openPuzzle(host);
+        Board board = host.board();
+        int[][] word = board.locate(board.words.get(0));
+        int[][] other = board.locate(board.words.get(1));
+        float[] from = board.cell(word[0][0], word[0][1]);
+        float[] to = board.cell(word[1][0], word[1][1]);
+        float[] elsewhere = board.cell(other[0][0], other[0][1]);
+        host.down(0, from[0], from[1]);
+        host.frame();
+        host.down(1, elsewhere[0], elsewhere[1]);
+        host.frame();
+        host.move(new int[] {0, 1}, new float[] {to[0], elsewhere[0] + 5},
+                new float[] {to[1], elsewhere[1] + 5});
+        host.up(1, elsewhere[0] + 5, elsewhere[1] + 5);
+        host.frame();
+        check(host.board().foundCount() == 0, "lifting the second finger finds nothing");
+        host.up(0, to[0], to[1]);
+        host.settle();
+        Board after = host.board();
+        check(after.found.get(0) && after.foundCount() == 1,
+                "the first finger's word is found: " + after.found);
+        host.stop();
+    }
+}

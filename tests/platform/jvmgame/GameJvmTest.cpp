@@ -1,0 +1,105 @@
+// Starts a real JVM under -Xcheck:jni with the Java game host on its class path and runs
+// one of its sessions (wordsearch.jvmtest.GameSessionTest) per test. The host loads the
+// test's copy of the game library (the shipped natives plus the test natives) and drives
+// it only through its natives; this program calls nothing of the library itself. Each
+// session gets a fresh writable directory and a fonts folder of its own.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr const char* kFontSource = "/usr/share/fonts/truetype/liberation2/";
+
+// Where the sessions keep their pictures: the folder WORDSEARCH_JVM_SHOTS names, or none.
+std::string shotsFolder() {
+    const char* folder = std::getenv("WORDSEARCH_JVM_SHOTS");
+    return folder ? folder : "";
+}
+
+class GameJvmTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(data_.path().empty());
+        std::filesystem::create_directories(fonts_ / "fonts");
+        for (const char* face : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                                 "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
+            std::filesystem::create_symlink(std::string(kFontSource) + face,
+                                            fonts_ / (std::string("fonts/") + face));
+        }
+        const std::vector<std::string> options = {
+            std::string("-Djava.class.path=") + WORDSEARCH_GAME_HOST_JAR,
+            std::string("-Dwordsearch.library=") + WORDSEARCH_TEST_LIBRARY,
+            std::string("-Dwordsearch.assets=") + WORDSEARCH_ASSETS_ZIP,
+            "-Dwordsearch.data=" + data_.path(),
+            "-Dwordsearch.fonts=" + (fonts_ / "fonts"),
+            std::string("-Dwordsearch.shots=") + shotsFolder(),
+            "-Djava.awt.headless=true",
+            "-Xcheck:jni",
+            "-Xss2m",
+            "-Xmx128m",
+        };
+        std::vector<JavaVMOption> vmOptions;
+        for (const std::string& option : options) {
+            vmOptions.push_back({const_cast<char*>(option.c_str()), nullptr});
+        }
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_6;
+        args.nOptions = static_cast<jint>(vmOptions.size());
+        args.options = vmOptions.data();
+        ASSERT_EQ(JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args), JNI_OK);
+    }
+
+    // Runs the named session; a Java exception is the session's failure.
+    void runSession(const char* name) {
+        jclass sessions = env_->FindClass("wordsearch/jvmtest/GameSessionTest");
+        ASSERT_NE(sessions, nullptr) << "the game host classes are on the class path";
+        jmethodID session = env_->GetStaticMethodID(sessions, name, "()V");
+        ASSERT_NE(session, nullptr) << name;
+        env_->CallStaticVoidMethod(sessions, session);
+        if (env_->ExceptionCheck()) {
+            env_->ExceptionDescribe();
+            ADD_FAILURE() << name << " failed (the Java exception is above)";
+        }
+        env_->DeleteLocalRef(sessions);
+    }
+
+    // The VM stays until the process ends: a JVM cannot be started twice in a process,
+    // and each test runs in a process of its own.
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+    TempDir data_;
+    TempDir fonts_;
+};
+
+TEST_F(GameJvmTest, PlaysAPuzzleToTheResult) {
+    runSession("playsAPuzzleToTheResult");
+}
+
+TEST_F(GameJvmTest, TheBackKeyTakesEachScreenBackOneStep) {
+    runSession("theBackKeyTakesEachScreenBackOneStep");
+}
+
+TEST_F(GameJvmTest, PauseStopsTheFramesAndResumeRestartsThem) {
+    runSession("pauseStopsTheFramesAndResumeRestartsThem");
+}
+
+TEST_F(GameJvmTest, TheScreenStaysWholeAsTheSurfaceTurns) {
+    runSession("theScreenStaysWholeAsTheSurfaceTurns");
+}
+
+TEST_F(GameJvmTest, ALostContextIsRebuiltPixelForPixel) {
+    runSession("aLostContextIsRebuiltPixelForPixel");
+}
+
+TEST_F(GameJvmTest, ASecondFingerDuringADragKeepsTheSelection) {
+    runSession("aSecondFingerDuringADragKeepsTheSelection");
+}
+
+}  // namespace

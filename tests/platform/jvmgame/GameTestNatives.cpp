@@ -1,0 +1,232 @@
+// The natives of the JVM game test's wordsearch.jvmtest.TestNatives, built only into the
+// test's copy of the game library: a GL context made current on the calling thread (the
+// Java render thread, as an Android renderer's thread has one), the picture read back,
+// and what the test needs to know of the screen to play it as a player would (which
+// screen runs, where a caption or picture is, the letters of the board and the words
+// asked, drawn nodes that leave the surface). Locations are surface pixels from the top
+// left, as the natives the test drives the game with take them.
+#include <jni.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
+#include "engine/platform/desktop/EglOffscreenContext.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "platform/JniStrings.h"
+#include "puzzle/WordGameScene.h"
+#include "scenes/WordGameFinishedScene.h"
+#include "scenes/WordGameLobby.h"
+#include "scenes/WordGamePausedScene.h"
+#include "scenes/WordGameSelectSubjectScene.h"
+#include "scenes/WordGameSetting.h"
+
+namespace {
+
+std::unique_ptr<engine::EglOffscreenContext> g_context;
+
+engine::Scene* runningScene() {
+    return engine::Director::getInstance()->getRunningScene();
+}
+
+// A point of the running scene's world in surface pixels from the top left.
+engine::Vec2 toSurfacePixels(const engine::Vec2& point) {
+    const engine::Size world = engine::Director::getInstance()->getRunningSceneWorldSize();
+    const engine::GLView* view = engine::GLView::getInstance();
+    const engine::Rect viewport = view->viewPortForWorld(world);
+    const float scale = viewport.size.width / world.width;
+    return engine::Vec2(viewport.origin.x + point.x * scale,
+                        view->getFrameSize().height - (viewport.origin.y + point.y * scale));
+}
+
+engine::Rect worldRect(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->getNodeToWorldTransform().applyToRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() &&
+           text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The first visible label showing the text, or sprite showing a picture whose path ends
+// with it.
+const engine::Node* findShown(const engine::Node* node, const std::string& what) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) {
+        if (label->getString() == what) return node;
+    }
+    if (auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        if (sprite->getTexture() && endsWith(sprite->getTexture()->getPath(), what)) return node;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        if (const engine::Node* hit = findShown(child, what)) return hit;
+    }
+    return nullptr;
+}
+
+bool drawsItself(const engine::Node* node) {
+    return dynamic_cast<const engine::Sprite*>(node) ||
+           dynamic_cast<const engine::LabelTTF*>(node) ||
+           dynamic_cast<const engine::LayerColor*>(node) ||
+           dynamic_cast<const engine::MenuItem*>(node);
+}
+
+// Each visible node that draws and reaches past the surface, one line each. What a
+// clipping node holds is cut to the clip, so only the clip itself is looked at.
+void collectOffSurface(const engine::Node* node, float width, float height, std::string& out) {
+    if (!node->isVisible()) return;
+    if (drawsItself(node)) {
+        const engine::Rect rect = worldRect(node);
+        const engine::Vec2 a = toSurfacePixels(engine::Vec2(rect.getMinX(), rect.getMinY()));
+        const engine::Vec2 b = toSurfacePixels(engine::Vec2(rect.getMaxX(), rect.getMaxY()));
+        constexpr float kSlack = 1.0f;
+        if (a.x < -kSlack || b.x > width + kSlack || b.y < -kSlack || a.y > height + kSlack) {
+            std::ostringstream line;
+            line << node->getDescription() << " from (" << a.x << "," << b.y << ") to (" << b.x
+                 << "," << a.y << ")\n";
+            out += line.str();
+        }
+    }
+    if (dynamic_cast<const engine::ClippingNode*>(node)) return;
+    for (const engine::Node* child : node->getChildren()) {
+        collectOffSurface(child, width, height, out);
+    }
+}
+
+template <class T>
+bool shows(const engine::Scene* scene) {
+    for (const engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<const T*>(child)) return true;
+    }
+    return false;
+}
+
+std::string screenName(const engine::Scene* scene) {
+    if (!scene) return "none";
+    if (shows<WordGameLobby>(scene)) return "lobby";
+    if (shows<WordGameSelectSubjectScene>(scene)) return "band";
+    if (shows<WordGameScene>(scene)) return "play";
+    if (shows<WordGamePausedScene>(scene)) return "pause";
+    if (shows<WordGameFinishedScene>(scene)) return "result";
+    if (shows<WordGameSetting>(scene)) return "settings";
+    return "other";
+}
+
+const WordGameScene* playScene() {
+    engine::Scene* scene = runningScene();
+    if (!scene) return nullptr;
+    for (const engine::Node* child : scene->getChildren()) {
+        if (auto* play = dynamic_cast<const WordGameScene*>(child)) return play;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_wordsearch_jvmtest_TestNatives_openContext(JNIEnv*, jclass,
+                                                                           jint width,
+                                                                           jint height) {
+    // The old context and every GL object in it go first, as when a phone loses it.
+    g_context.reset();
+    std::string error;
+    g_context = engine::EglOffscreenContext::create(width, height, &error);
+    if (!g_context) std::fprintf(stderr, "no GL context: %s\n", error.c_str());
+    return g_context ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_closeContext(JNIEnv*, jclass) {
+    g_context.reset();
+}
+
+// The pixels of the surface's width x height, top row first, each 0xRRGGBB.
+JNIEXPORT jintArray JNICALL Java_wordsearch_jvmtest_TestNatives_readPixels(JNIEnv* env, jclass,
+                                                                           jint width,
+                                                                           jint height) {
+    engine::Image image;
+    if (!engine::FrameCapture::readPixels(0, 0, width, height, &image)) return nullptr;
+    std::vector<jint> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const uint8_t* p = &image.rgba[i * 4];
+        pixels[i] = static_cast<jint>((uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]);
+    }
+    jintArray array = env->NewIntArray(static_cast<jsize>(pixels.size()));
+    if (array) env->SetIntArrayRegion(array, 0, static_cast<jsize>(pixels.size()), pixels.data());
+    return array;
+}
+
+// "lobby", "band", "play", "pause", "result", "settings" (or "other", "none"), a space and
+// the depth of the scene stack.
+JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_screen(JNIEnv* env, jclass) {
+    const std::string text = screenName(runningScene()) + " " +
+                             std::to_string(engine::Director::getInstance()->getSceneStackSize());
+    return jni_strings::toJava(env, text);
+}
+
+// The centre of the caption or picture on the running screen, {x, y}; null when none
+// shows.
+JNIEXPORT jfloatArray JNICALL Java_wordsearch_jvmtest_TestNatives_find(JNIEnv* env, jclass,
+                                                                       jstring what) {
+    engine::Scene* scene = runningScene();
+    const engine::Node* node = scene ? findShown(scene, jni_strings::fromJava(env, what)) : nullptr;
+    if (!node) return nullptr;
+    const engine::Rect rect = worldRect(node);
+    const engine::Vec2 centre = toSurfacePixels(engine::Vec2(rect.getMidX(), rect.getMidY()));
+    const jfloat xy[2] = {centre.x, centre.y};
+    jfloatArray array = env->NewFloatArray(2);
+    if (array) env->SetFloatArrayRegion(array, 0, 2, xy);
+    return array;
+}
+
+// The board of the running play screen, one item a line: "cells ROWS COLUMNS X Y DX DY"
+// (the centre of the top-left cell and the step to the next column and the next row
+// down), the rows of letters top first as "row LETTERS", then "word TEXT FOUND" for each
+// word asked (FOUND 0 or 1). "" when no play screen runs.
+JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_board(JNIEnv* env, jclass) {
+    const WordGameScene* play = playScene();
+    if (!play) return jni_strings::toJava(env, "");
+    const int rows = play->getRows();
+    const int columns = play->getColumns();
+    const engine::Vec2 topLeft = toSurfacePixels(play->getPos(Grid(rows - 1, 0)));
+    const engine::Vec2 next = toSurfacePixels(play->getPos(Grid(rows - 2, 1)));
+    std::ostringstream out;
+    out << "cells " << rows << " " << columns << " " << topLeft.x << " " << topLeft.y << " "
+        << next.x - topLeft.x << " " << next.y - topLeft.y << "\n";
+    for (int row = rows - 1; row >= 0; --row) {
+        out << "row ";
+        for (int col = 0; col < columns; ++col) out << play->letterAt(Grid(row, col));
+        out << "\n";
+    }
+    for (const Question& question : play->getQuestions()) {
+        out << "word " << question.text << " " << (question.found ? 1 : 0) << "\n";
+    }
+    return jni_strings::toJava(env, out.str());
+}
+
+// The drawn nodes of the running screen that reach past a surface of this size, one a
+// line; "" when the screen is whole on the surface.
+JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_offSurface(JNIEnv* env, jclass,
+                                                                         jint width, jint height) {
+    std::string out;
+    if (engine::Scene* scene = runningScene()) {
+        collectOffSurface(scene, static_cast<float>(width), static_cast<float>(height), out);
+    }
+    return jni_strings::toJava(env, out);
+}
+
+}  // extern "C"
