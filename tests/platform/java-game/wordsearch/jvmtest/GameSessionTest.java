@@ -62,6 +62,8 @@ public final class GameSessionTest {
         check(launchCalls.contains("preloadEffect audio_ogg/btn-click.ogg")
                         && launchCalls.contains("preloadEffect audio_ogg/win-short_6.ogg"),
                 "the launch preloads the effects: " + launchCalls);
+        check(launchCalls.contains("setEffectsVolume 1.0"),
+                "the launch applies the stored sound choice: " + launchCalls);
         check(AssetReader.reads() > 0, "the packaged files come through the asset reader");
 
         openPuzzle(host);
