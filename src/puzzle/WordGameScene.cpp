@@ -312,7 +312,9 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     clock->setPosition(Vec2(menu->getPosition().x + itemWidth * 0.5f + 60, menu->getPosition().y));
     titleBar->addChild(clock);
 
-    timeLabel = LabelTTF::create("00:00", kPlainFont, 32);
+    // The clock as it stands now (the blitz game's starting time, or zero), so the label
+    // never shows another time before the first tick.
+    timeLabel = LabelTTF::create(GameConfigs::getInstance()->getFormatGameTime(), kPlainFont, 32);
     timeLabel->setAnchorPoint(Vec2(0, 0.5f));
     timeLabel->setPosition(Vec2(clock->getPosition().x + clock->getContentSize().width - 5, 30));
     titleBar->addChild(timeLabel);

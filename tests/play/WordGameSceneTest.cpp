@@ -285,7 +285,7 @@ TEST_F(WordGameSceneTest, TheLastWordEndsTheGameWithTheWinSoundAndStoresTheTime)
 TEST_F(WordGameSceneTest, TheBlitzClockRunningOutEndsTheGameWithTheLoseSound) {
     GameConfigs::getInstance()->addGameType();
     ASSERT_NE(start(), nullptr);
-    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:00");  // shown at the first tick
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "01:00");
     advance(59);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:01");
     EXPECT_FALSE(scene->isGameOver());
@@ -296,6 +296,34 @@ TEST_F(WordGameSceneTest, TheBlitzClockRunningOutEndsTheGameWithTheLoseSound) {
     EXPECT_EQ(takeSounds(), (Sounds{"fx-lose"}));
     EXPECT_EQ(records->getGameData(3, 3), GameData(1.25f, 60.0f));  // blitz easy
 }
+
+// The clock label's first text is what the clock shows before its first tick, and its
+// first tick takes one second off (blitz) or adds one (classical).
+struct ClockStart {
+    bool blitz;
+    const char* first;
+    const char* afterOneSecond;
+};
+
+class ClockStartTest : public WordGameSceneTest, public testing::WithParamInterface<ClockStart> {};
+
+TEST_P(ClockStartTest, TheClockLabelStartsWithTheGamesStartingTime) {
+    const ClockStart c = GetParam();
+    if (c.blitz) GameConfigs::getInstance()->addGameType();
+    ASSERT_NE(start(), nullptr);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), c.first);
+    frame();  // drawn at once, before any tick
+    EXPECT_EQ(scene->getTimeLabel()->getString(), c.first);
+    advance(1);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), c.afterOneSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGameTypes, ClockStartTest,
+                         testing::Values(ClockStart{false, "00:00", "00:01"},
+                                         ClockStart{true, "01:00", "00:59"}),
+                         [](const testing::TestParamInfo<ClockStart>& info) {
+                             return std::string(info.param.blitz ? "Blitz" : "Classical");
+                         });
 
 TEST_F(WordGameSceneTest, CoveringTheScenePausesTheClockAndDropsTheDragInProgress) {
     ASSERT_NE(start(), nullptr);
