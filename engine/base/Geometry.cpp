@@ -5,6 +5,12 @@
 
 namespace engine {
 
+Rect Rect::grownToAtLeast(const Size& minimum) const {
+    const float width = std::max(size.width, minimum.width);
+    const float height = std::max(size.height, minimum.height);
+    return Rect(getMidX() - width / 2.0f, getMidY() - height / 2.0f, width, height);
+}
+
 Rect Rect::unionWithRect(const Rect& o) const {
     const float minX = std::min(getMinX(), o.getMinX());
     const float minY = std::min(getMinY(), o.getMinY());

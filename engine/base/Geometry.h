@@ -108,6 +108,9 @@ struct Rect {
     }
     // The smallest rectangle holding both.
     Rect unionWithRect(const Rect& o) const;
+    // This rectangle grown about its centre to at least the given size on each axis (a
+    // side already as long stays as it is).
+    Rect grownToAtLeast(const Size& minimum) const;
     bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
     bool operator!=(const Rect& o) const { return !(*this == o); }
     bool equals(const Rect& o) const { return *this == o; }

@@ -218,10 +218,13 @@ void ControlSwitch::sendValueChanged() {
 
 // ---- Touch -------------------------------------------------------------------------------
 
-bool ControlSwitch::isTouchInside(Touch* touch) const {
-    const Vec2 local = convertToNodeSpace(touch->getLocation());
+Rect ControlSwitch::touchRect() const {
     const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height).containsPoint(local);
+    return Rect(0, 0, size.width, size.height).grownToAtLeast(minimumTouchSize_);
+}
+
+bool ControlSwitch::isTouchInside(Touch* touch) const {
+    return touchRect().containsPoint(convertToNodeSpace(touch->getLocation()));
 }
 
 bool ControlSwitch::touchBegan(Touch* touch) {

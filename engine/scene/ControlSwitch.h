@@ -69,6 +69,11 @@ public:
     // thumb width / 2 (on).
     float getSliderX() const { return sliderX_; }
 
+    // The area that takes touches, in the switch's own space: its mask's rectangle grown
+    // about its centre to the minimum touch size when that is larger.
+    Rect touchRect() const;
+    void setMinimumTouchSize(const Size& size) { minimumTouchSize_ = size; }
+
     bool touchBegan(Touch* touch) override;
     void touchMoved(Touch* touch) override;
     void touchEnded(Touch* touch) override;
@@ -111,6 +116,7 @@ private:
     RefPtr<LabelTTF> offLabel_;
     bool on_ = true;
     bool enabled_ = true;
+    Size minimumTouchSize_;
     float sliderX_ = 0.0f;
     float animationTarget_ = 0.0f;
     bool animating_ = false;

@@ -53,9 +53,7 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
-        const Vec2 local = item->convertToNodeSpace(location);
-        const Size& size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
+        if (item->touchRect().containsPoint(item->convertToNodeSpace(location))) return item;
     }
     return nullptr;
 }

@@ -66,6 +66,11 @@ Rect MenuItem::rect() const {
     return Rect(getPositionX() - anchor.x, getPositionY() - anchor.y, size.width, size.height);
 }
 
+Rect MenuItem::touchRect() const {
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height).grownToAtLeast(minimumTouchSize_);
+}
+
 // ---- MenuItemSprite --------------------------------------------------------------------
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,

@@ -40,8 +40,14 @@ public:
     virtual void setEnabled(bool enabled);
     bool isEnabled() const { return enabled_; }
 
-    // The item's rectangle in its parent's space (the menu's), for hit tests.
+    // The item's rectangle in its parent's space (the menu's).
     Rect rect() const;
+    // The area that takes touches, in the item's own space: its rectangle, grown about its
+    // centre to the minimum touch size when that is larger, so a small picture is still a
+    // target a thumb can hit while it looks the same.
+    Rect touchRect() const;
+    void setMinimumTouchSize(const Size& size) { minimumTouchSize_ = size; }
+    const Size& getMinimumTouchSize() const { return minimumTouchSize_; }
 
     std::string getDescription() const override { return "MenuItem"; }
 
@@ -55,6 +61,7 @@ private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;
+    Size minimumTouchSize_;
 };
 
 class MenuItemSprite : public MenuItem {

@@ -121,15 +121,14 @@ bool WordGameScene::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    initGrid();
+    // Laid out for the world as it is now: a later size change builds the scene again.
+    const PlayLayout layout =
+        PlayLayout::forWorld(engine::Director::getInstance()->getWinSize(),
+                             GameConfigs::getInstance()->getCurrentGameMode().questionCount);
+    initGrid(layout);
     initTitleLayer();
+    addColourAreas(layout);
     return true;
-}
-
-float WordGameScene::contentHeight(float worldWidth, int questionCount) {
-    const int rowsOfWords = (std::max(questionCount, 0) + kQuestionsPerRow - 1) / kQuestionsPerRow;
-    return kTitleBarHeight + kSelectionBandHeight + worldWidth + kQuestionListLeadIn +
-           rowsOfWords * kQuestionRowPitch;
 }
 
 Color4B WordGameScene::getTitleColor(int subjectId) {
@@ -142,10 +141,8 @@ Color4F WordGameScene::getLineColor(int index) {
 
 // ---- Building the puzzle -------------------------------------------------------------
 
-void WordGameScene::initGrid() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    gridRect = engine::Rect(0, win.height - kTitleBarHeight - kSelectionBandHeight - win.width,
-                            win.width, win.width);
+void WordGameScene::initGrid(const PlayLayout& layout) {
+    gridRect = layout.grid;
     const GameModeItem mode = GameConfigs::getInstance()->getCurrentGameMode();
     rows = mode.rows;
     columns = mode.columns;
@@ -154,11 +151,13 @@ void WordGameScene::initGrid() {
 
     initData();
     initWordSearch();
-    initLetterLabels(mode.fontSize);
-    initQuestionLabels();
+    // A grid larger than the standing one has larger cells, and letters to match.
+    initLetterLabels(mode.fontSize *
+                     std::max(1.0f, gridRect.size.height / PlayLayout::kStandingGridSide));
+    initQuestionLabels(layout);
 
     selectedLabel = LabelTTF::create("", kBoldFont, 30);
-    selectedLabel->setPosition(Vec2(win.width * 0.5f, win.height - kTitleBarHeight - 20));
+    selectedLabel->setPosition(layout.selectionText);
     selectedLabel->setColor(Color3B(255, 0, 0));
     addChild(selectedLabel, 100);
     prepareGlyphs();
@@ -247,17 +246,19 @@ void WordGameScene::initLetterLabels(float fontSize) {
     }
 }
 
-void WordGameScene::initQuestionLabels() {
-    const float third = gridRect.size.width / kQuestionsPerRow;
+void WordGameScene::initQuestionLabels(const PlayLayout& layout) {
     const std::vector<Question>& questions = board.questions();
+    // The layout has a place for each word the difficulty asks for; a fixed puzzle may
+    // list another number of words, which get places of their own in the same rule.
+    const PlayLayout places =
+        layout.wordCentres.size() == questions.size()
+            ? layout
+            : PlayLayout::forWorld(engine::Director::getInstance()->getWinSize(),
+                                   static_cast<int>(questions.size()));
     for (size_t i = 0; i < questions.size(); ++i) {
-        const int column = static_cast<int>(i % kQuestionsPerRow);
-        const int line = static_cast<int>(i / kQuestionsPerRow);
         LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, 24);
         label->setColor(Color3B::BLACK);
-        label->setPosition(
-            Vec2(column * third + third * 0.5f,
-                 gridRect.origin.y - kQuestionListLeadIn - line * kQuestionRowPitch));
+        label->setPosition(places.wordCentres[i]);
         addChild(label, 1, kQuestionTagBase + static_cast<int>(i));
     }
 }
@@ -268,27 +269,27 @@ void WordGameScene::initTitleLayer() {
     const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
     highlightColour = Color4F(title);
     highlightColour.a = 0.5f;
-    addColourAreas();
 }
 
-void WordGameScene::addColourAreas() {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
+// The title bar across the top; the band colour under it, down to the grid's top edge
+// (the selection band and, in a taller world, the space above it) and from there to the
+// bottom (the word list, under or beside the grid); then the white grid over the latter.
+void WordGameScene::addColourAreas(const PlayLayout& layout) {
     const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
-    const float listHeight = gridRect.origin.y;
-    struct Area {
-        Color4B colour;
-        float y, height;
+    const float width = layout.titleBar.size.width;
+    const float gridTop = layout.grid.getMaxY();
+    const engine::Rect areas[] = {
+        layout.titleBar,
+        engine::Rect(0, gridTop, width, layout.titleBar.getMinY() - gridTop),
+        engine::Rect(0, 0, width, gridTop),
+        layout.grid,
     };
-    const Area areas[] = {
-        {title, win.height - kTitleBarHeight, kTitleBarHeight},
-        {kBandColour, win.height - kTitleBarHeight - kSelectionBandHeight, kSelectionBandHeight},
-        {kGridColour, gridRect.origin.y, gridRect.size.height},
-        {kBandColour, 0, listHeight},
-    };
+    const Color4B colours[] = {title, kBandColour, kBandColour, kGridColour};
     engine::LayerColor* titleBar = nullptr;
-    for (const Area& area : areas) {
-        engine::LayerColor* layer = engine::LayerColor::create(area.colour, win.width, area.height);
-        layer->setPosition(Vec2(0, area.y));
+    for (size_t i = 0; i < 4; ++i) {
+        engine::LayerColor* layer =
+            engine::LayerColor::create(colours[i], areas[i].size.width, areas[i].size.height);
+        layer->setPosition(areas[i].origin);
         addChild(layer);
         if (!titleBar) titleBar = layer;
     }

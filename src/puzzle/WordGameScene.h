@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "puzzle/Board.h"
 #include "puzzle/Grid.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/Question.h"
 
 class wordsearch;
@@ -42,14 +43,7 @@ public:
     // label of question i has kQuestionTagBase + i.
     static constexpr int kQuestionTagBase = 1000;
     static constexpr int kTouchPriority = 1;
-    static constexpr float kTitleBarHeight = 60.0f;
-    static constexpr float kSelectionBandHeight = 40.0f;
     static constexpr float kLineRadius = 22.0f;
-    // The word list under the grid: three words to a row, the first row's centres this
-    // far below the grid, each further row one pitch lower.
-    static constexpr int kQuestionsPerRow = 3;
-    static constexpr float kQuestionListLeadIn = 35.0f;
-    static constexpr float kQuestionRowPitch = 30.0f;
     static constexpr const char* kClockKey = "updateWordSearchTime";
 
     // A scene holding a new play layer with a puzzle of the current category.
@@ -68,11 +62,6 @@ public:
     ~WordGameScene() override;
 
     bool init() override;
-
-    // The height a world this wide needs to show the whole screen for this many words:
-    // the title bar, the selection band, the square grid and the word list (its lead-in
-    // and one pitch per row, so a whole pitch stays below the last row's centre).
-    static float contentHeight(float worldWidth, int questionCount);
 
     // Title colour of a category (by id modulo 10) and answer line colour of a question
     // (by its position modulo 8).
@@ -138,15 +127,15 @@ private:
     };
 
     bool initWithFixedLetters(const FixedLetters& letters);
-    void initGrid();
+    void initGrid(const PlayLayout& layout);
     void initData();
     void initWordSearch();
     void fillGenerator(std::vector<std::string>& questionTexts);
     void initLetterLabels(float fontSize);
-    void initQuestionLabels();
+    void initQuestionLabels(const PlayLayout& layout);
     void initTitleLayer();
     void prepareGlyphs();
-    void addColourAreas();
+    void addColourAreas(const PlayLayout& layout);
     void addTitleItems(engine::Node* titleBar);
 
     Grid gridForTouch(engine::Touch* touch) const;

@@ -1,9 +1,11 @@
-// The hard play screen on a table of real surface sizes (phones, tablets, a folding
-// phone, a square window, landscape windows): with the design size the game chooses,
-// every node that draws lies inside the world the surface shows, the world keeps its
-// aspect and sits centred inside the surface, and the drawn frame shows the whole world
-// between plain side bands. Touches from the host land in the centred world. Set
-// SURFACE_FIT_SHOTS to a directory to keep one picture per surface.
+// The hard play screen on a table of real surface sizes (phones, a tall phone, tablets,
+// folding phones, a square window, landscape windows): with the design size the game
+// chooses, the world keeps its aspect and covers the whole surface, every node that
+// draws lies inside it, its edges show the scene's own colours (no black band), the
+// reference phone keeps its layout, a tall phone centres the grid and words under the
+// title bar, and a landscape surface puts the words beside a grid taller than the fitted
+// layout's. Touches from the host land on the cells they cover. Set SURFACE_FIT_SHOTS to
+// a directory to keep one picture per surface.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,6 +29,7 @@
 #include "engine/scene/Sprite.h"
 #include "play/RenderedPlaySceneFixture.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PlayLayout.h"
 #include "puzzle/WordGameScene.h"
 
 namespace {
@@ -34,8 +37,6 @@ namespace {
 struct Surface {
     int width;
     int height;
-    // Whether the world is fitted by height between side bands (else it fills the surface).
-    bool sideBands;
 };
 
 std::ostream& operator<<(std::ostream& out, const Surface& s) {
@@ -63,13 +64,11 @@ bool drawsItself(engine::Node* node) {
            dynamic_cast<engine::LayerColor*>(node) || dynamic_cast<engine::MenuItem*>(node);
 }
 
-class SurfaceFitTest : public playtest::RenderedPlaySceneFixture,
-                       public ::testing::WithParamInterface<Surface> {
+class SurfaceFixture : public playtest::RenderedPlaySceneFixture {
 protected:
-    void SetUp() override {
-        // The context is made at the surface's size, not the fixture's default.
+    // The context is made at the surface's size, not the fixture's default.
+    void useSurface(const Surface& surface) {
         PlaySceneFixture::SetUp();
-        const Surface surface = GetParam();
         view.setFrameSize(surface.width, surface.height);
         const engine::Size design = chooseDesignSize(surface.width, surface.height);
         view.setDesignResolutionSize(design.width, design.height,
@@ -112,24 +111,40 @@ protected:
     engine::Image picture;
 };
 
-TEST_P(SurfaceFitTest, TheWholePlayScreenIsShownCentredAndUndistorted) {
+class SurfaceFitTest : public SurfaceFixture, public ::testing::WithParamInterface<Surface> {
+protected:
+    void SetUp() override { useSurface(GetParam()); }
+};
+
+class SurfaceFitTallPhoneTest : public SurfaceFixture {
+protected:
+    void SetUp() override { useSurface(Surface{1080, 2400}); }
+};
+
+// The grid's side in surface pixels in the layout every surface had before the world
+// took the surface's shape: a 720-point grid in a 720-point-wide world fitted whole.
+float fittedGridPixels(const Surface& surface) {
+    const float fitted =
+        std::min(surface.width / kWorldWidth, surface.height / tallestScreenHeight());
+    return PlayLayout::kStandingGridSide * fitted;
+}
+
+TEST_P(SurfaceFitTest, ThePlayScreenFillsTheSurfaceWithItsOwnColours) {
     const Surface surface = GetParam();
     ASSERT_NE(startGeneratedScene(), nullptr);
     ASSERT_EQ(scene->getQuestions().size(), 12u);
     engine::Director* director = engine::Director::getInstance();
     const engine::Size win = director->getWinSize();
-    EXPECT_EQ(win.width, kWorldWidth);
+    EXPECT_GE(win.width, kWorldWidth);
     EXPECT_GE(win.height, tallestScreenHeight());
 
-    // The world keeps its aspect and lies inside the surface, centred.
+    // The world keeps its aspect and covers the whole surface: no bands beside it.
     const engine::Rect& viewport = view.getViewPortRect();
     EXPECT_FLOAT_EQ(view.getScaleX(), view.getScaleY());
-    EXPECT_GE(viewport.getMinX(), -0.01f);
-    EXPECT_GE(viewport.getMinY(), -0.01f);
-    EXPECT_LE(viewport.getMaxX(), surface.width + 0.01f);
-    EXPECT_LE(viewport.getMaxY(), surface.height + 0.01f);
-    EXPECT_NEAR(viewport.getMinX(), surface.width - viewport.getMaxX(), 0.01f);
-    EXPECT_EQ(viewport.getMinX() >= 1.0f, surface.sideBands) << "left band " << viewport.getMinX();
+    EXPECT_NEAR(viewport.getMinX(), 0, 0.5f);
+    EXPECT_NEAR(viewport.getMinY(), 0, 0.5f);
+    EXPECT_NEAR(viewport.getMaxX(), surface.width, 0.5f);
+    EXPECT_NEAR(viewport.getMaxY(), surface.height, 0.5f);
 
     expectInsideWorld(director->getRunningScene(), engine::Rect(0, 0, win.width, win.height));
 
@@ -138,38 +153,71 @@ TEST_P(SurfaceFitTest, TheWholePlayScreenIsShownCentredAndUndistorted) {
         picture.savePngFile(std::string(dir) + "/surface-" + std::to_string(surface.width) + "x" +
                             std::to_string(surface.height) + ".png");
     }
-    // Title bar at the top corners of the world, the word list's band at its bottom
-    // corners, and the plain clear colour in the bands beside it.
+    // The title bar across the top, the band colour down both sides and along the bottom:
+    // the scene's own colours to every edge, nowhere black.
     const engine::Color4B title =
         WordGameScene::getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
     const Rgb titleRgb{title.r, title.g, title.b};
     const Rgb band{231, 231, 231};
-    const int left = static_cast<int>(viewport.getMinX() + 1.5f);
-    const int right = static_cast<int>(viewport.getMaxX() - 1.5f);
+    const int right = surface.width - 2;
     const int top = surface.height - 2;
-    EXPECT_TRUE(near(pixel(left, top), titleRgb));
+    EXPECT_TRUE(near(pixel(1, top), titleRgb));
     EXPECT_TRUE(near(pixel(right, top), titleRgb));
-    EXPECT_TRUE(near(pixel(left, 1), band));
+    EXPECT_TRUE(near(pixel(1, 1), band));
     EXPECT_TRUE(near(pixel(right, 1), band));
-    if (surface.sideBands) {
-        EXPECT_TRUE(near(pixel(0, surface.height / 2), Rgb{0, 0, 0}));
-        EXPECT_TRUE(near(pixel(surface.width - 1, surface.height / 2), Rgb{0, 0, 0}));
+    // Level with the grid the edges are the grid's white where it spans the world, else
+    // the band colour beside it.
+    const engine::Rect grid = scene->getGridRect();
+    const int gridMiddle = static_cast<int>(grid.getMidY() * view.getScaleY() + viewport.getMinY());
+    const Rgb besideGrid = grid.getMinX() > 1.0f ? band : Rgb{255, 255, 255};
+    EXPECT_TRUE(near(pixel(0, gridMiddle), besideGrid)) << "left edge";
+    EXPECT_TRUE(near(pixel(surface.width - 1, gridMiddle), besideGrid)) << "right edge";
+
+    // On the reference phone the layout is the standing one as it always was; lying, the
+    // grid is taller than the fitted layout made it.
+    const float gridPixels = scene->getGridRect().size.height * view.getScaleY();
+    if (surface.width == 720 && surface.height == 1280) {
+        EXPECT_EQ(scene->getGridRect(), engine::Rect(0, 460, 720, 720));
+    }
+    if (surface.width > surface.height) {
+        EXPECT_GT(gridPixels, fittedGridPixels(surface) * 1.1f);
+    } else {
+        EXPECT_GE(gridPixels, fittedGridPixels(surface) - 0.5f);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PhonesTabletsAndWindows, SurfaceFitTest,
-                         ::testing::Values(Surface{720, 1280, false}, Surface{1080, 2400, false},
-                                           Surface{576, 1024, false}, Surface{1536, 2048, true},
-                                           Surface{1812, 2176, true}, Surface{1600, 1600, true},
-                                           Surface{2048, 1536, true}, Surface{1280, 720, true},
-                                           Surface{320, 480, false}),
-                         [](const ::testing::TestParamInfo<Surface>& info) {
-                             return std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
-                         });
+// A tall phone: the grid and its word list stand in the middle of the height under the
+// title bar, not hung from the top.
+TEST_F(SurfaceFitTallPhoneTest, GridAndWordsAreCentredUnderTheTitleBar) {
+    ASSERT_NE(startGeneratedScene(), nullptr);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    float lastRow = win.height;
+    for (size_t i = 0; i < scene->getQuestions().size(); ++i) {
+        engine::Node* label = scene->getChildByTag(WordGameScene::kQuestionTagBase + int(i));
+        ASSERT_NE(label, nullptr);
+        lastRow = std::min(lastRow, label->getPositionY());
+    }
+    // From the title bar down to the selection band, and from a whole row pitch under the
+    // last row of words (the list's own margin, as on the reference phone) to the bottom.
+    const float above = win.height - PlayLayout::kTitleBarHeight -
+                        (scene->getGridRect().getMaxY() + PlayLayout::kSelectionBandHeight);
+    const float below = lastRow - PlayLayout::kQuestionRowPitch;
+    EXPECT_GT(above, 200.0f);
+    EXPECT_NEAR(above, below, 1.0f);
+}
 
-// A landscape window: a press in the side band reaches the play screen outside its world
-// and starts nothing; a press on a cell of the centred world selects that very cell.
+INSTANTIATE_TEST_SUITE_P(
+    PhonesTabletsAndWindows, SurfaceFitTest,
+    ::testing::Values(Surface{720, 1280}, Surface{1080, 2400}, Surface{1600, 1600},
+                      Surface{1812, 2176}, Surface{2048, 1536}, Surface{1280, 720},
+                      Surface{576, 1024}, Surface{1536, 2048}, Surface{320, 480}),
+    [](const ::testing::TestParamInfo<Surface>& info) {
+        return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
+
+// A landscape window: the grid stands beside its word list, as tall as the height under
+// the title bar allows; a press beside it starts nothing, a press on a cell selects that
+// very cell, and a drag across cells finds a word.
 class LandscapeTouchTest : public playtest::PlaySceneFixture {
 protected:
     static constexpr float kWidth = 1280;
@@ -195,21 +243,31 @@ protected:
     }
 };
 
-TEST_F(LandscapeTouchTest, TouchesMapIntoTheCentredWorld) {
+TEST_F(LandscapeTouchTest, TheGridStandsBesideItsWordsAndTakesTouchesOnItsCells) {
     ASSERT_NE(startScene({"CATZZZZZZ", "DZZZZZZZZ", "OZZZZZZZZ", "GZZZZZZZZ", "ZZZZZZZZZ",
                           "ZZZZZZZZZ", "ZZZZZZZZZ", "ZZZZZZZZZ", "ZZZZZZZZZ"},
                          {"CAT", "DOG"}),
               nullptr);
-    const engine::Rect& viewport = view.getViewPortRect();
-    ASSERT_GT(viewport.origin.x, 300.0f);  // wide bands on both sides
+    const engine::Rect grid = scene->getGridRect();
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    EXPECT_FLOAT_EQ(grid.size.height,
+                    win.height - PlayLayout::kTitleBarHeight - PlayLayout::kSelectionBandHeight);
+    for (int i = 0; i < 2; ++i) {
+        engine::Node* word = scene->getChildByTag(WordGameScene::kQuestionTagBase + i);
+        ASSERT_NE(word, nullptr);
+        EXPECT_GT(word->getBoundingBox().getMinX(), grid.getMaxX()) << "beside the grid";
+        EXPECT_LT(word->getBoundingBox().getMaxX(), win.width);
+    }
 
-    // The left band, level with the bottom row of the grid: no cell.
+    // Left of the grid, level with its bottom row: no cell.
     const Grid bottomLeft(0, 0);
-    press(engine::Vec2(100, surfacePixel(scene->getPos(bottomLeft)).y));
+    press(
+        engine::Vec2(surfacePixel(grid.origin).x - 20, surfacePixel(scene->getPos(bottomLeft)).y));
     EXPECT_EQ(scene->getStartGrid(), Grid());
-    // Just past the world's right edge, level with the bottom-right cell: no cell either.
+    // Just past the grid's right edge, level with the bottom-right cell: no cell either.
     const Grid bottomRight(0, scene->getColumns() - 1);
-    press(engine::Vec2(viewport.getMaxX() + 4, surfacePixel(scene->getPos(bottomRight)).y));
+    press(engine::Vec2(surfacePixel(engine::Vec2(grid.getMaxX(), 0)).x + 4,
+                       surfacePixel(scene->getPos(bottomRight)).y));
     EXPECT_EQ(scene->getStartGrid(), Grid());
 
     // On the cells themselves the very cell is selected.
