@@ -22,6 +22,7 @@
 #include "puzzle/wordsearch.h"
 #include "runtime/SceneFlow.h"
 #include "services/AdPlaces.h"
+#include "widgets/ScreenFrame.h"
 
 using engine::Color3B;
 using engine::Color4B;
@@ -304,6 +305,8 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     auto* pauseItem =
         engine::MenuItemSprite::create(pauseNormal, nullptr, pauseDisabled, this,
                                        engine::menuHandler(&WordGameScene::pauseBtnCallBack));
+    // The picture stays 44 points; a thumb gets the minimum touch size around it.
+    pauseItem->setMinimumTouchSize(screenframe::minimumTouchSize());
     const float itemWidth = pauseItem->getContentSize().width;
     engine::Menu* menu = engine::Menu::createWithItem(pauseItem);
     menu->setPosition(Vec2(itemWidth * 0.5f + 10, 30));

@@ -9,6 +9,9 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "widgets/ScreenFrame.h"
+
+#include <algorithm>
 
 namespace {
 const char* const kLogTag = "MenuScene";
@@ -46,6 +49,59 @@ engine::LabelTTF* MenuScene::text(const std::string& words, const char* font, fl
     return label;
 }
 
+void MenuScene::pin(engine::Node* child) {
+    if (child) pinned_.emplace_back(child);
+}
+
+namespace {
+
+// The union of what a node and its descendants draw, in the coordinates of the space
+// `toSpace` maps the node's own into; a menu (as wide as the window) counts only its items.
+engine::Rect drawnBounds(const engine::Node* node, const engine::AffineTransform& toSpace,
+                         bool& any) {
+    engine::Rect bounds;
+    if (!node->isVisible()) return bounds;
+    const engine::Size size = node->getContentSize();
+    if (!dynamic_cast<const engine::Menu*>(node) && size.width > 0 && size.height > 0) {
+        bounds = toSpace.applyToRect(engine::Rect(0, 0, size.width, size.height));
+        any = true;
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        bool childAny = false;
+        const engine::Rect inner =
+            drawnBounds(child, child->getNodeToParentTransform().concat(toSpace), childAny);
+        if (!childAny) continue;
+        bounds = any ? bounds.unionWithRect(inner) : inner;
+        any = true;
+    }
+    return bounds;
+}
+
+}  // namespace
+
+void MenuScene::centreBlock(float spaceTop, float spaceBottom) {
+    std::vector<engine::Node*> block;
+    engine::Rect bounds;
+    bool any = false;
+    for (engine::Node* child : getChildren()) {
+        const bool pinned = std::any_of(pinned_.begin(), pinned_.end(),
+                                        [child](const auto& p) { return p.get() == child; });
+        if (pinned) continue;
+        block.push_back(child);
+        bool childAny = false;
+        const engine::Rect drawn = drawnBounds(child, child->getNodeToParentTransform(), childAny);
+        if (!childAny) continue;
+        bounds = any ? bounds.unionWithRect(drawn) : drawn;
+        any = true;
+    }
+    if (!any) return;
+    const float dy = screenframe::blockShift(winSize().height, spaceTop, spaceBottom,
+                                             bounds.getMaxY(), bounds.getMinY());
+    if (dy <= 0) return;
+    for (engine::Node* child : block) child->setPositionY(child->getPositionY() - dy);
+    blockMoved(dy);
+}
+
 engine::Menu* MenuScene::addImageButton(const std::string& file, engine::MenuHandler handler,
                                         const engine::Vec2& position, int zOrder) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(file, "", this, handler);
@@ -53,6 +109,7 @@ engine::Menu* MenuScene::addImageButton(const std::string& file, engine::MenuHan
         ENGINE_LOGE(kLogTag, "missing picture %s: no button", file.c_str());
         return nullptr;
     }
+    item->setMinimumTouchSize(screenframe::minimumTouchSize());
     engine::Menu* menu = engine::Menu::createWithItem(item);
     menu->setPosition(position);
     addChild(menu, zOrder);

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/MenuHandler.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -28,6 +30,16 @@ protected:
     virtual void initUI() = 0;
     virtual void initData() {}
 
+    // Keeps a child where it is when the block is centred: the backgrounds, the buttons
+    // in the corners, a band along an edge.
+    void pin(engine::Node* child);
+    // Moves every child not pinned down by screenframe::blockShift for the block they
+    // make (the union of what they draw) within the space from spaceTop down to
+    // spaceBottom, then tells blockMoved. On the reference phone nothing moves.
+    void centreBlock(float spaceTop, float spaceBottom);
+    // The block's children moved down by dy points (after centreBlock).
+    virtual void blockMoved(float /*dy*/) {}
+
     // A new scene holding the layer as its only child; null when the layer is null.
     static engine::Scene* sceneWith(engine::Layer* layer);
 
@@ -41,6 +53,10 @@ protected:
                                   const engine::Color3B& colour);
     // A menu holding one image item (no pressed picture) that calls handler on this
     // scene, placed at position and added at zOrder; null when the picture is missing.
+    // The item takes touches over at least the minimum touch size.
     engine::Menu* addImageButton(const std::string& file, engine::MenuHandler handler,
                                  const engine::Vec2& position, int zOrder);
+
+private:
+    std::vector<engine::RefPtr<engine::Node>> pinned_;
 };

@@ -38,6 +38,10 @@ engine::Sprite* TrackedMenuScene::addRowIcon(engine::LayerColor* row, const std:
     return icon;
 }
 
+void TrackedMenuScene::blockMoved(float) {
+    closeRows();
+}
+
 void TrackedMenuScene::closeRows() {
     if (menuItems_.empty()) return;
     menuRect_ = engine::Rect(menuItems_.back().node->getPosition(),

@@ -5,7 +5,7 @@
 // every touch at priority 1, after the engine's menus and controls, so a button or a
 // switch in the same scene is served first and the tracker never sees its touches.
 //
-// Rows are 75 points high, window-wide white strips stacked downwards, each holding an
+// Rows are 96 points high, window-wide white strips stacked downwards, each holding an
 // icon and a caption; menuRect is their common area and tests no row when a point lies
 // outside it. Rectangle tests include their edges, so a point on the edge two rows share
 // darkens both and the lower one becomes the pressed row.
@@ -26,7 +26,9 @@ class Touch;
 
 class TrackedMenuScene : public MenuScene {
 public:
-    static constexpr float kRowHeight = 75.0f;
+    // A thumb's height (screenframe::kMinimumTouchPoints): every row is a target as tall
+    // as the minimum touch size.
+    static constexpr float kRowHeight = 96.0f;
     static constexpr int kTrackerPriority = 1;
     static constexpr int kIconZOrder = 100;
 
@@ -55,7 +57,7 @@ protected:
     // A new row with its bottom-left corner at (0, y), appended to menuItems (top row
     // first) and added to the scene at z-order 0.
     engine::LayerColor* addRow(float y, engine::MenuHandler handler);
-    // The row's icon, centred at (x, 37.5) in the row, at z-order 100.
+    // The row's icon, centred at (x, kRowHeight / 2) in the row, at z-order 100.
     engine::Sprite* addRowIcon(engine::LayerColor* row, const std::string& file, float x,
                                bool mirrored);
     // menuRect: from the bottom row's position, window-wide and as tall as the rows.
@@ -71,6 +73,9 @@ protected:
         engine::MenuHandler handler;
     };
     void addIconRows(float firstRowY, float iconX, const std::vector<IconRow>& rows);
+
+    // The rows moved with the block: menuRect follows them.
+    void blockMoved(float dy) override;
 
     // Whether "btn-click" follows a row's callback (the pause and result scenes).
     virtual bool clicksAfterRow() const { return true; }

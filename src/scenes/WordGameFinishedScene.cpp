@@ -5,6 +5,7 @@
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
@@ -35,11 +36,14 @@ void WordGameFinishedScene::initUI() {
     background->setAnchorPoint(Vec2(0, 0));
     background->setPosition(Vec2(0, 0));
     addChild(background);
-    addImageButton(kClosePicture, engine::menuHandler(&WordGameFinishedScene::menuCloseCallback),
-                   Vec2(win.width - 30, win.height - 30), 1);
+    pin(background);
+    pin(addImageButton(kClosePicture,
+                       engine::menuHandler(&WordGameFinishedScene::menuCloseCallback),
+                       Vec2(win.width - 30, win.height - 30), 1));
 
     const float starY = addRecord(addOutcome());
     addRows(starY - starNode_->getContentSize().height * 0.5f - 150);
+    centreBlock(win.height, 0);
 }
 
 float WordGameFinishedScene::addOutcome() {

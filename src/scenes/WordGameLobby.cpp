@@ -13,6 +13,7 @@
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "services/AdPlaces.h"
+#include "widgets/ScreenFrame.h"
 
 using engine::LabelTTF;
 using engine::Vec2;
@@ -57,6 +58,8 @@ void WordGameLobby::initUI() {
                                engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
                                engine::menuHandler(&WordGameLobby::menuGameModeAddCallback));
     addStartButtons(modeY, gameModeLabel_->getContentSize().height);
+    // The title, the choices and "START GAME" in the middle of the space above the band.
+    centreBlock(win.height, kBandHeight);
 }
 
 void WordGameLobby::addBackground() {
@@ -66,10 +69,12 @@ void WordGameLobby::addBackground() {
     upper->setAnchorPoint(Vec2(0, 0));
     upper->setPosition(Vec2(0, kBandHeight));
     addChild(upper);
+    pin(upper);
     engine::LayerColor* band =
         engine::LayerColor::create(MenuPalette::kLobbyBand, win.width, kBandHeight);
     band->setPosition(Vec2(0, 0));
     addChild(band);
+    pin(band);
 }
 
 // The settings button in the top right corner and the e-mail button just left of it.
@@ -79,10 +84,11 @@ void WordGameLobby::addCornerButtons() {
         addImageButton(kSettingsPicture, engine::menuHandler(&WordGameLobby::menuSettingCallback),
                        Vec2(win.width - 60, win.height - 60), 1);
     if (!settings) return;
+    pin(settings);
     const float settingsWidth = settings->getChildren().front()->getContentSize().width;
-    addImageButton(kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
-                   Vec2(settings->getPositionX() - settingsWidth - 30, settings->getPositionY()),
-                   1);
+    pin(addImageButton(
+        kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
+        Vec2(settings->getPositionX() - settingsWidth - 30, settings->getPositionY()), 1));
 }
 
 LabelTTF* WordGameLobby::addChoice(const std::string& current, float y, engine::MenuHandler minus,
@@ -121,6 +127,7 @@ void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuH
                                        engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     engine::MenuItemLabel* item = engine::MenuItemLabel::create(blank, this, handler);
     item->setAnchorPoint(Vec2(right ? 0.0f : 1.0f, 0.5f));
+    item->setMinimumTouchSize(screenframe::minimumTouchSize());
     const float halfWidth = choice->getContentSize().width * 0.5f;
     engine::Menu* menu = engine::Menu::createWithItem(item);
     menu->setPosition(
@@ -136,12 +143,14 @@ void WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
     start->setColor(MenuPalette::kTitleGreen);
     engine::MenuItemLabel* startItem = engine::MenuItemLabel::create(
         start, this, engine::menuHandler(&WordGameLobby::menuStartGameCallback));
+    startItem->setMinimumTouchSize(screenframe::minimumTouchSize());
     engine::Menu* startMenu = engine::Menu::createWithItem(startItem);
     startMenu->setPosition(Vec2(win.width * 0.5f, difficultyY - difficultyHeight - 50));
     addChild(startMenu, 0);
 
-    addImageButton(kQuickPlayPicture, engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
-                   Vec2(win.width * 0.5f, kQuickPlayY), 1);
+    pin(addImageButton(kQuickPlayPicture,
+                       engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
+                       Vec2(win.width * 0.5f, kQuickPlayY), 1));
 }
 
 // ---- Choices ---------------------------------------------------------------------------

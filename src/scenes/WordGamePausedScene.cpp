@@ -5,6 +5,7 @@
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
@@ -34,8 +35,9 @@ void WordGamePausedScene::initUI() {
     background->setAnchorPoint(Vec2(0, 0));
     background->setPosition(Vec2(0, 0));
     addChild(background);
-    addImageButton(kClosePicture, engine::menuHandler(&WordGamePausedScene::menuCloseCallback),
-                   Vec2(win.width - 30, win.height - 30), 1);
+    pin(background);
+    pin(addImageButton(kClosePicture, engine::menuHandler(&WordGamePausedScene::menuCloseCallback),
+                       Vec2(win.width - 30, win.height - 30), 1));
 
     LabelTTF* title = text("GAME PAUSED", MenuPalette::kLightFont, 45, MenuPalette::kTitleGreen);
     title->setPosition(Vec2(win.width * 0.5f, win.height - 100));
@@ -53,6 +55,7 @@ void WordGamePausedScene::initUI() {
     addChild(subjectLabel_);
 
     addRows(subjectLabel_->getPositionY() - subjectLabel_->getContentSize().height * 0.5f - 150);
+    centreBlock(win.height, 0);
 }
 
 void WordGamePausedScene::addRows(float firstRowY) {

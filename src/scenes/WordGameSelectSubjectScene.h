@@ -26,9 +26,10 @@ public:
     static constexpr float kBandBottom = 220.0f;
     // The band ends this far below the top of the window.
     static constexpr float kBandTopMargin = 100.0f;
-    static constexpr float kTileHeight = 80.0f;
-    // From one tile's bottom to the next one's: 80 points of tile, 2 of gap.
-    static constexpr float kTilePitch = 82.0f;
+    // A tile is as tall as the minimum touch size (screenframe::kMinimumTouchPoints).
+    static constexpr float kTileHeight = 96.0f;
+    // From one tile's bottom to the next one's: 96 points of tile, 2 of gap.
+    static constexpr float kTilePitch = 98.0f;
     // Room left under the last tile when the band is scrolled to its end.
     static constexpr float kContentTail = 30.0f;
 

@@ -6,10 +6,12 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
+#include "widgets/ScreenFrame.h"
 
 using engine::LabelTTF;
 using engine::Vec2;
@@ -49,8 +51,9 @@ void WordGameSetting::initUI() {
     background->setAnchorPoint(Vec2(0, 0));
     background->setPosition(Vec2(0, 0));
     addChild(background);
-    addImageButton(kClosePicture, engine::menuHandler(&WordGameSetting::menuCloseCallback),
-                   Vec2(win.width - 30, win.height - 30), 1);
+    pin(background);
+    pin(addImageButton(kClosePicture, engine::menuHandler(&WordGameSetting::menuCloseCallback),
+                       Vec2(win.width - 30, win.height - 30), 1));
 
     LabelTTF* title = text("Settings", MenuPalette::kBoldFont, 40, MenuPalette::kTextGrey);
     title->setPosition(Vec2(win.width * 0.5f, win.height - 150));
@@ -78,6 +81,7 @@ void WordGameSetting::initUI() {
     notificationValueChanged(soundSwitch_, engine::kControlEventValueChanged);
 
     addEmailRow(soundAt.y - sound.icon->getContentSize().height * 0.5f - kRowHeight, soundAt.x);
+    centreBlock(win.height, 0);
 }
 
 engine::ControlSwitch* WordGameSetting::makeSwitch() {
@@ -86,9 +90,11 @@ engine::ControlSwitch* WordGameSetting::makeSwitch() {
     engine::Sprite* off = engine::Sprite::create(kSwitchOff);
     engine::Sprite* thumb = engine::Sprite::create(kSwitchThumb);
     if (!mask || !on || !off || !thumb) return nullptr;
-    return engine::ControlSwitch::create(mask, on, off, thumb,
-                                         LabelTTF::create("On", MenuPalette::kLightFont, 16),
-                                         LabelTTF::create("Off", MenuPalette::kLightFont, 16));
+    engine::ControlSwitch* control = engine::ControlSwitch::create(
+        mask, on, off, thumb, LabelTTF::create("On", MenuPalette::kLightFont, 16),
+        LabelTTF::create("Off", MenuPalette::kLightFont, 16));
+    if (control) control->setMinimumTouchSize(screenframe::minimumTouchSize());
+    return control;
 }
 
 WordGameSetting::SwitchLine WordGameSetting::addSwitchLine(const char* iconFile,

@@ -254,7 +254,8 @@ TEST_F(TrackedMenuSceneTest, TheRowsFillTheirAreaTopRowFirst) {
                   rows[i - 1].node->getPositionY() - TrackedMenuScene::kRowHeight);
     }
     EXPECT_EQ(pause->getMenuRect(),
-              engine::Rect(rows.back().node->getPosition(), engine::Size(kFrameWidth, 300)));
+              engine::Rect(rows.back().node->getPosition(),
+                           engine::Size(kFrameWidth, 4 * TrackedMenuScene::kRowHeight)));
 }
 
 TEST_F(TrackedMenuSceneTest, TheSettingsRowSoundsOnlyFromItsCallback) {

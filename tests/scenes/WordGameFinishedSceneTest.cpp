@@ -96,7 +96,8 @@ TEST_F(WordGameFinishedSceneTest, TheRowsSitBelowTheStars) {
     const auto& rows = result->getMenuItems();
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].node->getPositionY(), result->getStarNode()->getPositionY() - 20 - 150);
-    EXPECT_EQ(result->getMenuRect().size, engine::Size(playtest::kFrameWidth, 300));
+    EXPECT_EQ(result->getMenuRect().size,
+              engine::Size(playtest::kFrameWidth, 4 * TrackedMenuScene::kRowHeight));
 }
 
 // setStar on a fresh node and on one already showing 1.5 stars: values out of range

@@ -128,7 +128,8 @@ TEST_F(SelectSubjectSceneTest, TilesFollowTheCatalogueInIdOrderWithPicturesNamed
         const Tile& tile = shown[i];
         ASSERT_NE(tile.name, nullptr);
         EXPECT_EQ(tile.name->getString(), entry.second.name);
-        EXPECT_EQ(tile.layer->getPositionY(), top - 80 - 82.0f * i);
+        EXPECT_EQ(tile.layer->getPositionY(), top - WordGameSelectSubjectScene::kTileHeight -
+                                                  WordGameSelectSubjectScene::kTilePitch * i);
         ASSERT_NE(tile.picture->getTexture(), nullptr);
         const std::string path = tile.picture->getTexture()->getPath();
         const std::string expected = WordGameSelectSubjectScene::picturePathFor(entry.second.name);
@@ -138,8 +139,8 @@ TEST_F(SelectSubjectSceneTest, TilesFollowTheCatalogueInIdOrderWithPicturesNamed
     EXPECT_EQ(WordGameSelectSubjectScene::picturePathFor("Sea Life"), "common/select/Sea Life.png");
     // The band scrolls until the last tile sits 30 points above its bottom.
     const ScrollLayer* scroller = select->getBandScroller();
-    EXPECT_EQ(scroller->getMaxPos(),
-              30 + 82.0f * subjects.size() - WordGameSelectSubjectScene::bandRect().size.height);
+    EXPECT_EQ(scroller->getMaxPos(), 30 + WordGameSelectSubjectScene::kTilePitch * subjects.size() -
+                                         WordGameSelectSubjectScene::bandRect().size.height);
 }
 
 TEST_F(SelectSubjectSceneTest, StarsShowTheRecordOfTheCurrentTypeAndDifficulty) {
@@ -193,7 +194,8 @@ TEST_F(SelectSubjectSceneTest, TilesOutsideTheBandTakeNoTouch) {
     bool covered = false;
     for (const Tile& tile : tiles()) {
         const float bottom = tile.layer->getPositionY();
-        covered = covered || (bottom <= hidden.y && hidden.y < bottom + 80);
+        covered = covered || (bottom <= hidden.y &&
+                              hidden.y < bottom + WordGameSelectSubjectScene::kTileHeight);
     }
     ASSERT_TRUE(covered);
     tapAt(hidden);

@@ -105,7 +105,8 @@ TEST_F(WordGameSettingTest, TheSwitchesLineUpBesideTheirCaptions) {
     const auto& rows = settings->getMenuItems();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_LT(rows[0].node->getPositionY() + TrackedMenuScene::kRowHeight, sound->getPositionY());
-    EXPECT_EQ(settings->getMenuRect().size, engine::Size(playtest::kFrameWidth, 75));
+    EXPECT_EQ(settings->getMenuRect().size,
+              engine::Size(playtest::kFrameWidth, TrackedMenuScene::kRowHeight));
 }
 
 // Two runs of the application object over one writable directory: the choice made in the
