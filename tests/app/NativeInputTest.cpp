@@ -87,20 +87,20 @@ struct TouchCase {
 };
 
 TEST_F(NativeInputTest, APixelLandsOnItsWorldPoint) {
-    // A 1280 x 720 surface shows the 720 x 975 world at 720/975 of a pixel per point, in
-    // the middle 531.7 pixels between bands 374.15 pixels wide.
+    // A 1280 x 720 surface shows a world of its own shape, 975 points tall (1733.3 wide),
+    // at 720/975 of a pixel per point, edge to edge: there are no bands beside it.
     ASSERT_EQ(chooseDesignSize(1280, 720).height, 975.0f);
     const TouchCase cases[] = {
-        {720, 1280, 0, 0, "began 1 (0,1280)"},         // top left corner
-        {720, 1280, 360, 640, "began 1 (360,640)"},    // the middle
-        {720, 1280, 720, 1280, "began 1 (720,0)"},     // bottom right corner
-        {1440, 2560, 720, 0, "began 1 (360,1280)"},    // two pixels a point
-        {360, 640, 90, 480, "began 1 (180,320)"},      // half a pixel a point
-        {1280, 720, 640, 360, "began 1 (360,488)"},    // the world's middle
-        {1280, 720, 374.15f, 720, "began 1 (0,0)"},    // the world's bottom left
-        {1280, 720, 905.85f, 0, "began 1 (720,975)"},  // the world's top right
-        {1280, 720, 100, 360, "began 1 (-371,488)"},   // on the left band
-        {1600, 1600, 800, 800, "began 1 (360,488)"},   // square: bands too
+        {720, 1280, 0, 0, "began 1 (0,1280)"},        // top left corner
+        {720, 1280, 360, 640, "began 1 (360,640)"},   // the middle
+        {720, 1280, 720, 1280, "began 1 (720,0)"},    // bottom right corner
+        {1440, 2560, 720, 0, "began 1 (360,1280)"},   // two pixels a point
+        {360, 640, 90, 480, "began 1 (180,320)"},     // half a pixel a point
+        {1280, 720, 640, 360, "began 1 (867,488)"},   // the world's middle
+        {1280, 720, 0, 720, "began 1 (0,0)"},         // the world's bottom left
+        {1280, 720, 1280, 0, "began 1 (1733,975)"},   // the world's top right
+        {1280, 720, 100, 360, "began 1 (135,488)"},   // near the left edge
+        {1600, 1600, 800, 800, "began 1 (488,488)"},  // square: 975 x 975
     };
     for (const TouchCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
@@ -159,7 +159,7 @@ TEST_F(NativeInputTest, AfterASurfaceChangeTheSceneOnScreenKeepsItsWorldFittedWh
     RecordingLayer* landscape = showScene();
     EXPECT_EQ(director_->getRunningSceneWorldSize().height, 975.0f);
     nativeTouchBegin(1, 640, 360);
-    EXPECT_EQ(landscape->heard, (std::vector<std::string>{"began 1 (360,488)"}));
+    EXPECT_EQ(landscape->heard, (std::vector<std::string>{"began 1 (867,488)"}));
 }
 
 }  // namespace
