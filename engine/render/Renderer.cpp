@@ -94,6 +94,8 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     vertices_.clear();
     indices_.clear();
     clipStack_.clear();
+    held_.clear();
+    stateGroupDepth_ = 0;
 
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
@@ -131,6 +133,14 @@ bool Renderer::startBatch(Texture2D* texture, GLProgram* program, BlendFunc blen
 
 void Renderer::drawQuads(Texture2D* texture, GLProgram* program, const V2F_C4B_T2F* vertices,
                          size_t quadCount, BlendFunc blend) {
+    if (holding() && vertices && program) {
+        std::vector<V2F_C4B_T2F>& out = heldLayerFor(texture, program, blend).vertices;
+        static constexpr int kQuadTriangles[6] = {0, 1, 2, 2, 1, 3};
+        for (size_t q = 0; q < quadCount; ++q) {
+            for (int corner : kQuadTriangles) out.push_back(vertices[q * 4 + corner]);
+        }
+        return;
+    }
     if (!vertices || !startBatch(texture, program, blend, quadCount * 4)) return;
     for (size_t q = 0; q < quadCount; ++q) {
         const GLushort base = static_cast<GLushort>(vertices_.size());
@@ -148,6 +158,11 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, const V2F_C4B_T
 void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C4B_T2F* vertices,
                              size_t vertexCount, BlendFunc blend) {
     vertexCount -= vertexCount % 3;
+    if (holding() && vertices && program) {
+        std::vector<V2F_C4B_T2F>& out = heldLayerFor(texture, program, blend).vertices;
+        out.insert(out.end(), vertices, vertices + vertexCount);
+        return;
+    }
     if (!vertices || !startBatch(texture, program, blend, vertexCount)) return;
     for (size_t i = 0; i < vertexCount; ++i) {
         indices_.push_back(static_cast<GLushort>(vertices_.size()));
@@ -155,7 +170,47 @@ void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C
     }
 }
 
+void Renderer::beginStateGroup() {
+    ++stateGroupDepth_;
+}
+
+void Renderer::endStateGroup() {
+    if (stateGroupDepth_ == 0) return;
+    if (--stateGroupDepth_ == 0) flush();
+}
+
+Renderer::HeldLayer& Renderer::heldLayerFor(Texture2D* texture, GLProgram* program,
+                                            BlendFunc blend) {
+    for (HeldLayer& layer : held_) {
+        if (layer.texture == texture && layer.program == program && layer.blend == blend) {
+            return layer;
+        }
+    }
+    held_.push_back(HeldLayer{texture, program, blend, {}});
+    return held_.back();
+}
+
+void Renderer::drawHeldLayers() {
+    drawingHeld_ = true;
+    // Taken out first: drawing may flush, and a flush draws what is held.
+    std::vector<HeldLayer> layers;
+    layers.swap(held_);
+    constexpr size_t kChunk = kMaxBatchVertices - kMaxBatchVertices % 3;
+    for (const HeldLayer& layer : layers) {
+        for (size_t first = 0; first < layer.vertices.size(); first += kChunk) {
+            drawTriangles(layer.texture, layer.program, layer.vertices.data() + first,
+                          std::min(kChunk, layer.vertices.size() - first), layer.blend);
+        }
+    }
+    drawingHeld_ = false;
+}
+
 void Renderer::flush() {
+    if (!held_.empty() && !drawingHeld_) drawHeldLayers();
+    flushBatch();
+}
+
+void Renderer::flushBatch() {
     if (flushing_ || indices_.empty()) return;
     flushing_ = true;
     GLProgram* program = key_.program;

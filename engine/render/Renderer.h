@@ -87,6 +87,16 @@ public:
     // when they change state through GLStateCache, which does it for them.
     void flush();
 
+    // Between these two calls (they nest) submissions are held, and drawn at the end
+    // grouped by their state (program, texture, blend): the groups in the order their
+    // state first appeared, each group's submissions in their own order. A list of
+    // similar items (tiles of a background, a picture and a caption) then costs one draw
+    // call per state instead of several per item. Only for subtrees in which a part may
+    // cover another of a different state only when that state appeared later. A clip
+    // change or a node's own GL state change draws what is held first.
+    void beginStateGroup();
+    void endStateGroup();
+
     // Clipping: only pixels inside the rectangle (world points) are drawn until the
     // matching pop. Nested rectangles intersect.
     void pushClipRect(const Rect& worldRect);
@@ -119,14 +129,28 @@ private:
         GLProgram* program = nullptr;
         BlendFunc blend = kBlendPremultiplied;
     };
+    // Submissions of one state held inside a state group, as a triangle list.
+    struct HeldLayer {
+        Texture2D* texture;
+        GLProgram* program;
+        BlendFunc blend;
+        std::vector<V2F_C4B_T2F> vertices;
+    };
     bool startBatch(Texture2D* texture, GLProgram* program, BlendFunc blend, size_t vertices);
     void applyScissor();
+    bool holding() const { return stateGroupDepth_ > 0 && !drawingHeld_; }
+    HeldLayer& heldLayerFor(Texture2D* texture, GLProgram* program, BlendFunc blend);
+    void drawHeldLayers();
+    void flushBatch();
 
     std::vector<V2F_C4B_T2F> vertices_;
     std::vector<GLushort> indices_;
     BatchKey key_;
     bool flushing_ = false;
     bool batching_ = true;
+    int stateGroupDepth_ = 0;
+    bool drawingHeld_ = false;
+    std::vector<HeldLayer> held_;
     std::vector<Rect> clipStack_;  // in pixels, already intersected
     Rect viewport_;
     float scaleX_ = 1.0f;

@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -435,10 +436,12 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         const RefPtr<Node> hold(child);
         child->visit(renderer, nodeToWorld);
     };
+    if (drawnByState_) renderer.beginStateGroup();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
     draw(renderer, nodeToWorld);
     for (; i < children_.size(); ++i) visitChild(children_[i]);
+    if (drawnByState_) renderer.endStateGroup();
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -187,6 +187,11 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     // Draws the node itself; nothing in Node.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
+    // Whether the subtree is drawn as one state group of the renderer (Renderer::
+    // beginStateGroup): for a list of items that would otherwise change state several
+    // times per item. Off by default.
+    void setDrawnByState(bool byState) { drawnByState_ = byState; }
+    bool isDrawnByState() const { return drawnByState_; }
 
     // A short name of the node's class for scene dumps ("Node", "Sprite", ...).
     virtual std::string getDescription() const { return "Node"; }
@@ -237,6 +242,7 @@ private:
     float rotation_ = 0.0f;
     bool ignoreAnchorPointForPosition_ = false;
     bool visible_ = true;
+    bool drawnByState_ = false;
     bool running_ = false;
     bool cascadeColor_ = false;
     bool cascadeOpacity_ = false;

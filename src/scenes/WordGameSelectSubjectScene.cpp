@@ -139,6 +139,9 @@ void WordGameSelectSubjectScene::addBand() {
     addChild(clip_, 100);
     scroller_ = ModalScrollLayer::create();
     scroller_->setParentClipRegion(band);
+    // The tiles' backgrounds, pictures and captions never cover one another wrongly when
+    // drawn kind by kind: the band then costs a draw call per kind, not several per tile.
+    scroller_->setDrawnByState(true);
     clip_->addChild(scroller_);
 
     float contentLength = kContentTail;

@@ -14,6 +14,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/render/Renderer.h"
 #include "runtime/Time.h"
 #include "widgets/TouchPriority.h"
 
@@ -241,10 +242,12 @@ void ScrollLayer::visit(engine::Renderer& renderer, const engine::AffineTransfor
         const engine::RefPtr<engine::Node> hold(child);
         child->visit(renderer, toWorld);
     };
+    if (isDrawnByState()) renderer.beginStateGroup();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visitChild(children[i]);
     draw(renderer, toWorld);
     for (; i < children.size(); ++i) visitChild(children[i]);
+    if (isDrawnByState()) renderer.endStateGroup();
 }
 
 void ScrollLayer::update(float dt) {

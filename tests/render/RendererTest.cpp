@@ -25,15 +25,20 @@ TEST_F(RendererTest, SpritesOfOneTextureShareADrawCallUnlessTheirStateDiffers) {
         const char* name;
         bool layerBetween;
         bool middleKeepsDestination;
+        bool drawnByState;
         unsigned drawCalls;
     } cases[] = {
-        {"one texture, one blend", false, false, 1},
-        {"a colour layer between", true, false, 3},
-        {"another blend in the middle", false, true, 3},
+        {"one texture, one blend", false, false, false, 1},
+        {"a colour layer between", true, false, false, 3},
+        {"another blend in the middle", false, true, false, 3},
+        // Drawn state by state: the sprites, then the layer.
+        {"a colour layer between, drawn by state", true, false, true, 2},
+        {"another blend in the middle, drawn by state", false, true, true, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Node* root = engine::Node::create();
+        root->setDrawnByState(c.drawnByState);
         for (int i = 0; i < 3; ++i) {
             engine::Sprite* sprite = engine::Sprite::create(path);
             sprite->setPosition(Vec2(10.0f + 20 * i, 10));
@@ -47,6 +52,9 @@ TEST_F(RendererTest, SpritesOfOneTextureShareADrawCallUnlessTheirStateDiffers) {
         EXPECT_EQ(renderer_.getDrawCallsLastFrame(), c.drawCalls);
         EXPECT_EQ(isLit(frame, 30, 10), !c.middleKeepsDestination);  // its own blend
         EXPECT_TRUE(isLit(frame, 50, 10));  // the last sprite was drawn too
+        if (c.layerBetween) {
+            EXPECT_TRUE(colorNear(pixelAt(frame, 2, 2), {255, 0, 0, 255}));
+        }
     }
 }
 
@@ -73,15 +81,20 @@ TEST_F(RendererTest, OwnGLCallsThroughTheStateCacheKeepThePaintersOrder) {
             renderer.addDrawCalls(1);
         }
     };
-    engine::Node* root = engine::Node::create();
-    root->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 80));
-    OwnGLNode* own = new OwnGLNode();
-    own->init();
-    own->autorelease();
-    root->addChild(own);
-    const engine::Image frame = renderFrame(root);
-    EXPECT_TRUE(colorNear(pixelAt(frame, 50, 40), {0, 255, 0, 255}));
-    EXPECT_EQ(renderer_.getDrawCallsLastFrame(), 2u);
+    // Also inside a subtree drawn state by state: what it holds is drawn first.
+    for (bool drawnByState : {false, true}) {
+        SCOPED_TRACE(drawnByState ? "drawn by state" : "in tree order");
+        engine::Node* root = engine::Node::create();
+        root->setDrawnByState(drawnByState);
+        root->addChild(engine::LayerColor::create(engine::Color4B(255, 0, 0, 255), 100, 80));
+        OwnGLNode* own = new OwnGLNode();
+        own->init();
+        own->autorelease();
+        root->addChild(own);
+        const engine::Image frame = renderFrame(root);
+        EXPECT_TRUE(colorNear(pixelAt(frame, 50, 40), {0, 255, 0, 255}));
+        EXPECT_EQ(renderer_.getDrawCallsLastFrame(), 2u);
+    }
 }
 
 TEST_F(RendererTest, FrameCaptureWritesTheFrameTopRowFirst) {
