@@ -1,18 +1,10 @@
-// Encoding and arithmetic of time stamps.
+// Arithmetic of time stamps.
 #include "runtime/TimeStamp.h"
 
 #include "base/JsonStream.h"
 
 TimeStamp::TimeStamp(long long myTime, long long sysUpTime)
     : myTime(myTime), sysUpTime(sysUpTime) {}
-
-void TimeStamp::encode(JsonStream& stream) const {
-    stream.push("myTime", myTime).push("sysUpTime", sysUpTime);
-}
-
-void TimeStamp::decode(JsonStream const& stream) {
-    stream.pop("myTime", myTime).pop("sysUpTime", sysUpTime);
-}
 
 TimeStamp& TimeStamp::operator+=(long long ms) {
     myTime += ms;

@@ -5,16 +5,19 @@
 #pragma once
 
 #include "base/JsonObj.h"
+#include "base/JsonRecord.h"
 
 #include <cstdint>
 
-class TimeStamp : public JsonObj {
+class TimeStamp : public JsonRecord<TimeStamp> {
 public:
     TimeStamp() = default;
     TimeStamp(long long myTime, long long sysUpTime);
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("myTime", self.myTime)("sysUpTime", self.sysUpTime);
+    }
 
     // Adds `ms` to both the wall time and the up-time.
     TimeStamp& operator+=(long long ms);

@@ -4,20 +4,24 @@
 // is kept for the catalogue and sent by nothing.
 #pragma once
 
+#include "base/JsonRecord.h"
 #include "services/C2SProto.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class C2SSendGift : public C2SProto {
+class C2SSendGift : public JsonRecord<C2SSendGift, C2SProto> {
 public:
     static constexpr int32_t kType = 6;
-    C2SSendGift() : C2SProto(kType) {}
+    C2SSendGift() : JsonRecord(kType) {}
 
     // Base, then "giftType", "giftNum", "senderName", "receivers".
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("giftType", self.giftType)("giftNum", self.giftNum)("senderName", self.senderName)(
+            "receivers", self.receivers);
+    }
 
     int32_t giftType = 0;
     int32_t giftNum = 0;
@@ -40,13 +44,18 @@ using C2SCoreUpdateProtocol = C2SPlainActivity<18>;
 using C2SDailyLoginProtocol = C2SPlainActivity<19>;
 using C2SAdControllProtocol = C2SPlainActivity<26>;
 
-class C2SExpSettingProtocol : public C2SActivity {
+class C2SExpSettingProtocol : public JsonRecord<C2SExpSettingProtocol, C2SActivity> {
 public:
     static constexpr int32_t kType = 27;
-    C2SExpSettingProtocol() : C2SActivity(kType) {}
+    C2SExpSettingProtocol() : JsonRecord(kType) {}
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("totalStars", self.totalStars)("minLevel", self.minLevel)("maxLevel", self.maxLevel)(
+            "isPlayerForExpTest", self.isPlayerForExpTest)("isExpTestActive", self.isExpTestActive)(
+            "expTestGroup", self.expTestGroup)("expE1", self.expE1)("expDt", self.expDt)(
+            "expNormalScale", self.expNormalScale)("expKeyScale", self.expKeyScale);
+    }
 
     int32_t totalStars = 0;
     int32_t minLevel = 0;
@@ -60,13 +69,16 @@ public:
     float expKeyScale = 0.0f;
 };
 
-class C2SOddsSettingProtocol : public C2SActivity {
+class C2SOddsSettingProtocol : public JsonRecord<C2SOddsSettingProtocol, C2SActivity> {
 public:
     static constexpr int32_t kType = 29;
-    C2SOddsSettingProtocol() : C2SActivity(kType) {}
+    C2SOddsSettingProtocol() : JsonRecord(kType) {}
 
-    void encode(JsonStream& stream) const override;  // base, "totalStars", "oddsTestGroup"
-    void decode(JsonStream const& stream) override;
+    // base, "totalStars", "oddsTestGroup"
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("totalStars", self.totalStars)("oddsTestGroup", self.oddsTestGroup);
+    }
 
     int32_t totalStars = 0;
     int32_t oddsTestGroup = 0;

@@ -1,4 +1,4 @@
-// Key order of the responses and the factories that rebuild them from received bodies.
+// The factories that rebuild the responses from received bodies.
 #include "services/ActivityResponses.h"
 
 #include "base/JsonStream.h"
@@ -14,66 +14,10 @@ const ProtocolRegister registerDailyLogin(S2CDailyLogin::kType, &makeProtocol<S2
 
 }  // namespace
 
-void S2CErrorMessage::encode(JsonStream& stream) const {
-    Protocol::encode(stream);
-    stream.push("error", error);
-}
-
-void S2CErrorMessage::decode(JsonStream const& stream) {
-    Protocol::decode(stream);
-    stream.pop("error", error);
-}
-
-void S2CMessageActivity::encode(JsonStream& stream) const {
-    Protocol::encode(stream);
-    stream.push("version", version)
-        .push("showTimes", showTimes)
-        .push("showPlace", showPlace)
-        .push("showInterval", showInterval)
-        .push("title", title)
-        .push("text", text);
-}
-
-void S2CMessageActivity::decode(JsonStream const& stream) {
-    Protocol::decode(stream);
-    stream.pop("version", version)
-        .pop("showTimes", showTimes)
-        .pop("showPlace", showPlace)
-        .pop("showInterval", showInterval)
-        .pop("title", title)
-        .pop("text", text);
-}
-
-void S2CAdActivity::encode(JsonStream& stream) const {
-    Protocol::encode(stream);
-    stream.push("version", version)
-        .push("showTimes", showTimes)
-        .push("showPlace", showPlace)
-        .push("showInterval", showInterval)
-        .push("size", size)
-        .push("touchtype", touchtype)
-        .push("url", url)
-        .push("path", path);
-}
-
-void S2CAdActivity::decode(JsonStream const& stream) {
-    Protocol::decode(stream);
-    stream.pop("version", version)
-        .pop("showTimes", showTimes)
-        .pop("showPlace", showPlace)
-        .pop("showInterval", showInterval)
-        .pop("size", size)
-        .pop("touchtype", touchtype)
-        .pop("url", url)
-        .pop("path", path);
-}
-
-void S2CDailyLogin::encode(JsonStream& stream) const {
-    Protocol::encode(stream);
-    stream.push("activityId", activityId).push("curTime", curTime);
-}
-
-void S2CDailyLogin::decode(JsonStream const& stream) {
-    Protocol::decode(stream);
-    stream.pop("activityId", activityId).pop("curTime", curTime);
-}
+// The destructors are the classes' key functions: defined here, they put each class's
+// virtual table in this file, so any program that uses one of the classes links this
+// file and with it the registrations above.
+S2CErrorMessage::~S2CErrorMessage() = default;
+S2CMessageActivity::~S2CMessageActivity() = default;
+S2CAdActivity::~S2CAdActivity() = default;
+S2CDailyLogin::~S2CDailyLogin() = default;

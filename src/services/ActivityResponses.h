@@ -4,30 +4,39 @@
 // hand them to the activity manager. A response's type is its request's plus one.
 #pragma once
 
+#include "base/JsonRecord.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
 #include <string>
 
-class S2CErrorMessage : public Protocol {
+class S2CErrorMessage : public JsonRecord<S2CErrorMessage, Protocol> {
 public:
     static constexpr int32_t kType = 1;
-    S2CErrorMessage() : Protocol(kType) {}
+    S2CErrorMessage() : JsonRecord(kType) {}
+    ~S2CErrorMessage() override;  // out of line: see ActivityResponses.cpp
 
-    void encode(JsonStream& stream) const override;  // base, "error"
-    void decode(JsonStream const& stream) override;
+    // base, "error"
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("error", self.error);
+    }
 
     int32_t error = 0;
 };
 
-class S2CMessageActivity : public Protocol {
+class S2CMessageActivity : public JsonRecord<S2CMessageActivity, Protocol> {
 public:
     static constexpr int32_t kType = 15;
-    S2CMessageActivity() : Protocol(kType) {}
+    S2CMessageActivity() : JsonRecord(kType) {}
+    ~S2CMessageActivity() override;  // out of line: see ActivityResponses.cpp
 
     // Base, "version", "showTimes", "showPlace", "showInterval", "title", "text".
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("version", self.version)("showTimes", self.showTimes)("showPlace", self.showPlace)(
+            "showInterval", self.showInterval)("title", self.title)("text", self.text);
+    }
 
     uint32_t version = 0;         // identifies the activity; 0: none
     unsigned char showTimes = 0;  // an 8-bit field: only the low byte of the number
@@ -37,15 +46,20 @@ public:
     std::string text;
 };
 
-class S2CAdActivity : public Protocol {
+class S2CAdActivity : public JsonRecord<S2CAdActivity, Protocol> {
 public:
     static constexpr int32_t kType = 16;
-    S2CAdActivity() : Protocol(kType) {}
+    S2CAdActivity() : JsonRecord(kType) {}
+    ~S2CAdActivity() override;  // out of line: see ActivityResponses.cpp
 
     // Base, "version", "showTimes", "showPlace", "showInterval", "size", "touchtype",
     // "url", "path".
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("version", self.version)("showTimes", self.showTimes)("showPlace", self.showPlace)(
+            "showInterval", self.showInterval)("size", self.size)("touchtype", self.touchtype)(
+            "url", self.url)("path", self.path);
+    }
 
     uint32_t version = 0;
     int32_t showTimes = 0;
@@ -57,13 +71,17 @@ public:
     std::string path;  // the picture's path on the resource servers
 };
 
-class S2CDailyLogin : public Protocol {
+class S2CDailyLogin : public JsonRecord<S2CDailyLogin, Protocol> {
 public:
     static constexpr int32_t kType = 20;
-    S2CDailyLogin() : Protocol(kType) {}
+    S2CDailyLogin() : JsonRecord(kType) {}
+    ~S2CDailyLogin() override;  // out of line: see ActivityResponses.cpp
 
-    void encode(JsonStream& stream) const override;  // base, "activityId", "curTime"
-    void decode(JsonStream const& stream) override;
+    // base, "activityId", "curTime"
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("activityId", self.activityId)("curTime", self.curTime);
+    }
 
     uint32_t activityId = 0;
     uint32_t curTime = 0;

@@ -7,43 +7,52 @@
 #pragma once
 
 #include "base/JsonObj.h"
+#include "base/JsonRecord.h"
 #include "net/Protocol.h"
 
 #include <cstdint>
 #include <string>
 
-class Account : public JsonObj {
+class Account : public JsonRecord<Account> {
 public:
     Account() = default;
     Account(std::string platform, std::string identity)
         : platform(std::move(platform)), identity(std::move(identity)) {}
 
-    void encode(JsonStream& stream) const override;  // "platform", "identity"
-    void decode(JsonStream const& stream) override;
+    // "platform", "identity"
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("platform", self.platform)("identity", self.identity);
+    }
 
     std::string platform;
     std::string identity;
 };
 
-class C2SProto : public Protocol {
+class C2SProto : public JsonRecord<C2SProto, Protocol> {
 public:
-    explicit C2SProto(int32_t type) : Protocol(type) {}
+    explicit C2SProto(int32_t type) : JsonRecord(type) {}
 
-    void encode(JsonStream& stream) const override;  // base, "version", "platform", "account"
-    void decode(JsonStream const& stream) override;
+    // base, "version", "platform", "account"
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("version", self.version)("platform", self.platform)("account", self.account);
+    }
 
     uint32_t version = 0;
     std::string platform;
     Account account;
 };
 
-class C2SActivity : public C2SProto {
+class C2SActivity : public JsonRecord<C2SActivity, C2SProto> {
 public:
-    explicit C2SActivity(int32_t type) : C2SProto(type) {}
+    explicit C2SActivity(int32_t type) : JsonRecord(type) {}
 
     // Base, then "version", "appname", "platform" of the activity.
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("version", self.version)("appname", self.appname)("platform", self.platform);
+    }
 
     // The activity's fields; they hide the base's of the same names.
     uint32_t version = 0;

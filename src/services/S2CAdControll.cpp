@@ -1,6 +1,5 @@
-// Key list of the ad-control message and its registration as the protocol message of type
-// 27. "type" goes first, as in every message, so a copy kept in the player settings reads
-// back the same as one received from the server.
+// The ad-control message: its registration as the protocol message of type 27 and its
+// conversions to and from the ad control the player settings keep.
 #include "services/S2CAdControll.h"
 
 #include "base/JsonStream.h"
@@ -13,23 +12,15 @@ const ProtocolRegister registration(S2CAdControll::kType, &makeProtocol<S2CAdCon
 
 }  // namespace
 
-void S2CAdControll::encode(JsonStream& stream) const {
-    Protocol::encode(stream);
-    stream.push("adSettings", adSettings).push("showAds", showAds).push("showLevel", showLevel);
-}
-
-void S2CAdControll::decode(JsonStream const& stream) {
-    // A decoded message holds what the text says, not what the record held before.
-    adSettings.clear();
-    Protocol::decode(stream);
-    stream.pop("adSettings", adSettings).pop("showAds", showAds).pop("showLevel", showLevel);
-}
-
 S2CAdControll::S2CAdControll(const AdControl& kept)
-    : Protocol(kept.type),
+    : JsonRecord(kept.type),
       adSettings(kept.adSettings),
       showAds(kept.showAds),
       showLevel(kept.showLevel) {}
+
+// The key function: defined here, it puts the class's virtual table in this file, so any
+// program that uses the class links this file and with it the registration above.
+S2CAdControll::~S2CAdControll() = default;
 
 AdControl S2CAdControll::toAdControl() const {
     AdControl kept;

@@ -6,6 +6,7 @@
 // decodes as this class.
 #pragma once
 
+#include "base/JsonRecord.h"
 #include "net/Protocol.h"
 #include "storage/AdControl.h"
 #include "storage/AdSetting.h"
@@ -14,13 +15,14 @@
 #include <vector>
 
 // The ad-control message (protocol type 27).
-class S2CAdControll : public Protocol {
+class S2CAdControll : public JsonRecord<S2CAdControll, Protocol> {
 public:
     static constexpr int32_t kType = 27;
 
-    S2CAdControll() : Protocol(kType) {}
+    S2CAdControll() : JsonRecord(kType) {}
     // The message a kept ad control was taken from.
     explicit S2CAdControll(const AdControl& kept);
+    ~S2CAdControll() override;  // out of line: see S2CAdControll.cpp
 
     // The record the player settings keep of this message.
     AdControl toAdControl() const;
@@ -30,8 +32,10 @@ public:
     int32_t showAds = 0;                // "showAds": global, kept and not consulted
     int32_t showLevel = 0;              // "showLevel": global, kept and not consulted
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("adSettings", self.adSettings)("showAds", self.showAds)("showLevel", self.showLevel);
+    }
 
     bool operator==(const S2CAdControll& other) const;
     bool operator!=(const S2CAdControll& other) const { return !(*this == other); }

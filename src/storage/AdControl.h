@@ -5,12 +5,13 @@
 #pragma once
 
 #include "base/JsonObj.h"
+#include "base/JsonRecord.h"
 #include "storage/AdSetting.h"
 
 #include <cstdint>
 #include <vector>
 
-class AdControl : public JsonObj {
+class AdControl : public JsonRecord<AdControl> {
 public:
     // The protocol type of the ad-control message the record was taken from.
     static constexpr int32_t kMessageType = 27;
@@ -20,8 +21,11 @@ public:
     int32_t showAds = 0;                // "showAds": global, kept and not consulted
     int32_t showLevel = 0;              // "showLevel": global, kept and not consulted
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("type", self.type)("adSettings", self.adSettings)("showAds", self.showAds)(
+            "showLevel", self.showLevel);
+    }
 
     bool operator==(const AdControl& other) const;
     bool operator!=(const AdControl& other) const { return !(*this == other); }

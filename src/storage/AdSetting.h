@@ -4,11 +4,12 @@
 #pragma once
 
 #include "base/JsonObj.h"
+#include "base/JsonRecord.h"
 
 #include <cstdint>
 
 // The server's settings of one ad place.
-class AdSetting : public JsonObj {
+class AdSetting : public JsonRecord<AdSetting> {
 public:
     int32_t placeId = 0;            // "placeId": 0-3; other values are ignored
     int32_t showInterval = 0;       // "showInterval": seconds between two showings
@@ -19,8 +20,11 @@ public:
     AdSetting(int32_t place, int32_t interval, int32_t show, int32_t firstInterval)
         : placeId(place), showInterval(interval), showAds(show), showFirstInterval(firstInterval) {}
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("placeId", self.placeId)("showInterval", self.showInterval)("showAds", self.showAds)(
+            "showFirstInterval", self.showFirstInterval);
+    }
 
     bool operator==(const AdSetting& other) const;
     bool operator!=(const AdSetting& other) const { return !(*this == other); }

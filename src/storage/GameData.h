@@ -4,12 +4,13 @@
 #pragma once
 
 #include "base/JsonObj.h"
+#include "base/JsonRecord.h"
 #include "storage/AdControl.h"
 
 #include <cstdint>
 
 // One stored result of a game slot; -1 in both fields means no result yet.
-class GameData : public JsonObj {
+class GameData : public JsonRecord<GameData> {
 public:
     static constexpr const char* TABLE_NAME = "user_info";
     static constexpr const char* COLUMN_GAME_DATA = "game_data";
@@ -20,8 +21,10 @@ public:
     GameData() = default;
     GameData(float starValue, float timeValue) : star(starValue), time(timeValue) {}
 
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("star", self.star)("time", self.time);
+    }
 
     bool operator==(const GameData& other) const {
         return star == other.star && time == other.time;
@@ -37,7 +40,7 @@ struct GameSettingInfo {
 
 // The per-player settings other services read and update. Fields marked "not stored"
 // live only in memory.
-class GameSetting : public JsonObj {
+class GameSetting : public JsonRecord<GameSetting> {
 public:
     int32_t isBindFBId = 0;                 // "isBindFBId": 2 once the social id is associated
     int32_t isUpdateForOldVersion = 0;      // not stored: the one-time old-version update ran
@@ -53,8 +56,13 @@ public:
     // Writes the stored keys in the order "isFirstConnectFB", "clientVersion",
     // "adSettings", "isUpdateAdSettings", "firstOutofMoneyStar", "outOfMoneyTimes",
     // "isBindFBId"; decode reads the same keys (missing ones as 0 or a default record).
-    void encode(JsonStream& stream) const override;
-    void decode(JsonStream const& stream) override;
+    template <class Self, class Field>
+    static void fields(Self& self, Field& field) {
+        field("isFirstConnectFB", self.isFirstConnectFB)("clientVersion", self.clientVersion)(
+            "adSettings", self.adSettings)("isUpdateAdSettings", self.isUpdateAdSettings)(
+            "firstOutofMoneyStar", self.firstOutofMoneyStar)(
+            "outOfMoneyTimes", self.outOfMoneyTimes)("isBindFBId", self.isBindFBId);
+    }
 };
 
 // The daily-bonus record; only the first-bonus flag is read.
