@@ -48,7 +48,7 @@ public:
     static BandTileMenu* create(engine::MenuItem* item, const engine::Rect& band) {
         return engine::createAutoreleased<BandTileMenu>([&](BandTileMenu& menu) {
             menu.band_ = band;
-            return menu.initWithArray({item});
+            return menu.initWithArray({item}, kModalMenuPriority);
         });
     }
     void registerWithTouchDispatcher() override {

@@ -35,16 +35,13 @@ IndicatorLayer* IndicatorLayer::current() {
     return currentIndicator();
 }
 
-int IndicatorLayer::classTouchPriority() const {
-    return kIndicatorPriority;
-}
-
 void IndicatorLayer::start(engine::Node* first, engine::Node* second, engine::Node* parent,
                            bool rotate, const engine::Color4B& color) {
     stop();
     IndicatorLayer* indicator =
         engine::createAutoreleased<IndicatorLayer>([&](IndicatorLayer& layer) {
             layer.setAnimated(true);
+            layer.setModalPriority(kIndicatorPriority);
             return layer.init(first, second, rotate, color);
         });
     if (!indicator) return;

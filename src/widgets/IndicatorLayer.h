@@ -49,7 +49,6 @@ public:
 protected:
     friend class engine::RefFactory;
     IndicatorLayer() = default;
-    int classTouchPriority() const override;
 
 private:
     void announceStop();

@@ -9,26 +9,21 @@
 #include "engine/base/Director.h"
 #include "widgets/TouchPriority.h"
 
-ModalLayer* ModalLayer::create(const engine::Color4B& color, bool animated) {
-    return engine::createAutoreleased<ModalLayer>([&](ModalLayer& layer) {
+template <class T>
+T* ModalLayer::createModal(const engine::Color4B& color, bool animated, int priority) {
+    return engine::createAutoreleased<T>([&](T& layer) {
         layer.setAnimated(animated);
+        layer.setModalPriority(priority);
         return layer.initWithColor(color);
     });
+}
+
+ModalLayer* ModalLayer::create(const engine::Color4B& color, bool animated, int priority) {
+    return createModal<ModalLayer>(color, animated, priority);
 }
 
 Modal2Layer* Modal2Layer::create(const engine::Color4B& color, bool animated) {
-    return engine::createAutoreleased<Modal2Layer>([&](Modal2Layer& layer) {
-        layer.setAnimated(animated);
-        return layer.initWithColor(color);
-    });
-}
-
-int ModalLayer::classTouchPriority() const {
-    return kModalLayerPriority;
-}
-
-int Modal2Layer::classTouchPriority() const {
-    return kModal2LayerPriority;
+    return createModal<Modal2Layer>(color, animated, kModal2LayerPriority);
 }
 
 bool ModalLayer::initWithColor(const engine::Color4B& color) {
@@ -36,7 +31,7 @@ bool ModalLayer::initWithColor(const engine::Color4B& color) {
     if (!bg) return false;
     setBg(bg);
     if (!Layer::init()) return false;
-    setTouchPriority(classTouchPriority());
+    setTouchPriority(touchPriority_);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     return true;

@@ -11,13 +11,17 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
+#include "widgets/TouchPriority.h"
 
 class ModalLayer : public engine::Layer {
 public:
     static constexpr float kPopInSeconds = 0.4f;
     static constexpr float kPopInStartScale = 0.3f;
 
-    static ModalLayer* create(const engine::Color4B& color, bool animated = false);
+    // A modal layer registered at `priority` on the touch ladder (the second modal level
+    // is Modal2Layer's).
+    static ModalLayer* create(const engine::Color4B& color, bool animated = false,
+                              int priority = kModalLayerPriority);
 
     virtual bool initWithColor(const engine::Color4B& color);
     virtual engine::LayerColor* getBg() const { return bg_.get(); }
@@ -34,7 +38,11 @@ protected:
     friend class engine::RefFactory;
     ModalLayer() = default;
     void setAnimated(bool animated) { animated_ = animated; }
-    virtual int classTouchPriority() const;
+    // The priority initWithColor registers at; set before it runs.
+    void setModalPriority(int priority) { touchPriority_ = priority; }
+    // A new layer of class T (this one or a subclass) at `priority`.
+    template <class T>
+    static T* createModal(const engine::Color4B& color, bool animated, int priority);
     // Puts the background beside the layer (once, while it has no parent) and pops in
     // when animated. False when the background was already placed.
     bool placeBackground();
@@ -42,8 +50,10 @@ protected:
 private:
     engine::RefPtr<engine::LayerColor> bg_;
     bool animated_ = false;
+    int touchPriority_ = kModalLayerPriority;
 };
 
+// The modal layer at the second modal level, under its own name.
 class Modal2Layer : public ModalLayer {
 public:
     static Modal2Layer* create(const engine::Color4B& color, bool animated = false);
@@ -52,5 +62,4 @@ public:
 protected:
     friend class engine::RefFactory;
     Modal2Layer() = default;
-    int classTouchPriority() const override;
 };

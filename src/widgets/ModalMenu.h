@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Menu.h"
+#include "widgets/TouchPriority.h"
 
 class ModalMenu : public engine::Menu {
 public:
@@ -14,31 +15,40 @@ public:
     static ModalMenu* menuWithItems(engine::MenuItem* first, Rest... rest) {
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
-    static ModalMenu* menuWithItem(engine::MenuItem* item);
-    static ModalMenu* menuWithArray(const std::vector<engine::MenuItem*>& items);
+    static ModalMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
+    // A menu registered at `priority` on the touch ladder (the second modal level is
+    // Modal2Menu's).
+    static ModalMenu* menuWithArray(const std::vector<engine::MenuItem*>& items,
+                                    int priority = kModalMenuPriority);
 
-    bool initWithArray(const std::vector<engine::MenuItem*>& items);
+    bool initWithArray(const std::vector<engine::MenuItem*>& items, int priority);
     std::string getDescription() const override { return "ModalMenu"; }
 
 protected:
     friend class engine::RefFactory;
     ModalMenu() = default;
-    virtual int classTouchPriority() const;
+
+    template <class T>
+    static T* createAt(const std::vector<engine::MenuItem*>& items, int priority) {
+        return engine::createAutoreleased<T>(&T::initWithArray, items, priority);
+    }
 };
 
+// The modal menu at the second modal level, under its own name.
 class Modal2Menu : public ModalMenu {
 public:
     template <class... Rest>
     static Modal2Menu* menuWithItems(engine::MenuItem* first, Rest... rest) {
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
-    static Modal2Menu* menuWithItem(engine::MenuItem* item);
-    static Modal2Menu* menuWithArray(const std::vector<engine::MenuItem*>& items);
+    static Modal2Menu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
+    static Modal2Menu* menuWithArray(const std::vector<engine::MenuItem*>& items) {
+        return createAt<Modal2Menu>(items, kModal2MenuPriority);
+    }
 
     std::string getDescription() const override { return "Modal2Menu"; }
 
 protected:
     friend class engine::RefFactory;
     Modal2Menu() = default;
-    int classTouchPriority() const override;
 };

@@ -10,37 +10,14 @@
 #include "widgets/TouchPriority.h"
 
 PagedScrollLayer* PagedScrollLayer::layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                                   float pageLength) {
-    return createPaged<PagedScrollLayer>(orientation, pageCount, pageLength);
-}
-
-ModalPagedScrollLayer* ModalPagedScrollLayer::layerWithPages(ScrollOrientation orientation,
-                                                             int32_t pageCount, float pageLength) {
-    return createPaged<ModalPagedScrollLayer>(orientation, pageCount, pageLength);
-}
-
-Modal2PagedScrollLayer* Modal2PagedScrollLayer::layerWithPages(ScrollOrientation orientation,
-                                                               int32_t pageCount,
-                                                               float pageLength) {
-    return createPaged<Modal2PagedScrollLayer>(orientation, pageCount, pageLength);
-}
-
-int PagedScrollLayer::classTouchPriority() const {
-    return kScrollLayerPriority;
-}
-
-int ModalPagedScrollLayer::classTouchPriority() const {
-    return kModalScrollLayerPriority;
-}
-
-int Modal2PagedScrollLayer::classTouchPriority() const {
-    return kModal2ScrollLayerPriority;
+                                                   float pageLength, int priority) {
+    return createPaged<PagedScrollLayer>(orientation, pageCount, pageLength, priority);
 }
 
 bool PagedScrollLayer::initWithPages(ScrollOrientation orientation, int32_t pageCount,
                                      float pageLength) {
     if (!Layer::init()) return false;
-    setTouchPriority(classTouchPriority());
+    setTouchPriority(touchPriority_);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     orientation_ = orientation;

@@ -19,6 +19,7 @@
 #include "engine/scene/Layer.h"
 #include "runtime/EventDispatcher.h"
 #include "widgets/ScrollLayer.h"
+#include "widgets/TouchPriority.h"
 
 class PagedScrollLayer : public engine::Layer, public EventDispatcher {
 public:
@@ -28,8 +29,10 @@ public:
     static constexpr int kPageMoveActionTag = 0x5041;
 
     // Null when the layer cannot be initialised.
+    // A paged layer registered at `priority` on the touch ladder (the modal levels are
+    // ModalPagedScrollLayer's and Modal2PagedScrollLayer's).
     static PagedScrollLayer* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                            float pageLength);
+                                            float pageLength, int priority = kScrollLayerPriority);
     bool initWithPages(ScrollOrientation orientation, int32_t pageCount, float pageLength);
 
     // Goes to the page, clamped to the first and last; animated by a 0.3 s linear move,
@@ -59,11 +62,14 @@ public:
 protected:
     friend class engine::RefFactory;
     PagedScrollLayer() = default;
-    virtual int classTouchPriority() const;
 
     template <class T>
-    static T* createPaged(ScrollOrientation orientation, int32_t pageCount, float pageLength) {
-        return engine::createAutoreleased<T>(&T::initWithPages, orientation, pageCount, pageLength);
+    static T* createPaged(ScrollOrientation orientation, int32_t pageCount, float pageLength,
+                          int priority) {
+        return engine::createAutoreleased<T>([&](T& layer) {
+            layer.touchPriority_ = priority;
+            return layer.initWithPages(orientation, pageCount, pageLength);
+        });
     }
 
 private:
@@ -71,6 +77,7 @@ private:
     // The page a release d points along the axis from the touch-down ends on, unclamped.
     int32_t pageAfterDrag(float d) const;
 
+    int touchPriority_ = kScrollLayerPriority;
     ScrollOrientation orientation_ = kScrollHorizontal;
     float pageLength_ = 0;
     int32_t currentPage_ = 0;
@@ -80,24 +87,29 @@ private:
     float touchStart_ = 0;
 };
 
+// The paged layer at the first and the second modal level, under their own names.
 class ModalPagedScrollLayer : public PagedScrollLayer {
 public:
     static ModalPagedScrollLayer* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                                 float pageLength);
+                                                 float pageLength) {
+        return createPaged<ModalPagedScrollLayer>(orientation, pageCount, pageLength,
+                                                  kModalScrollLayerPriority);
+    }
 
 protected:
     friend class engine::RefFactory;
     ModalPagedScrollLayer() = default;
-    int classTouchPriority() const override;
 };
 
 class Modal2PagedScrollLayer : public PagedScrollLayer {
 public:
     static Modal2PagedScrollLayer* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                                  float pageLength);
+                                                  float pageLength) {
+        return createPaged<Modal2PagedScrollLayer>(orientation, pageCount, pageLength,
+                                                   kModal2ScrollLayerPriority);
+    }
 
 protected:
     friend class engine::RefFactory;
     Modal2PagedScrollLayer() = default;
-    int classTouchPriority() const override;
 };

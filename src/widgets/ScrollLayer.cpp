@@ -30,28 +30,8 @@ engine::TouchDispatcher* dispatcher() {
 
 }  // namespace
 
-ScrollLayer* ScrollLayer::create() {
-    return engine::createAutoreleased<ScrollLayer>();
-}
-
-ModalScrollLayer* ModalScrollLayer::create() {
-    return engine::createAutoreleased<ModalScrollLayer>();
-}
-
-Modal2ScrollLayer* Modal2ScrollLayer::create() {
-    return engine::createAutoreleased<Modal2ScrollLayer>();
-}
-
-int ScrollLayer::classTouchPriority() const {
-    return kScrollLayerPriority;
-}
-
-int ModalScrollLayer::classTouchPriority() const {
-    return kModalScrollLayerPriority;
-}
-
-int Modal2ScrollLayer::classTouchPriority() const {
-    return kModal2ScrollLayerPriority;
+ScrollLayer* ScrollLayer::create(int priority) {
+    return createAt<ScrollLayer>(priority);
 }
 
 bool ScrollLayer::init() {
@@ -60,7 +40,7 @@ bool ScrollLayer::init() {
     stealing_ = false;
     dragging_ = false;
     state_ = kIdle;
-    setTouchPriority(classTouchPriority());
+    setTouchPriority(touchPriority_);
     setSwallowsTouches(true);
     setTouchEnabled(true);
     return true;

@@ -19,6 +19,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "widgets/TouchPriority.h"
 
 // The scroll axis: 0 horizontal (the x position scrolls), any other value vertical.
 using ScrollOrientation = int32_t;
@@ -37,7 +38,9 @@ public:
     static constexpr float kMaxSpringSpeed = 500.0f;   // points per second
     static constexpr float kSpringPull = 10000.0f;     // points per second squared
 
-    static ScrollLayer* create();
+    // A scroll layer registered at `priority` on the touch ladder (the modal levels are
+    // ModalScrollLayer's and Modal2ScrollLayer's).
+    static ScrollLayer* create(int priority = kScrollLayerPriority);
     bool init() override;
 
     // Content laid out from the start of the axis, contentLength long, in a view of
@@ -97,7 +100,14 @@ public:
 protected:
     friend class engine::RefFactory;
     ScrollLayer() = default;
-    virtual int classTouchPriority() const;
+
+    template <class T>
+    static T* createAt(int priority) {
+        return engine::createAutoreleased<T>([&](T& layer) {
+            layer.touchPriority_ = priority;
+            return layer.init();
+        });
+    }
 
     void endEaseMove();
     void enterEaseMovePhase1();
@@ -117,6 +127,7 @@ private:
     void measureRelease(engine::Touch* touch);
     void followFinger(float step);
 
+    int touchPriority_ = kScrollLayerPriority;
     ScrollOrientation orientation_ = kScrollHorizontal;
     float outerMax_ = 0;
     float outerMin_ = 0;
@@ -137,24 +148,27 @@ private:
     int64_t touchEndTime_ = 0;
 };
 
+// The scroll layer at the first and the second modal level, under their own names.
 class ModalScrollLayer : public ScrollLayer {
 public:
-    static ModalScrollLayer* create();
+    static ModalScrollLayer* create() {
+        return createAt<ModalScrollLayer>(kModalScrollLayerPriority);
+    }
     std::string getDescription() const override { return "ModalScrollLayer"; }
 
 protected:
     friend class engine::RefFactory;
     ModalScrollLayer() = default;
-    int classTouchPriority() const override;
 };
 
 class Modal2ScrollLayer : public ScrollLayer {
 public:
-    static Modal2ScrollLayer* create();
+    static Modal2ScrollLayer* create() {
+        return createAt<Modal2ScrollLayer>(kModal2ScrollLayerPriority);
+    }
     std::string getDescription() const override { return "Modal2ScrollLayer"; }
 
 protected:
     friend class engine::RefFactory;
     Modal2ScrollLayer() = default;
-    int classTouchPriority() const override;
 };

@@ -6,33 +6,13 @@
 #include "engine/scene/MenuItem.h"
 #include "widgets/TouchPriority.h"
 
-ScrollMenu* ScrollMenu::menuWithArray(const std::vector<engine::MenuItem*>& items) {
-    return createScrollMenu<ScrollMenu>(items);
+ScrollMenu* ScrollMenu::menuWithArray(const std::vector<engine::MenuItem*>& items, int priority) {
+    return createScrollMenu<ScrollMenu>(items, priority);
 }
 
-ModalScrollMenu* ModalScrollMenu::menuWithArray(const std::vector<engine::MenuItem*>& items) {
-    return createScrollMenu<ModalScrollMenu>(items);
-}
-
-Modal2ScrollMenu* Modal2ScrollMenu::menuWithArray(const std::vector<engine::MenuItem*>& items) {
-    return createScrollMenu<Modal2ScrollMenu>(items);
-}
-
-int ScrollMenu::classTouchPriority() const {
-    return kScrollMenuPriority;
-}
-
-int ModalScrollMenu::classTouchPriority() const {
-    return kModalMenuPriority;
-}
-
-int Modal2ScrollMenu::classTouchPriority() const {
-    return kModal2MenuPriority;
-}
-
-bool ScrollMenu::initScrollMenu(const std::vector<engine::MenuItem*>& items) {
+bool ScrollMenu::initScrollMenu(const std::vector<engine::MenuItem*>& items, int priority) {
     if (!initWithArray(items)) return false;
-    setTouchPriority(classTouchPriority());
+    setTouchPriority(priority);
     setSwallowsTouches(false);
     tracking_ = false;
     return true;

@@ -14,6 +14,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/scene/Menu.h"
+#include "widgets/TouchPriority.h"
 
 namespace engine {
 class MenuItem;
@@ -30,7 +31,10 @@ public:
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
     static ScrollMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
-    static ScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items);
+    // A scroll menu registered at `priority` on the touch ladder (the modal levels are
+    // ModalScrollMenu's and Modal2ScrollMenu's).
+    static ScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items,
+                                     int priority = kScrollMenuPriority);
 
     // Touches are taken and kept only inside rect (world points).
     void setClipRect(const engine::Rect& rect);
@@ -49,12 +53,11 @@ public:
 protected:
     friend class engine::RefFactory;
     ScrollMenu() = default;
-    virtual int classTouchPriority() const;
-    bool initScrollMenu(const std::vector<engine::MenuItem*>& items);
+    bool initScrollMenu(const std::vector<engine::MenuItem*>& items, int priority);
 
     template <class T>
-    static T* createScrollMenu(const std::vector<engine::MenuItem*>& items) {
-        return engine::createAutoreleased<T>(&T::initScrollMenu, items);
+    static T* createScrollMenu(const std::vector<engine::MenuItem*>& items, int priority) {
+        return engine::createAutoreleased<T>(&T::initScrollMenu, items, priority);
     }
 
 private:
@@ -66,6 +69,7 @@ private:
     bool hasClipRect_ = false;
 };
 
+// The scroll menu at the first and the second modal level, under their own names.
 class ModalScrollMenu : public ScrollMenu {
 public:
     template <class... Rest>
@@ -73,12 +77,13 @@ public:
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
     static ModalScrollMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
-    static ModalScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items);
+    static ModalScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items) {
+        return createScrollMenu<ModalScrollMenu>(items, kModalMenuPriority);
+    }
 
 protected:
     friend class engine::RefFactory;
     ModalScrollMenu() = default;
-    int classTouchPriority() const override;
 };
 
 class Modal2ScrollMenu : public ScrollMenu {
@@ -88,10 +93,11 @@ public:
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
     static Modal2ScrollMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
-    static Modal2ScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items);
+    static Modal2ScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items) {
+        return createScrollMenu<Modal2ScrollMenu>(items, kModal2MenuPriority);
+    }
 
 protected:
     friend class engine::RefFactory;
     Modal2ScrollMenu() = default;
-    int classTouchPriority() const override;
 };

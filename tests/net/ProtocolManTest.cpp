@@ -9,6 +9,7 @@
 #include "net/ProtocolFixtures.h"
 #include "net/ProtocolMan.h"
 #include "net/ProtocolManager.h"
+#include "runtime/BlockingQueue.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
 
@@ -18,7 +19,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +151,19 @@ TEST_F(ProtocolManTest, AnswerReachesItsProcessorOnceOnTheMainThread) {
     EXPECT_EQ(deliveries_.answers, std::vector<std::string>{"answer to life"});
     EXPECT_EQ(deliveries_.answersOnMainThread, std::vector<bool>{true});
     EXPECT_TRUE(deliveries_.errorUrls.empty());
+}
+
+TEST_F(ProtocolManTest, PostWithoutATimeLimitGivesTheRequestFifteenSeconds) {
+    pool_.stop();  // what is posted now stays in its queue, to be looked at
+    const Question question("q");
+    ASSERT_TRUE(man_.post(server_.url("/answer"), &question));
+    ASSERT_TRUE(man_.post(server_.url("/answer"), &question, 4));
+    BlockingQueue<std::unique_ptr<ReqEntry>>* queue = pool_.getReqQueue(NetMan::kProtocolQueue);
+    std::deque<std::unique_ptr<ReqEntry>> queued = queue->drain();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_EQ(queued[0]->timeout, 15);
+    EXPECT_EQ(queued[1]->timeout, 4) << "a limit given is kept";
+    for (std::unique_ptr<ReqEntry>& entry : queued) queue->push(std::move(entry));
 }
 
 TEST_F(ProtocolManTest, AnswerOfATypeWithoutProcessorIsDropped) {

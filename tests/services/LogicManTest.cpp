@@ -302,7 +302,8 @@ TEST(LogicManStartUp, StartsTheFrameworkThenTheServicesHalfASecondLater) {
     EXPECT_TRUE(host.seen.empty());
     EXPECT_FALSE(AdsController::getInstance()->isStarted());
 
-    scheduler()->update(0.1f);  // half a second: the second half, once
+    scheduler()->update(0.2f);  // past half a second: the second half, once
+    EXPECT_TRUE(AdsController::getInstance()->isStarted()) << "the second half ran by 0.6 s";
     scheduler()->update(5.0f);
     std::vector<std::string> calls;
     std::vector<StartUpHost::Seen> steps;  // the bridge's device questions left out

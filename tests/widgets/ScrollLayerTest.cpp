@@ -323,17 +323,20 @@ TEST_F(ScrollLayerTest, QuickDragThenHeldFingerKeepsTheLayerUnderTheFinger) {
     EXPECT_GT(position(), 650.0f) << "a fling still glides after release";
 }
 
-TEST_F(ScrollLayerTest, GlideDeceleratesAtThreeTimesTheReleaseSpeed) {
-    makeLayer(kLongContent, 1000.0f);
-    fling(300, 120, 50);  // 1.2 points per millisecond over the whole touch
-    ASSERT_EQ(state(), ScrollLayer::kGliding);
-    EXPECT_NEAR(layer_->getVelocity(), 1200.0f, 0.01f);
-    director_->setNextDeltaTimeZero();  // whole frames of 1/60 s from here
-    const int frames = settle();
-    // 120 points with the finger, then 1200 - 60 k points per second for 20 frames of
-    // 1/60 s: 210 points.
-    EXPECT_EQ(frames, 1 + 20);
-    EXPECT_NEAR(position(), 1330.0f, 0.1f);
+TEST_F(ScrollLayerTest, GlideDeceleratesAtThreeTimesTheReleaseSpeedInEitherDirection) {
+    for (const float direction : {1.0f, -1.0f}) {
+        makeLayer(kLongContent, 1000.0f);
+        fling(300, 120 * direction, 50);  // 1.2 points per millisecond over the whole touch
+        ASSERT_EQ(state(), ScrollLayer::kGliding) << direction;
+        EXPECT_NEAR(layer_->getVelocity(), 1200.0f * direction, 0.01f);
+        director_->setNextDeltaTimeZero();  // whole frames of 1/60 s from here
+        const int frames = settle();
+        // 120 points with the finger, then 1200 - 60 k points per second for 20 frames of
+        // 1/60 s: 210 points.
+        EXPECT_EQ(frames, 1 + 20) << direction;
+        EXPECT_NEAR(position(), 1000.0f + 330.0f * direction, 0.1f);
+        scene_->removeChild(layer_);
+    }
 }
 
 TEST_F(ScrollLayerTest, SpringBackIsPulledAt10000AndSnapsWithinOnePoint) {
