@@ -87,29 +87,19 @@ private:
     float touchStart_ = 0;
 };
 
-// The paged layer at the first and the second modal level, under their own names.
-class ModalPagedScrollLayer : public PagedScrollLayer {
+// The paged layer fixed at one level of the touch ladder: the modal levels' names.
+template <int Priority>
+class PagedScrollLayerAt : public PagedScrollLayer {
 public:
-    static ModalPagedScrollLayer* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                                 float pageLength) {
-        return createPaged<ModalPagedScrollLayer>(orientation, pageCount, pageLength,
-                                                  kModalScrollLayerPriority);
+    static PagedScrollLayerAt* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
+                                              float pageLength) {
+        return createPaged<PagedScrollLayerAt>(orientation, pageCount, pageLength, Priority);
     }
 
 protected:
     friend class engine::RefFactory;
-    ModalPagedScrollLayer() = default;
+    PagedScrollLayerAt() = default;
 };
 
-class Modal2PagedScrollLayer : public PagedScrollLayer {
-public:
-    static Modal2PagedScrollLayer* layerWithPages(ScrollOrientation orientation, int32_t pageCount,
-                                                  float pageLength) {
-        return createPaged<Modal2PagedScrollLayer>(orientation, pageCount, pageLength,
-                                                   kModal2ScrollLayerPriority);
-    }
-
-protected:
-    friend class engine::RefFactory;
-    Modal2PagedScrollLayer() = default;
-};
+using ModalPagedScrollLayer = PagedScrollLayerAt<kModalScrollLayerPriority>;
+using Modal2PagedScrollLayer = PagedScrollLayerAt<kModal2ScrollLayerPriority>;

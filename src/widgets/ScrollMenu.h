@@ -69,35 +69,23 @@ private:
     bool hasClipRect_ = false;
 };
 
-// The scroll menu at the first and the second modal level, under their own names.
-class ModalScrollMenu : public ScrollMenu {
+// The scroll menu fixed at one level of the touch ladder: the modal levels' names.
+template <int Priority>
+class ScrollMenuAt : public ScrollMenu {
 public:
     template <class... Rest>
-    static ModalScrollMenu* menuWithItems(engine::MenuItem* first, Rest... rest) {
+    static ScrollMenuAt* menuWithItems(engine::MenuItem* first, Rest... rest) {
         return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
     }
-    static ModalScrollMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
-    static ModalScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items) {
-        return createScrollMenu<ModalScrollMenu>(items, kModalMenuPriority);
+    static ScrollMenuAt* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
+    static ScrollMenuAt* menuWithArray(const std::vector<engine::MenuItem*>& items) {
+        return createScrollMenu<ScrollMenuAt>(items, Priority);
     }
 
 protected:
     friend class engine::RefFactory;
-    ModalScrollMenu() = default;
+    ScrollMenuAt() = default;
 };
 
-class Modal2ScrollMenu : public ScrollMenu {
-public:
-    template <class... Rest>
-    static Modal2ScrollMenu* menuWithItems(engine::MenuItem* first, Rest... rest) {
-        return menuWithArray({first, static_cast<engine::MenuItem*>(rest)...});
-    }
-    static Modal2ScrollMenu* menuWithItem(engine::MenuItem* item) { return menuWithArray({item}); }
-    static Modal2ScrollMenu* menuWithArray(const std::vector<engine::MenuItem*>& items) {
-        return createScrollMenu<Modal2ScrollMenu>(items, kModal2MenuPriority);
-    }
-
-protected:
-    friend class engine::RefFactory;
-    Modal2ScrollMenu() = default;
-};
+using ModalScrollMenu = ScrollMenuAt<kModalMenuPriority>;
+using Modal2ScrollMenu = ScrollMenuAt<kModal2MenuPriority>;
