@@ -5,10 +5,12 @@
 #include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "scenes/MenuPalette.h"
 #include "widgets/ScreenFrame.h"
 
 #include <algorithm>
@@ -114,4 +116,16 @@ engine::Menu* MenuScene::addImageButton(const std::string& file, engine::MenuHan
     menu->setPosition(position);
     addChild(menu, zOrder);
     return menu;
+}
+
+void MenuScene::addWhitePage(engine::MenuHandler onClose) {
+    const engine::Size win = winSize();
+    engine::LayerColor* background =
+        engine::LayerColor::create(MenuPalette::kWhite, win.width, win.height);
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(engine::Vec2(0, 0));
+    addChild(background);
+    pin(background);
+    pin(addImageButton("common/pause/wordsearch_paused_close.png", onClose,
+                       engine::Vec2(win.width - 30, win.height - 30), 1));
 }

@@ -56,6 +56,10 @@ protected:
     // The item takes touches over at least the minimum touch size.
     engine::Menu* addImageButton(const std::string& file, engine::MenuHandler handler,
                                  const engine::Vec2& position, int zOrder);
+    // The white page of the pause, result and settings scenes: a white background over
+    // the whole window and the close button in its top right corner, which calls
+    // onClose; both stay where they are when the block is centred.
+    void addWhitePage(engine::MenuHandler onClose);
 
 private:
     std::vector<engine::RefPtr<engine::Node>> pinned_;

@@ -4,7 +4,6 @@
 
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -17,10 +16,6 @@
 using engine::LabelTTF;
 using engine::Vec2;
 
-namespace {
-const char* const kClosePicture = "common/pause/wordsearch_paused_close.png";
-}  // namespace
-
 WordGameFinishedScene* WordGameFinishedScene::create() {
     return engine::createAutoreleased<WordGameFinishedScene>();
 }
@@ -31,15 +26,7 @@ engine::Scene* WordGameFinishedScene::scene() {
 
 void WordGameFinishedScene::initUI() {
     const engine::Size win = winSize();
-    engine::LayerColor* background =
-        engine::LayerColor::create(MenuPalette::kWhite, win.width, win.height);
-    background->setAnchorPoint(Vec2(0, 0));
-    background->setPosition(Vec2(0, 0));
-    addChild(background);
-    pin(background);
-    pin(addImageButton(kClosePicture,
-                       engine::menuHandler(&WordGameFinishedScene::menuCloseCallback),
-                       Vec2(win.width - 30, win.height - 30), 1));
+    addWhitePage(engine::menuHandler(&WordGameFinishedScene::menuCloseCallback));
 
     const float starY = addRecord(addOutcome());
     addRows(starY - starNode_->getContentSize().height * 0.5f - 150);

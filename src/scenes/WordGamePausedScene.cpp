@@ -4,7 +4,6 @@
 
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -16,10 +15,6 @@
 using engine::LabelTTF;
 using engine::Vec2;
 
-namespace {
-const char* const kClosePicture = "common/pause/wordsearch_paused_close.png";
-}  // namespace
-
 WordGamePausedScene* WordGamePausedScene::create() {
     return engine::createAutoreleased<WordGamePausedScene>();
 }
@@ -30,14 +25,7 @@ engine::Scene* WordGamePausedScene::scene() {
 
 void WordGamePausedScene::initUI() {
     const engine::Size win = winSize();
-    engine::LayerColor* background =
-        engine::LayerColor::create(MenuPalette::kWhite, win.width, win.height);
-    background->setAnchorPoint(Vec2(0, 0));
-    background->setPosition(Vec2(0, 0));
-    addChild(background);
-    pin(background);
-    pin(addImageButton(kClosePicture, engine::menuHandler(&WordGamePausedScene::menuCloseCallback),
-                       Vec2(win.width - 30, win.height - 30), 1));
+    addWhitePage(engine::menuHandler(&WordGamePausedScene::menuCloseCallback));
 
     LabelTTF* title = text("GAME PAUSED", MenuPalette::kLightFont, 45, MenuPalette::kTitleGreen);
     title->setPosition(Vec2(win.width * 0.5f, win.height - 100));

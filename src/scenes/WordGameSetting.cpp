@@ -18,7 +18,6 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kClosePicture = "common/pause/wordsearch_paused_close.png";
 const char* const kNotificationsPicture = "common/setting/wordsearch_settings_notifications.png";
 const char* const kSoundPicture = "common/setting/wordsearch_settings_sound.png";
 const char* const kEmailPicture = "common/setting/wordsearch_settings_emailsupport.png";
@@ -46,14 +45,7 @@ engine::Scene* WordGameSetting::scene() {
 
 void WordGameSetting::initUI() {
     const engine::Size win = winSize();
-    engine::LayerColor* background =
-        engine::LayerColor::create(MenuPalette::kWhite, win.width, win.height);
-    background->setAnchorPoint(Vec2(0, 0));
-    background->setPosition(Vec2(0, 0));
-    addChild(background);
-    pin(background);
-    pin(addImageButton(kClosePicture, engine::menuHandler(&WordGameSetting::menuCloseCallback),
-                       Vec2(win.width - 30, win.height - 30), 1));
+    addWhitePage(engine::menuHandler(&WordGameSetting::menuCloseCallback));
 
     LabelTTF* title = text("Settings", MenuPalette::kBoldFont, 40, MenuPalette::kTextGrey);
     title->setPosition(Vec2(win.width * 0.5f, win.height - 150));
