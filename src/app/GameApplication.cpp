@@ -64,9 +64,10 @@ void GameApplication::initGame() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
-    // The frames stop and an interstitial is loaded for the return: sounds and records
-    // are left as they are.
+    // The frames stop and an interstitial is loaded for the return; what a failed save
+    // left unsaved is saved now, since the process may not come back.
     engine::Director::getInstance()->stopAnimation();
+    Game::getInstance()->saveUnsaved();
     AdsController::getInstance()->cacheInterstitial();
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 JsonStream::JsonStream(Json::Value const& value)
     // The stream is a writable view: pushes write into the caller's value.
@@ -29,7 +30,14 @@ JsonStream& JsonStream::push(const std::string& key, int64_t field) {
 }
 
 JsonStream& JsonStream::push(const std::string& key, float field) {
-    (*wrapped)[key] = Json::Value(static_cast<double>(field));
+    // An infinity or NaN would be written as text no JSON reader takes back (1e+9999,
+    // NaN), losing the whole document: infinities saturate as pop does, NaN is null.
+    if (std::isnan(field)) {
+        (*wrapped)[key] = Json::Value(Json::nullValue);
+    } else {
+        (*wrapped)[key] =
+            Json::Value(static_cast<double>(std::max(-FLT_MAX, std::min(field, FLT_MAX))));
+    }
     return *this;
 }
 

@@ -4,7 +4,8 @@
 // wraps must outlive it, and pushes write through to that value.
 //
 // JSON forms: 32-bit and 64-bit integers as JSON integers, unsigned 32-bit as a JSON
-// unsigned integer, float as a JSON real, char and unsigned char as the byte's unsigned
+// unsigned integer, float as a JSON real (an infinity saturates to the float range, NaN
+// is written as null), char and unsigned char as the byte's unsigned
 // value 0-255, strings as JSON strings, nested records as objects and lists of records
 // as arrays. A missing key reads as 0, 0.0 or the empty string; a missing nested record
 // decodes every field as absent. Where jsoncpp refuses a conversion its error stands.

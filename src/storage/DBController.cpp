@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include <time.h>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -34,6 +35,12 @@ bool isInClear(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     char header[sizeof kSignature] = {};
     return in.read(header, sizeof header) && std::memcmp(header, kSignature, sizeof header) == 0;
+}
+
+int64_t monotonicMillis() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 std::string utcStamp() {
@@ -159,7 +166,7 @@ DBController::DBController(const std::string& filePath, std::function<std::strin
 }
 
 bool DBController::ensureOpen() {
-    if (database_ && readOnly_) {
+    if (database_ && readOnly_ && sqlite3_get_autocommit(database_)) {
         // SQLite opens a file read-only when opening it for writing failed (a read
         // error, no descriptor left): such a connection could never save again.
         sqlite3_close(database_);
@@ -174,7 +181,12 @@ bool DBController::ensureOpen() {
         return false;
     }
     if (!open()) return false;
+    // Creating the tables at opening does not wait for another connection's lock (the
+    // launch bounds its waiting): a statement that needs them creates them first.
+    const bool budgetRunning = lockDeadlineMs_ != 0;
+    if (!budgetRunning) startLockBudget(0);
     ensureTables();
+    if (!budgetRunning) endLockBudget();
     return true;
 }
 
@@ -201,7 +213,7 @@ bool DBController::open() {
                     path_.c_str());
     }
     // Another process holding a lock for a moment makes a statement wait, not fail.
-    sqlite3_busy_timeout(database_, busyTimeoutMs_);
+    applyBusyWaiting();
     if (inClear) {
         // Enciphering it now would make it unreadable; re-keying is not done.
         ENGINE_LOGW(kTag, "%s was stored in clear by an earlier build; it is used as it is",
@@ -218,7 +230,35 @@ bool DBController::isEnciphered() const {
 
 void DBController::setBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds;
-    if (database_) sqlite3_busy_timeout(database_, milliseconds);
+    applyBusyWaiting();
+}
+
+void DBController::startLockBudget(int milliseconds) {
+    lockDeadlineMs_ = monotonicMillis() + milliseconds;
+    applyBusyWaiting();
+}
+
+void DBController::endLockBudget() {
+    lockDeadlineMs_ = 0;
+    applyBusyWaiting();
+}
+
+void DBController::applyBusyWaiting() {
+    if (!database_) return;
+    if (lockDeadlineMs_ == 0) {
+        sqlite3_busy_timeout(database_, busyTimeoutMs_);
+        return;
+    }
+    // Every statement waits only for what is left of the budget.
+    sqlite3_busy_handler(
+        database_,
+        [](void* self, int) -> int {
+            const int64_t deadline = static_cast<DBController*>(self)->lockDeadlineMs_;
+            if (monotonicMillis() >= deadline) return 0;
+            sqlite3_sleep(5);
+            return 1;
+        },
+        this);
 }
 
 std::string DBController::lastErrorMessage() const {
@@ -459,6 +499,60 @@ bool DBController::readGameData(std::string& out) {
 
 bool DBController::readGameSetting(std::string& out) {
     return get(GameSettingInfo::TABLE_NAME, userId_, GameSettingInfo::COLUMN_GAME_SETTING, out);
+}
+
+bool DBController::updateMerged(const std::string& table, const std::string& column,
+                                const Merge& merge) {
+    if (!allIdentifiers(table, column, {})) {
+        handleError(SQLITE_MISUSE);
+        return false;
+    }
+    if (!ensureOpen() || !ensureTables()) return false;
+    // Immediate: the write lock is taken before the read, so the stored text cannot change
+    // between them.
+    int rc = sqlite3_exec(database_, "begin immediate", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        handleError(rc);
+        return false;
+    }
+    std::string stored;
+    std::string merged;
+    bool written = get(table, userId_, column, stored) && merge(stored, merged) &&
+                   update(table, userId_, column, merged);
+    if (written) {
+        rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            handleError(rc);
+            written = false;
+        }
+    }
+    if (!written && !sqlite3_get_autocommit(database_)) {
+        sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
+    }
+    return written;
+}
+
+bool DBController::keepDocumentAside(const std::string& source, const std::string& text) {
+    if (!ensureOpen() || !ensureTables()) return false;
+    const std::string create = std::string("create table if not exists ") + kKeptDocumentsTable +
+                               "(kept_at text, source text, document text)";
+    const int rc = sqlite3_exec(database_, create.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        handleError(rc);
+        return false;
+    }
+    const std::string stamp = utcStamp();
+    return insertRow(std::string("insert into ") + kKeptDocumentsTable +
+                         "(kept_at, source, document) values(?, ?, ?)",
+                     {&stamp, &source, &text});
+}
+
+bool DBController::updateGameDataMerged(const Merge& merge) {
+    return updateMerged(GameData::TABLE_NAME, GameData::COLUMN_GAME_DATA, merge);
+}
+
+bool DBController::updateGameSettingMerged(const Merge& merge) {
+    return updateMerged(GameSettingInfo::TABLE_NAME, GameSettingInfo::COLUMN_GAME_SETTING, merge);
 }
 
 std::string DBController::getGameData() {

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -101,6 +102,28 @@ public:
     std::string getGameSetting();
     bool updateGameSetting(const std::string& data);
 
+    // Keeps the text of a document that could not be read whole in the table
+    // kKeptDocumentsTable, with where it came from and when, so that what it held is not
+    // lost once the document is written over. False when it could not be kept.
+    static constexpr const char* kKeptDocumentsTable = "kept_documents";
+    bool keepDocumentAside(const std::string& source, const std::string& text);
+
+    // A read-merge-write of one of this device's documents inside one write transaction,
+    // so another process's save cannot come between the read and the write: merge gets
+    // the stored text ("" when none) and writes the text to store into out, or returns
+    // false to store nothing. False when nothing was stored (the merge declined, or the
+    // transaction could not run or commit); the stored document is then as it was.
+    using Merge = std::function<bool(const std::string& stored, std::string& out)>;
+    bool updateMerged(const std::string& table, const std::string& column, const Merge& merge);
+    bool updateGameDataMerged(const Merge& merge);
+    bool updateGameSettingMerged(const Merge& merge);
+
+    // Bounds the time all statements from now on wait for other connections' locks, in
+    // all, to milliseconds (the launch waits about a second at most); endLockBudget
+    // gives each statement its own busy timeout again.
+    void startLockBudget(int milliseconds);
+    void endLockBudget();
+
     // Called with the result code of every failure; the caller's result carries it.
     void handleError(int resultCode);
 
@@ -109,6 +132,7 @@ private:
     // opens and creates the tables. False when it stays closed.
     bool ensureOpen();
     bool open();
+    void applyBusyWaiting();
     // Creates the two tables unless done; on an unreadable file, moves it aside first
     // when this controller does that.
     bool ensureTables();
@@ -135,6 +159,8 @@ private:
     UnreadableFile unreadable_;
     int busyTimeoutMs_ = kBusyTimeoutMs;
     bool tablesReady_ = false;
-    bool readOnly_ = false;  // opened read-only after opening for writing failed
+    bool readOnly_ = false;
+    // While a lock budget runs: when its waiting ends (a monotonic time in ms), else 0.
+    int64_t lockDeadlineMs_ = 0;  // opened read-only after opening for writing failed
     std::string movedAsidePath_;
 };

@@ -9,49 +9,74 @@
 #include "base/JsonText.h"
 #include "engine/platform/Log.h"
 #include "storage/DBController.h"
+#include "storage/StoredDocument.h"
 
 #include <json/json.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
 constexpr const char* kTag = "Game";
 
-bool parseJson(const std::string& text, Json::Value& root) {
-    if (text.empty()) {
-        return false;
-    }
-    std::string errors;
-    if (!parseJsonText(text, root, &errors)) {
-        ENGINE_LOGW(kTag, "a stored document is not JSON: %s", errors.c_str());
-        return false;
+// Whether an entry of the records document holds a result: an object whose members are
+// numbers (or missing, which reads as 0). A member that is null (an unreadable number
+// read as null) or of another type makes the entry no result, so the others keep theirs.
+bool holdsResult(const Json::Value& entry) {
+    if (!entry.isObject()) return false;
+    for (const char* member : {"star", "time"}) {
+        const Json::Value& value = entry.get(member, Json::Value(0));
+        if (!value.isNumeric()) return false;
     }
     return true;
 }
 
-// One category's results from its element of the records document. An entry that does
-// not convert (a string for a number, say) reads as no result, so the others keep their
-// slots; false when no entry of the category could be read.
-bool decodeResults(int32_t category, const Json::Value& element, std::vector<GameData>& results) {
-    const Json::Value absent(Json::objectValue);
-    bool anyRead = false;
+GameData resultIn(const Game::Records& records, int32_t category, size_t slot) {
+    const auto found = records.find(category);
+    if (found == records.end() || slot >= found->second.size()) return GameData();
+    return found->second[slot];
+}
+
+// One category's results from its element of the records document, in slot order; an
+// entry that holds no result reads as GameData().
+std::vector<GameData> decodeResults(int32_t category, const Json::Value& element) {
+    std::vector<GameData> results;
     for (Json::ArrayIndex j = 0; j < element.size(); ++j) {
         const Json::Value& entry = element[j];
         GameData result;
-        try {
-            // An entry that is not an object has neither member, which reads as 0.
-            result.decode(JsonStream(entry.isObject() ? entry : absent));
-            anyRead = true;
-        } catch (const Json::Exception& error) {
-            ENGINE_LOGW(kTag, "skipping stored result %u of category %d: %s", j, category,
-                        error.what());
-            result = GameData();
+        if (holdsResult(entry)) {
+            result.decode(JsonStream(entry));
+        } else if (!entry.isNull()) {
+            ENGINE_LOGW(kTag, "skipping stored result %u of category %d: not a result", j,
+                        category);
         }
         results.push_back(result);
     }
-    return anyRead;
+    return results;
+}
+
+// The records a stored document holds, read up to category kMaxCategoryId.
+Game::Records decodeRecords(const Json::Value& root) {
+    Game::Records records;
+    if (!root.isArray()) return records;
+    const Json::ArrayIndex kept =
+        std::min(root.size(), static_cast<Json::ArrayIndex>(Game::kMaxCategoryId) + 1);
+    if (kept < root.size()) {
+        ENGINE_LOGW(kTag, "the stored records list %u categories; those above id %d are not read",
+                    root.size(), static_cast<int>(Game::kMaxCategoryId));
+    }
+    for (Json::ArrayIndex i = 0; i < kept; ++i) {
+        const Json::Value& element = root[i];
+        if (!element.isArray() || element.empty()) continue;
+        const auto category = static_cast<int32_t>(i);
+        // A category none of whose entries could be read is left out.
+        const bool anyRead = std::any_of(element.begin(), element.end(), holdsResult);
+        if (anyRead) records[category] = decodeResults(category, element);
+    }
+    return records;
 }
 
 // The settings fields changed in `current` since `before` are written over `stored`.
@@ -70,7 +95,12 @@ void keepChangedFields(Json::Value& stored, const GameSetting& current, const Ga
 }  // namespace
 
 Game* Game::getInstance() {
-    static Game* instance = new Game(DBController::getInstance());
+    static Game* instance = [] {
+        Game* game = new Game(DBController::getInstance());
+        // What a failed save left unsaved gets one more try as the process ends.
+        std::atexit([] { Game::getInstance()->saveUnsaved(); });
+        return game;
+    }();
     return instance;
 }
 
@@ -81,8 +111,12 @@ DBController& Game::database() {
 }
 
 void Game::getGameDataFromDB() {
+    // The first frame waits for this: another process's lock is waited for about a
+    // second in all, and what could not be read is read again before the next save.
+    database().startLockBudget(kLaunchLockBudgetMs);
     readRecords();
     getGameSettingFromDB();
+    database().endLockBudget();
 }
 
 bool Game::readRecords() {
@@ -94,43 +128,50 @@ bool Game::readRecords() {
         recordsRead_ = false;
         return false;
     }
-    loadRecords(text);
-    // Results stored while the records could not be read: a faster one, or one where
-    // none is stored, wins.
-    for (const auto& category : unreadResults_) {
-        for (const auto& slot : category.second) {
-            const GameData stored = getGameData(category.first, slot.first);
-            if (stored.time <= 0.0f || stored.time > slot.second.time) {
-                std::vector<GameData>& results = records_[category.first];
-                results.resize(std::max(results.size(), static_cast<size_t>(kSlotCount)));
-                results[static_cast<size_t>(slot.first)] = slot.second;
-            }
+    recordsRead_ = mergeStoredRecords(text);
+    return recordsRead_;
+}
+
+bool Game::mergeStoredRecords(const std::string& text) {
+    Json::Value root;
+    if (!readStoredDocument("records", text, root)) return false;
+    Records stored = decodeRecords(root);
+    for (const auto& category : stored) {
+        std::vector<GameData>& results = records_[category.first];
+        results.resize(std::max(results.size(), category.second.size()));
+        for (size_t slot = 0; slot < category.second.size(); ++slot) {
+            const GameData& result = category.second[slot];
+            // Unchanged since this process last read or saved it: what is held here (a
+            // result the rules chose to replace it with, say) stands.
+            if (result == resultIn(recordsInStore_, category.first, slot)) continue;
+            // Stored by another process or run: per slot the better result stays.
+            if (result.isBetterThan(results[slot])) results[slot] = result;
         }
     }
-    unreadResults_.clear();
-    recordsRead_ = true;
+    recordsInStore_ = std::move(stored);
     return true;
 }
 
-void Game::loadRecords(const std::string& text) {
-    Json::Value root;
-    if (!parseJson(text, root) || !root.isArray()) {
-        return;
+bool Game::readStoredDocument(const char* what, const std::string& text, Json::Value& root) {
+    if (text.empty()) return true;
+    const StoredText read = parseStoredDocument(text, root);
+    if (read == StoredText::Read) return true;
+    // What is written next would replace text that was not read whole: it is kept first
+    // (once), or nothing is written over it.
+    if (text != keptAside_ && !database().keepDocumentAside(what, text)) {
+        ENGINE_LOGE(kTag,
+                    "the stored %s could not be read whole nor kept aside (%s); they are not "
+                    "written over",
+                    what, database().lastErrorMessage().c_str());
+        return false;
     }
-    const Json::ArrayIndex kept =
-        std::min(root.size(), static_cast<Json::ArrayIndex>(kMaxCategoryId) + 1);
-    if (kept < root.size()) {
-        ENGINE_LOGW(kTag, "the stored records list %u categories; those above id %d are not read",
-                    root.size(), static_cast<int>(kMaxCategoryId));
-    }
-    for (Json::ArrayIndex i = 0; i < kept; ++i) {
-        const Json::Value& element = root[i];
-        const auto category = static_cast<int32_t>(i);
-        std::vector<GameData> results;
-        if (element.isArray() && !element.empty() && decodeResults(category, element, results)) {
-            records_[category] = std::move(results);
-        }
-    }
+    keptAside_ = text;
+    ENGINE_LOGW(kTag, "the stored %s %s; their text is kept in %s", what,
+                read == StoredText::ReadWithLoss ? "held unreadable numbers, read as none"
+                                                 : "are not JSON and are not read",
+                DBController::kKeptDocumentsTable);
+    if (read == StoredText::Unreadable) root = Json::Value();
+    return true;
 }
 
 GameData Game::getGameData(int32_t subjectId, int slot) const {
@@ -149,30 +190,61 @@ void Game::updateGameData(float time, float star, int32_t subjectId, int slot) {
                     subjectId, slot);
         return;
     }
+    // Text for a non-finite number could not be read back.
+    if (!std::isfinite(time) || !std::isfinite(star)) {
+        ENGINE_LOGW(kTag, "no result stored for category %d: its star or time is not finite",
+                    subjectId);
+        return;
+    }
     std::vector<GameData>& results = records_[subjectId];
     size_t needed = std::max(static_cast<size_t>(kSlotCount), static_cast<size_t>(slot) + 1);
     if (results.size() < needed) {
         results.resize(needed);
     }
     results[static_cast<size_t>(slot)] = GameData(star, time);
-    if (!recordsRead_) {
-        unreadResults_[subjectId][slot] = GameData(star, time);
-    }
     gameDataPersistence();
 }
 
-void Game::gameDataPersistence() {
-    if (!recordsRead_ && !readRecords()) {
-        ENGINE_LOGW(kTag, "records not saved: the stored ones could not be read");
-        return;
-    }
+std::string Game::recordsText() const {
     Json::Value root;
     for (const auto& category : records_) {
         Json::Value results;
         JsonStream(results).push(category.second);
         root[static_cast<Json::ArrayIndex>(category.first)] = results;
     }
-    database().updateGameData(root.toStyledString());
+    return root.toStyledString();
+}
+
+void Game::gameDataPersistence() {
+    unsavedRecords_ = true;
+    if (!recordsRead_ && !readRecords()) {
+        ENGINE_LOGW(kTag,
+                    "records not saved: the stored ones could not be read; they are saved "
+                    "at the next save, on going to the background and at exit");
+        return;
+    }
+    // The stored document is read again inside the write: another process's results
+    // saved since are merged, so neither process loses one.
+    const bool saved =
+        database().updateGameDataMerged([this](const std::string& stored, std::string& out) {
+            if (!mergeStoredRecords(stored)) return false;
+            out = recordsText();
+            return true;
+        });
+    if (!saved) {
+        ENGINE_LOGW(kTag,
+                    "records not saved (%s); they are saved at the next save, on going to the "
+                    "background and at exit",
+                    database().lastErrorMessage().c_str());
+        return;
+    }
+    recordsInStore_ = records_;
+    unsavedRecords_ = false;
+}
+
+void Game::saveUnsaved() {
+    if (unsavedRecords_) gameDataPersistence();
+    if (unsavedSettings_) updateGameSetting();
 }
 
 void Game::getGameSettingFromDB() {
@@ -185,38 +257,63 @@ bool Game::readSettings() {
         ENGINE_LOGW(kTag,
                     "the settings could not be read (%s); they are read again before the next save",
                     database().lastErrorMessage().c_str());
-        if (settingsRead_) settingsBeforeRead_ = setting_;
         settingsRead_ = false;
         return false;
     }
+    settingsRead_ = mergeStoredSettings(text);
+    return settingsRead_;
+}
+
+bool Game::mergeStoredSettings(const std::string& text) {
     Json::Value root;
-    if (parseJson(text, root) && root.isArray() && root.size() == 1 && root[0].isObject()) {
+    if (!readStoredDocument("settings", text, root)) return false;
+    if (!root.isArray() || root.size() != 1 || !root[0].isObject()) return true;
+    try {
+        GameSetting inStore;
+        inStore.decode(JsonStream(root[0]));
+        // The fields changed here since the document was last read or saved win; the
+        // others take the stored values, which another process may have changed.
         Json::Value stored = root[0];
-        if (!settingsRead_) keepChangedFields(stored, setting_, settingsBeforeRead_);
-        GameSetting loaded = setting_;
-        try {
-            loaded.decode(JsonStream(stored));
-            setting_ = loaded;
-        } catch (const Json::Exception& error) {
-            // A member of a type that does not convert: keep the current settings.
-            ENGINE_LOGW(kTag, "the stored settings are not used: %s", error.what());
-        }
+        keepChangedFields(stored, setting_, settingsInStore_);
+        GameSetting merged = setting_;
+        merged.decode(JsonStream(stored));
+        setting_ = merged;
+        settingsInStore_ = inStore;
+    } catch (const Json::Exception& error) {
+        // A member of a type that does not convert: keep the current settings.
+        ENGINE_LOGW(kTag, "the stored settings are not used: %s", error.what());
     }
-    settingsRead_ = true;
     return true;
 }
 
 void Game::updateGameSetting() {
+    unsavedSettings_ = true;
     if (!settingsRead_ && !readSettings()) {
-        ENGINE_LOGW(kTag, "settings not saved: the stored ones could not be read");
+        ENGINE_LOGW(kTag,
+                    "settings not saved: the stored ones could not be read; they are saved "
+                    "at the next save, on going to the background and at exit");
         return;
     }
-    Json::Value element;
-    JsonStream stream(element);
-    setting_.encode(stream);
-    Json::Value root(Json::arrayValue);
-    root.append(element);
-    database().updateGameSetting(root.toStyledString());
+    const bool saved =
+        database().updateGameSettingMerged([this](const std::string& stored, std::string& out) {
+            if (!mergeStoredSettings(stored)) return false;
+            Json::Value element;
+            JsonStream stream(element);
+            setting_.encode(stream);
+            Json::Value root(Json::arrayValue);
+            root.append(element);
+            out = root.toStyledString();
+            return true;
+        });
+    if (!saved) {
+        ENGINE_LOGW(kTag,
+                    "settings not saved (%s); they are saved at the next save, on going to the "
+                    "background and at exit",
+                    database().lastErrorMessage().c_str());
+        return;
+    }
+    settingsInStore_ = setting_;
+    unsavedSettings_ = false;
 }
 
 void Game::setNoShowTournamentWelcome() {

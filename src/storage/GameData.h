@@ -26,6 +26,17 @@ public:
         field("star", self.star)("time", self.time);
     }
 
+    // Whether this holds a result (a new GameData holds none).
+    bool hasResult() const { return star >= 0.0f && time >= 0.0f; }
+    // Whether this result is better: more stars, then the faster time; any result is
+    // better than none.
+    bool isBetterThan(const GameData& other) const {
+        if (!hasResult()) return false;
+        if (!other.hasResult()) return true;
+        if (star != other.star) return star > other.star;
+        return time < other.time;
+    }
+
     bool operator==(const GameData& other) const {
         return star == other.star && time == other.time;
     }
