@@ -2,6 +2,8 @@
 // host entry points, so they travel the same path as a phone's.
 #include "HeadlessHost.h"
 
+#include "LaunchPhases.h"
+
 #include <json/value.h>
 #include "base/JsonText.h"
 
@@ -68,16 +70,19 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     }
     files->setAssetsRoot(assets);
 
+    markLaunchPhase("data-and-assets");
     engine::FontconfigFontLookup::install();
     auto recorder = std::make_unique<engine::RecordingAudioBackend>();
     recorder_ = recorder.get();
     engine::AudioEngine::getInstance()->setBackend(std::move(recorder));
 
+    markLaunchPhase("fonts-and-sound");
     context_ = engine::EglOffscreenContext::create(width_, height_, &error);
     if (!context_) {
         error = "no off-screen GLES2 context: " + error;
         return false;
     }
+    markLaunchPhase("gl-context");
     engine::GLView* view = engine::GLView::getInstance();
     view->setContextReady(true);
     engine::EglOffscreenContext* context = context_.get();
@@ -85,8 +90,10 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     engine::Director::getInstance()->setFrameClock([this] { return clock_; });
 
     if (hooks_.boot) hooks_.boot(width_, height_);
+    markLaunchPhase("game-launch");
     // The first frame shows the first scene.
     frames(1);
+    markLaunchPhase("first-frame");
     return true;
 }
 

@@ -26,6 +26,7 @@
 #include "HeadlessHost.h"
 #include "HostOptions.h"
 #include "HostPaths.h"
+#include "LaunchPhases.h"
 #include "ResourceUpdate.h"
 #include "WidgetDemo.h"
 #include "app/NativeEntry.h"
@@ -122,6 +123,7 @@ void removeTemporaryDirOnTermination() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    headless::markLaunchPhase("exec-and-libraries");
     const hostcommon::OptionSet accepted{/*frames=*/false, /*script=*/true, /*demo=*/true};
     hostcommon::HostOptions options;
     std::string error;
