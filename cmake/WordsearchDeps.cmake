@@ -30,7 +30,13 @@ else()
       set(ENV{JAVA_HOME} ${JAVA_HOME})
     endif()
   endif()
-  find_package(JNI REQUIRED COMPONENTS JVM)
+  # The JNI headers always; the JVM itself only for the tests that start one (a cross
+  # build has no JVM of its target architecture to link or run).
+  if(WORDSEARCH_JVM_TESTS)
+    find_package(JNI REQUIRED COMPONENTS JVM)
+  else()
+    find_package(JNI REQUIRED OPTIONAL_COMPONENTS JVM)
+  endif()
 endif()
 
 if(WORDSEARCH_DESKTOP)

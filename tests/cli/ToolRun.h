@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <string>
 
+#include "support/ProgramCommand.h"
+
 namespace clitest {
 
 struct RunResult {
@@ -29,7 +31,7 @@ inline RunResult runCommand(const std::string& command) {
 
 // The grid tool over the shipped catalogue, its standard error mixed into the output.
 inline RunResult runTool(const std::string& arguments) {
-    return runCommand(std::string("'") + WORDSEARCH_GRID_TOOL + "' --assets '" +
+    return runCommand(support::programCommandLine(WORDSEARCH_GRID_TOOL) + " --assets '" +
                       WORDSEARCH_ASSETS_DIR + "' " + arguments + " 2>&1");
 }
 

@@ -4,6 +4,7 @@
 // refuses bad input with a message that names it.
 #include "base/JsonText.h"
 #include "net/HttpClient.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 #include <fcntl.h>
@@ -38,10 +39,8 @@ public:
     }
 
     bool start(std::vector<std::string> args) {
-        args.insert(args.begin(), WORDSEARCH_DEVSERVER);
-        std::vector<char*> argv;
-        for (std::string& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
+        std::vector<std::string> command = support::programCommand(WORDSEARCH_DEVSERVER, args);
+        std::vector<char*> argv = support::argvOf(command);
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) return false;
         posix_spawn_file_actions_t actions;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "HostProcess.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,9 +39,9 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
-const std::string kHeadless = quoted(WORDSEARCH_HEADLESS_HOST);
-const std::string kGrid =
-    quoted(WORDSEARCH_GRID_TOOL) + " --assets " + quoted(WORDSEARCH_ASSETS_DIR);
+const std::string kHeadless = support::programCommandLine(WORDSEARCH_HEADLESS_HOST);
+const std::string kGrid = support::programCommandLine(WORDSEARCH_GRID_TOOL) + " --assets " +
+                          quoted(WORDSEARCH_ASSETS_DIR);
 
 struct ErrorCase {
     const char* name;
@@ -76,14 +77,16 @@ TEST(HostErrors, EachProblemIsSaidWithItsExitCode) {
         // desktop host's other tests), so leak checking is off for the desktop host.
         {"desktop on a display that does not exist",
          "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 DISPLAY=:97 " +
-             quoted(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " + quoted(temp / "d"),
+             support::programCommandLine(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " +
+             quoted(temp / "d"),
          1, "cannot open the X display \":97\" (DISPLAY)"},
         {"desktop without any display",
          "env -u WAYLAND_DISPLAY -u DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 " +
-             quoted(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " + quoted(temp / "d"),
+             support::programCommandLine(WORDSEARCH_DESKTOP_HOST) + " --frames 1 --data-dir " +
+             quoted(temp / "d"),
          1, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {"desktop help names the ads option", quoted(WORDSEARCH_DESKTOP_HOST) + " --help", 0,
-         "[--ads]"},
+        {"desktop help names the ads option",
+         support::programCommandLine(WORDSEARCH_DESKTOP_HOST) + " --help", 0, "[--ads]"},
 #endif
     };
     for (const ErrorCase& c : cases) {

@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+#include "support/ProgramCommand.h"
+
 extern char** environ;
 
 namespace e2etest {
@@ -24,6 +26,16 @@ HostProcess::~HostProcess() {
 }
 
 bool HostProcess::start(const std::string& program, const std::vector<std::string>& args) {
+    return spawn(support::programCommand(program, args));
+}
+
+bool HostProcess::startNative(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> command{program};
+    command.insert(command.end(), args.begin(), args.end());
+    return spawn(command);
+}
+
+bool HostProcess::spawn(std::vector<std::string> command) {
     int input[2], output[2];
     if (pipe(input) != 0) return false;
     if (pipe(output) != 0) {
@@ -38,12 +50,8 @@ bool HostProcess::start(const std::string& program, const std::vector<std::strin
     posix_spawn_file_actions_addclose(&actions, input[1]);
     posix_spawn_file_actions_addclose(&actions, output[0]);
 
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    std::vector<char*> argv = support::argvOf(command);
+    const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(input[0]);
     close(output[1]);

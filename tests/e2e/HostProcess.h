@@ -16,8 +16,11 @@ public:
     HostProcess(const HostProcess&) = delete;
     HostProcess& operator=(const HostProcess&) = delete;
 
-    // Starts program with args; its standard error goes to the test's.
+    // Starts program, one of this build's, with args (under the build's emulator, if
+    // any); its standard error goes to the test's.
     bool start(const std::string& program, const std::vector<std::string>& args);
+    // Starts a program of the machine's own architecture, never under the emulator.
+    bool startNative(const std::string& program, const std::vector<std::string>& args);
     // Sends one command line and returns the one answer line; "" when the host died or
     // gave no answer within timeoutSeconds.
     std::string ask(const std::string& command, int timeoutSeconds = 120);
@@ -28,6 +31,7 @@ public:
     int signalAndWait(int signal, int timeoutSeconds = 60);
 
 private:
+    bool spawn(std::vector<std::string> command);
     bool readLine(std::string& line, int timeoutSeconds);
     bool waitForExit(int timeoutSeconds, int& status);
 

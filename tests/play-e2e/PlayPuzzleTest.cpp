@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "base/JsonText.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,6 +36,9 @@ public:
             error = "pipe failed";
             return false;
         }
+        std::vector<std::string> command =
+            support::programCommand(WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", dataDir});
+        std::vector<char*> argv = support::argvOf(command);
         pid_ = fork();
         if (pid_ < 0) {
             error = "fork failed";
@@ -45,8 +49,7 @@ public:
             dup2(fromChild[1], STDOUT_FILENO);
             close(toChild[1]);
             close(fromChild[0]);
-            execl(WORDSEARCH_HEADLESS_HOST, WORDSEARCH_HEADLESS_HOST, "--stdin", "--data-dir",
-                  dataDir.c_str(), static_cast<char*>(nullptr));
+            execv(argv[0], argv.data());
             _exit(127);
         }
         close(toChild[0]);

@@ -4,6 +4,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/EventMan.h"
 #include "runtime/Thread.h"
+#include "support/ProgramCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -230,9 +231,11 @@ TEST(EventHandlerTest, EqualOnlyForTheSameMemberOfTheSameClass) {
 
 // The game's own start-up never records a main thread; dispatching must then deliver
 // on the caller rather than queue and wait for a drain that nobody runs. Checked in a
-// fresh process, where no test has recorded the main thread yet.
+// fresh process, where no test has recorded the main thread yet: natively the program
+// run again; under an emulator, which cannot run the program again from inside, a fork
+// of this process, fresh too as ctest runs each case in a process of its own.
 TEST(EventDispatcherStartupTest, DeliversDirectlyBeforeAnyMainThreadIsRecorded) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, support::underEmulator() ? "fast" : "threadsafe");
     EXPECT_EXIT(
         {
             if (Thread::hasMainThreadId()) {
