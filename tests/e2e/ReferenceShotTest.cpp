@@ -94,10 +94,12 @@ TEST_P(ReferenceShotTest, MatchesTheReferenceHostsShot) {
     ASSERT_EQ(picture.height, expected.height);
     const Difference d = compare(picture, expected);
     const int total = picture.width * picture.height;
-    // Rounding in the rasteriser may move an edge pixel; a wrong colour, a shifted or
-    // missing picture or a garbled glyph changes thousands.
-    EXPECT_LE(d.pixels, total / 1000) << "largest channel difference " << d.largest;
-    EXPECT_LT(d.mean, 0.05);
+    // Rounding in the rasteriser may move an edge pixel (the two builds on one software
+    // rasteriser draw the same pixels today); a wrong colour, a shifted or missing
+    // picture or a garbled glyph changes thousands.
+    EXPECT_LE(d.pixels, total / 10000)
+        << "largest channel difference " << d.largest << ", mean difference " << d.mean;
+    EXPECT_LT(d.mean, 0.01) << d.pixels << " pixels differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(
