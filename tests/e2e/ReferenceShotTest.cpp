@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // The lobby: pictures from PNG and JPEG, text through FreeType, the record.
         ShotCase{"LobbyPortrait", {"--size", "720x1280"}, {"frames 30"}},
-        // A wider surface: the world fitted by height between side bands.
+        // A wide surface: the world in its landscape shape.
         ShotCase{"LobbyLandscape", {"--size", "1280x720"}, {"frames 30"}},
         // The widget kit: a sprite sheet's animation frames and the anti-aliased line.
         ShotCase{"WidgetDemo", {"--size", "720x1280", "--demo"}, {"frames 45"}}),
