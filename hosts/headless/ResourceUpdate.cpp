@@ -8,6 +8,7 @@
 #include "resources/DirUpdater.h"
 #include "resources/ResDirHandler.h"
 #include "resources/ResDirMan.h"
+#include "resources/ResDirWorker.h"
 #include "resources/ResMan.h"
 #include "runtime/EventListener.h"
 
@@ -109,8 +110,12 @@ std::string ResourceUpdate::waitUntilNetworkIdle() {
     if (!networkStarted_) return "ok";
     // A frame first: it delivers what the workers hand over and posts what is due.
     host_.frames(1);
-    if (!runFramesUntil([] { return NetMan::getInstance()->unfinishedCount() == 0; })) {
-        return "error: net-idle: requests still unfinished after a minute";
+    // A directory update's merge runs on its own worker once the downloads are over.
+    if (!runFramesUntil([] {
+            return NetMan::getInstance()->unfinishedCount() == 0 &&
+                   ResDirWorker::getInstance()->unfinishedCount() == 0;
+        })) {
+        return "error: net-idle: requests or merges still unfinished after a minute";
     }
     return "ok";
 }

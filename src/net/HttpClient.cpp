@@ -55,7 +55,8 @@ void initialiseCurlOnce() {
 }
 
 // The options both GET and POST use.
-void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& decoder, int timeout) {
+void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& decoder, int timeout,
+                      LowSpeedLimit lowSpeed) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "deflate,gzip");
@@ -76,6 +77,10 @@ void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& deco
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &decoder);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+    if (lowSpeed.seconds > 0) {
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, lowSpeed.bytesPerSecond);
+        curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, lowSpeed.seconds);
+    }
 }
 
 // Performs the prepared transfer and cleans the handle up; true for a completed transfer
@@ -102,12 +107,12 @@ bool performAndJudge(CURL* handle, const std::string& url, const ContentDecoder&
 
 // One transfer of `url`: a POST of `body`, or a GET when there is none.
 bool transfer(const std::string& url, const std::string* body, std::string& response, int timeout,
-              size_t maxBodyBytes) {
+              size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
     initialiseCurlOnce();
     CURL* handle = curl_easy_init();
     if (handle == nullptr) return false;
     ContentDecoder decoder(&response, limitFor(response, maxBodyBytes));
-    setCommonOptions(handle, url, decoder, timeout);
+    setCommonOptions(handle, url, decoder, timeout, lowSpeed);
     if (body == nullptr) {
         curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else {
@@ -122,11 +127,11 @@ bool transfer(const std::string& url, const std::string* body, std::string& resp
 }  // namespace
 
 bool HttpClient::get(const std::string& url, std::string& response, int timeout,
-                     size_t maxBodyBytes) {
-    return transfer(url, nullptr, response, timeout, maxBodyBytes);
+                     size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
+    return transfer(url, nullptr, response, timeout, maxBodyBytes, lowSpeed);
 }
 
 bool HttpClient::post(const std::string& url, const std::string& body, std::string& response,
-                      int timeout, size_t maxBodyBytes) {
-    return transfer(url, &body, response, timeout, maxBodyBytes);
+                      int timeout, size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
+    return transfer(url, &body, response, timeout, maxBodyBytes, lowSpeed);
 }

@@ -2,12 +2,20 @@
 // per call. What every transfer does: no signals, 10 s to connect, "deflate,gzip"
 // accepted and decoded (a compressed stream cut short fails), redirects followed (at most 10, and only to http or https), no
 // headers added and no cookies kept, a total time limit in seconds, and a bound on the
-// (decoded) body: a larger body aborts the transfer. Success means the transfer
+// (decoded) body: a larger body aborts the transfer as soon as it passes the bound, and
+// optionally a minimum speed: a transfer slower than it for a whole window fails. Success means the transfer
 // completed with a status from 200 to 299. Safe to call from any thread.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+// A transfer whose average speed stays below `bytesPerSecond` for `seconds` in a row
+// fails; 0 seconds sets no limit.
+struct LowSpeedLimit {
+    long bytesPerSecond = 0;
+    long seconds = 0;
+};
 
 class HttpClient {
 public:
@@ -18,8 +26,9 @@ public:
 
     // GET `url`; the body that arrived goes to `response` (appended), also on failure.
     static bool get(const std::string& url, std::string& response, int timeout,
-                    size_t maxBodyBytes = kDefaultMaxBodyBytes);
+                    size_t maxBodyBytes = kDefaultMaxBodyBytes, LowSpeedLimit lowSpeed = {});
     // POST exactly the bytes of `body` (any byte values, zero bytes included) to `url`.
     static bool post(const std::string& url, const std::string& body, std::string& response,
-                     int timeout, size_t maxBodyBytes = kDefaultMaxBodyBytes);
+                     int timeout, size_t maxBodyBytes = kDefaultMaxBodyBytes,
+                     LowSpeedLimit lowSpeed = {});
 };

@@ -83,9 +83,11 @@ BlockingQueue<std::unique_ptr<ReqEntry>>* NetMan::getReqQueue(int index) {
 }
 
 bool NetMan::get(const std::string& url, NetHandler* handler, int timeout, int queueIndex,
-                 size_t maxBodyBytes) {
+                 size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
     std::unique_ptr<ReqEntry> entry = makeEntry(false, url, handler, timeout, maxBodyBytes);
-    return entry && enqueue(std::move(entry), queueIndex);
+    if (!entry) return false;
+    entry->lowSpeed = lowSpeed;
+    return enqueue(std::move(entry), queueIndex);
 }
 
 bool NetMan::post(const std::string& url, const Protocol* protocol, NetHandler* handler,

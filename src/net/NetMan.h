@@ -13,6 +13,7 @@
 // stopped by its destructor.
 #pragma once
 
+#include "net/HttpClient.h"
 #include "net/NetHandler.h"
 #include "net/NetThread.h"
 #include "runtime/BlockingQueue.h"
@@ -33,6 +34,7 @@ struct ReqEntry {
     NetHandler* handler = nullptr;  // not owned; alive until the last callback returns
     int timeout = 0;                // total time limit of the transfer, seconds
     size_t maxBodyBytes = 0;        // a longer response body fails the transfer
+    LowSpeedLimit lowSpeed;         // none unless the caller sets one
 };
 
 class NetMan {
@@ -72,7 +74,7 @@ public:
     // outside 0-3 fails the request through the handler's onResponseFailed on the
     // calling thread (false).
     bool get(const std::string& url, NetHandler* handler, int timeout, int queueIndex,
-             size_t maxBodyBytes = kMaxDownloadBytes);
+             size_t maxBodyBytes = kMaxDownloadBytes, LowSpeedLimit lowSpeed = {});
     // Queues a POST of the protocol's wire bytes, encoded at once on this thread; the
     // caller keeps the protocol and may destroy it when this returns. Refusals as for
     // get(); a null protocol or one that cannot be encoded also fails the request.

@@ -37,10 +37,11 @@ void NetThread::run() {
 void NetThread::perform(const ReqEntry& entry) {
     entry.handler->onLoadStart(entry.req);
     std::string response;
-    const bool succeeded =
-        entry.isPost ? HttpClient::post(entry.req.url, entry.req.body, response, entry.timeout,
-                                        entry.maxBodyBytes)
-                     : HttpClient::get(entry.req.url, response, entry.timeout, entry.maxBodyBytes);
+    const bool succeeded = entry.isPost
+                               ? HttpClient::post(entry.req.url, entry.req.body, response,
+                                                  entry.timeout, entry.maxBodyBytes, entry.lowSpeed)
+                               : HttpClient::get(entry.req.url, response, entry.timeout,
+                                                 entry.maxBodyBytes, entry.lowSpeed);
     if (succeeded) {
         entry.handler->onResponseSuccess(entry.req, response);
     } else {

@@ -82,12 +82,23 @@ std::string md5Hex(const std::string& data) {
     return Utils::ucharToHex(digest, length);
 }
 
+bool FileAttr::operator==(const FileAttr& other) const {
+    return size == other.size && sameDigest(md5, other.md5);
+}
+
+bool sameDigest(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool matchesFileAttr(const std::string& data, const FileAttr& attr) {
     if (static_cast<int64_t>(data.size()) != attr.size) return false;
     const std::string digest = md5Hex(data);
-    if (digest.empty() || digest.size() != attr.md5.size()) return false;
-    for (size_t i = 0; i < digest.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(attr.md5[i])) != digest[i]) return false;
-    }
-    return true;
+    return !digest.empty() && sameDigest(digest, attr.md5);
 }

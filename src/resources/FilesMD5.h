@@ -14,7 +14,8 @@ struct FileAttr {
     std::string md5;
     int64_t size = 0;
 
-    bool operator==(const FileAttr& other) const { return md5 == other.md5 && size == other.size; }
+    // Digests are hexadecimal, so their letters' case carries no meaning.
+    bool operator==(const FileAttr& other) const;
 };
 
 using FileAttrMap = std::map<std::string, FileAttr>;
@@ -29,6 +30,9 @@ std::string renderFilesMD5(const FileAttrMap& map);
 
 // The MD5 digest of `data` in 32 lower-case hexadecimal digits; "" if OpenSSL fails.
 std::string md5Hex(const std::string& data);
+
+// Whether two digests spell the same hexadecimal number, ignoring the case of the letters.
+bool sameDigest(const std::string& a, const std::string& b);
 
 // Whether downloaded bytes are the file the manifest describes: the size matches and the
 // digest matches, ignoring the case of the hexadecimal digits.

@@ -1,14 +1,19 @@
-// The resource directory update: version check, list comparison, bounded parallel
-// downloads into the temporary folder, and the crash-safe merge into the cache.
+// The resource directory update: clean-up of interrupted writes, version check, list
+// comparison, resumption from the temporary folder, bounded parallel downloads into it,
+// and the crash-safe merge into the cache on the worker thread.
 #include "resources/ResDirMan.h"
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "resources/ResDirWorker.h"
 #include "resources/ResMan.h"
 #include "runtime/Utils.h"
 
+#include <cctype>
+#include <filesystem>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -69,6 +74,39 @@ const StageHandler::Stage kFilesMD5Stage{&ResDirMan::onLoadFilesMD5Start,
 const StageHandler::Stage kFileStage{&ResDirMan::onLoadFileStart, &ResDirMan::onLoadFileSuccess,
                                      &ResDirMan::onLoadFileFail};
 
+// Whether a file name is that of an atomic write's temporary file: a name, a dot and the
+// six letters or digits mkstemp puts in place of "XXXXXX".
+bool isTemporaryName(const std::string& name) {
+    constexpr size_t kSuffix = 6;
+    if (name.size() < kSuffix + 2 || name[name.size() - kSuffix - 1] != '.') return false;
+    for (size_t i = name.size() - kSuffix; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+// What the merge needs of an update, without its handler: the merge runs on the worker
+// on a copy, so the main thread's entry is never touched from there.
+std::shared_ptr<ResDirMan::Entry> mergeInputOf(const ResDirMan::Entry& entry) {
+    auto input = std::make_shared<ResDirMan::Entry>();
+    input->dir = entry.dir;
+    input->dirPath = entry.dirPath;
+    input->tempDir = entry.tempDir;
+    input->allMD5 = entry.allMD5;
+    input->localFiles = entry.localFiles;
+    input->loadedFiles = entry.loadedFiles;
+    input->staleFiles = entry.staleFiles;
+    return input;
+}
+
+// Queues file work on the worker with its continuation on the main thread.
+void postJob(std::function<void()> work, std::function<void()> then) {
+    auto job = std::make_unique<ResDirWorker::Job>();
+    job->work = std::move(work);
+    job->then = std::move(then);
+    ResDirWorker::getInstance()->post(std::move(job));
+}
+
 }  // namespace
 
 ResDirMan* ResDirMan::getInstance() {
@@ -89,9 +127,52 @@ bool ResDirMan::loadDir(const std::string& dir, std::unique_ptr<ResDirHandler> h
     entry.tempDir = Utils::getTempDirectory();
     entry.handler = std::move(handler);
     loadingDirs_[dir] = id;
-    ResMan::getInstance()->loadRes(entry.dirPath + kAllMD5, entry.tempDir,
-                                   std::make_unique<StageHandler>(id, kAllMD5Stage), false, false);
+    const std::string cacheDir = ResMan::getResCacheRoot() + entry.dirPath;
+    const std::string listText = localManifest(entry.dirPath + kFilesMD5);
+    const std::string dirPath = entry.dirPath;
+    auto unlisted = std::make_shared<std::set<std::string>>();
+    postJob([cacheDir, dirPath, listText,
+             unlisted] { *unlisted = cleanCacheFolder(cacheDir, dirPath, listText); },
+            [this, id, unlisted] { requestAllMD5(id, std::move(*unlisted)); });
     return true;
+}
+
+void ResDirMan::requestAllMD5(int id, std::set<std::string> unlistedFiles) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    entry->unlistedFiles = std::move(unlistedFiles);
+    ResMan::getInstance()->loadRes(entry->dirPath + kAllMD5, entry->tempDir,
+                                   std::make_unique<StageHandler>(id, kAllMD5Stage), false, false);
+}
+
+std::set<std::string> ResDirMan::cleanCacheFolder(const std::string& cacheDir,
+                                                  const std::string& dirPath,
+                                                  const std::string& listText) {
+    namespace fs = std::filesystem;
+    FileAttrMap listed;
+    if (!parseFilesMD5(listText, listed)) listed.clear();
+    std::error_code error;
+    std::vector<fs::path> leftovers;
+    std::set<std::string> unlisted;
+    for (fs::recursive_directory_iterator it(cacheDir, error), end; !error && it != end;
+         it.increment(error)) {
+        if (it->is_symlink(error) || !it->is_regular_file(error)) continue;
+        const std::string name = it->path().filename().string();
+        const std::string path = dirPath + it->path().lexically_relative(cacheDir).string();
+        if (listed.count(path) != 0 || path == dirPath + kFilesMD5 || path == dirPath + kAllMD5) {
+            continue;
+        }
+        if (isTemporaryName(name)) {
+            leftovers.push_back(it->path());
+        } else {
+            unlisted.insert(path);
+        }
+    }
+    for (const fs::path& leftover : leftovers) {
+        ENGINE_LOGI(kTag, "removing %s, left by an interrupted write", leftover.c_str());
+        fs::remove(leftover, error);
+    }
+    return unlisted;
 }
 
 bool ResDirMan::isDirLoading(const std::string& dir) const {
@@ -136,7 +217,8 @@ void ResDirMan::onLoadAllMD5Success(int id, const std::string&, const std::strin
     entry->allMD5 = Utils::trim(remote);
     std::string local = localManifest(entry->dirPath + kAllMD5);
     Utils::trim(local);
-    const bool changed = entry->allMD5 != local;
+    // The version is the digest of the list, so only a change beyond letter case counts.
+    const bool changed = !sameDigest(entry->allMD5, local);
     entry->handler->onAllMD5Compared(entry->dir, changed);
     if (!find(id)) return;
     if (changed) {
@@ -144,7 +226,7 @@ void ResDirMan::onLoadAllMD5Success(int id, const std::string&, const std::strin
                                        std::make_unique<StageHandler>(id, kFilesMD5Stage), false,
                                        false);
     } else {
-        onLoadSuccess(id);
+        onMerged(id, true);  // the version is the cache's already: nothing to write
     }
 }
 
@@ -170,6 +252,43 @@ void ResDirMan::onLoadFilesMD5Success(int id, const std::string& path, const std
     }
     entry->handler->onFilesMD5Compared(entry->dir);
     if (!find(id)) return;
+    if (entry->pendingFiles.empty()) {
+        onLoadSuccess(id);
+        return;
+    }
+    resumeFromTemporaryFolder(id, *entry);
+}
+
+void ResDirMan::resumeFromTemporaryFolder(int id, Entry& entry) {
+    auto pending = std::make_shared<const FileAttrMap>(entry.pendingFiles);
+    auto verified = std::make_shared<std::vector<std::string>>();
+    const std::string tempDir = entry.tempDir;
+    postJob(
+        [pending, verified, tempDir] {
+            for (const auto& [path, attr] : *pending) {
+                std::string data;
+                if (Utils::readFromFile(tempDir + path, data) && matchesFileAttr(data, attr)) {
+                    verified->push_back(path);
+                }
+            }
+        },
+        [this, id, verified] {
+            Entry* entry = find(id);
+            if (!entry) return;
+            for (const std::string& path : *verified) {
+                auto found = entry->pendingFiles.find(path);
+                if (found == entry->pendingFiles.end()) continue;
+                entry->loadedSize += found->second.size;
+                entry->loadedFiles.insert(*found);
+                entry->pendingFiles.erase(found);
+            }
+            startDownloads(id);
+        });
+}
+
+void ResDirMan::startDownloads(int id) {
+    Entry* entry = find(id);
+    if (!entry) return;
     if (entry->pendingFiles.empty()) {
         onLoadSuccess(id);
         return;
@@ -226,7 +345,22 @@ void ResDirMan::startNextFile(int id, Entry& entry) {
 void ResDirMan::onLoadSuccess(int id) {
     Entry* entry = find(id);
     if (!entry) return;
-    if (!mergeSaveToCache(*entry)) {
+    auto input = mergeInputOf(*entry);
+    auto merged = std::make_shared<bool>(false);
+    postJob(
+        [this, input, merged] {
+            *merged = mergeSaveToCache(*input);
+            // Emptied here too, as unlinking hundreds of files takes a frame's time; the
+            // update's end then finds the folder gone.
+            Utils::rmdir(input->tempDir + input->dir);
+        },
+        [this, id, merged] { onMerged(id, *merged); });
+}
+
+void ResDirMan::onMerged(int id, bool merged) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    if (!merged) {
         onLoadFail(id, "", ResDirHandler::kMergeFailed);
         return;
     }
@@ -293,7 +427,7 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
             entry.pendingFiles[path] = attr;
             entry.totalSize = saturatedAdd(entry.totalSize, attr.size);
             entry.extraSize = saturatedAdd(entry.extraSize, attr.size);
-        } else if (local->second.md5 != attr.md5) {
+        } else if (!sameDigest(local->second.md5, attr.md5)) {
             entry.pendingFiles[path] = attr;
             entry.totalSize = saturatedAdd(entry.totalSize, attr.size);
             entry.extraSize =
@@ -301,6 +435,9 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
         }
     }
     for (const auto& [path, attr] : entry.localFiles) {
+        if (remote.count(path) == 0) entry.staleFiles.insert(path);
+    }
+    for (const std::string& path : entry.unlistedFiles) {
         if (remote.count(path) == 0) entry.staleFiles.insert(path);
     }
     entry.extraSize = saturatedAdd(
@@ -344,10 +481,15 @@ void ResDirMan::step() {
 }
 
 bool ResDirMan::mergeSaveToCache(Entry& entry) {
-    if (entry.loadedFiles.empty() && entry.staleFiles.empty()) return true;
     const std::string root = ResMan::getResCacheRoot();
     const std::string filesPath = root + entry.dirPath + kFilesMD5;
     const std::string allPath = root + entry.dirPath + kAllMD5;
+    // A new version that changes no file (or whose files an interrupted merge already
+    // brought in) only needs its version recorded, or every launch would fetch the list.
+    if (entry.loadedFiles.empty() && entry.staleFiles.empty()) {
+        step();
+        return entry.allMD5.empty() || Utils::writeToFile(allPath, entry.allMD5);
+    }
 
     // First the cache stops claiming what is about to change: the changed and the stale
     // files leave the list and the version goes, so every moment of the merge is a true

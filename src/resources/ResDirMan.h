@@ -12,7 +12,14 @@
 // manifests true at every moment: the lines of the changed files and of the files the
 // server no longer lists leave "files.md5" and "all.md5" goes before any file is replaced
 // or deleted, and both are written back (atomically) only after the files, so a crash
-// never records a version whose files are not all there. Main thread only.
+// never records a version whose files are not all there.
+//
+// An update resumes what an interrupted one left: a file already in the temporary folder
+// whose size and digest are the new manifest's counts as downloaded, and temporary files
+// of interrupted atomic writes are removed from the directory's cache folder before the
+// update starts. The file work (that clean-up, the checks of the temporary folder and the
+// merge) runs on the ResDirWorker; every callback and event stays on the main thread, in
+// the same order. Called on the main thread only.
 #pragma once
 
 #include "resources/FilesMD5.h"
@@ -46,6 +53,9 @@ public:
         // Listed locally only: their cache copies and lines go in the merge, once every
         // download succeeded.
         std::set<std::string> staleFiles;
+        // In the cache folder without a line in the local list; stale unless the remote
+        // list names them.
+        std::set<std::string> unlistedFiles;
         int64_t totalSize = 0;
         int64_t extraSize = 0;
         int64_t loadedSize = 0;
@@ -68,10 +78,20 @@ public:
     // Fills the entry's lists and sizes from the local and remote "files.md5". False when
     // the remote text is invalid or names a path outside the entry's directory.
     bool compareFilesMD5(const std::string& localText, const std::string& remoteText, Entry& entry);
+    // The merge itself, on the calling thread (the update runs it on the ResDirWorker).
     bool mergeSaveToCache(Entry& entry);
+    // Removes from `cacheDir` (the cache folder of the directory `dirPath`) every file
+    // named like the temporary file of an atomic write ("name.XXXXXX") that the local
+    // list `listText` does not name, and returns the resource paths of the other files
+    // there that the list does not name either (besides the manifests): a merge killed
+    // after taking their lines out left them. Files only; links are left.
+    static std::set<std::string> cleanCacheFolder(const std::string& cacheDir,
+                                                  const std::string& dirPath,
+                                                  const std::string& listText);
 
-    // Called before each step of the merge that changes a file (tests use it to stop the
-    // process at every point); empty removes it.
+    // Called before each step of the merge that changes a file, on the thread running the
+    // merge (tests use it to stop the process at every point); empty removes it. Set it
+    // only while no update runs.
     void setMergeStepHook(std::function<void()> hook) { mergeStepHook_ = std::move(hook); }
 
     // The step callbacks, reached through the ResHandlers of each stage.
@@ -94,7 +114,13 @@ private:
     // The local copy of a manifest through the engine's file search ("" when none).
     static std::string localManifest(const std::string& resourcePath);
     bool acceptsRemotePath(const Entry& entry, const std::string& path) const;
+    void requestAllMD5(int id, std::set<std::string> unlistedFiles);
+    // Takes the pending files already verified in the temporary folder as downloaded,
+    // then starts the downloads of the rest.
+    void resumeFromTemporaryFolder(int id, Entry& entry);
+    void startDownloads(int id);
     void startNextFile(int id, Entry& entry);
+    void onMerged(int id, bool merged);
     void deleteStaleFiles(Entry& entry);
     bool copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr);
     void discardLateDownload(const std::string& path);

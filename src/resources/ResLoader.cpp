@@ -6,20 +6,34 @@
 #include "engine/platform/Log.h"
 #include "runtime/Utils.h"
 
+#include <algorithm>
+
 namespace {
 constexpr const char* kTag = "ResLoader";
 }
 
+size_t ExpectedBytes::maxBodyBytes(size_t fallback) const {
+    const int64_t known = attr ? attr->size : size;
+    if (known < 0) return fallback;
+    return std::min(fallback, static_cast<size_t>(std::min<uint64_t>(known, SIZE_MAX)));
+}
+
+bool ExpectedBytes::matches(const std::string& body) const {
+    if (attr && !matchesFileAttr(body, *attr)) return false;
+    if (size >= 0 && static_cast<uint64_t>(size) != body.size()) return false;
+    return !accept || accept(body);
+}
+
 ResLoader* ResLoader::init(const std::string& url, const std::string& path,
                            const std::string& savePath, int groupId, int attempt, bool saveFile,
-                           bool saveOnMainThread, const std::optional<FileAttr>& expected) {
+                           bool saveOnMainThread, const ExpectedBytes& expected) {
     return new ResLoader(url, path, savePath, groupId, attempt, saveFile, saveOnMainThread,
                          expected);
 }
 
 ResLoader::ResLoader(const std::string& url, const std::string& path, const std::string& savePath,
                      int groupId, int attempt, bool saveFile, bool saveOnMainThread,
-                     const std::optional<FileAttr>& expected)
+                     const ExpectedBytes& expected)
     : URLLoader(url),
       path(path),
       savePath(savePath),
@@ -27,11 +41,13 @@ ResLoader::ResLoader(const std::string& url, const std::string& path, const std:
       attempt(attempt),
       saveFile(saveFile),
       saveOnMainThread(saveOnMainThread),
-      expected(expected) {}
+      expected(expected) {
+    maxBodyBytes_ = expected.maxBodyBytes(maxBodyBytes_);
+}
 
 void ResLoader::onResponseSuccess(const NetReq& req, const std::string& body) {
-    if (expected && !matchesFileAttr(body, *expected)) {
-        ENGINE_LOGW(kTag, "%s: %zu bytes that do not match the manifest", url.c_str(), body.size());
+    if (!expected.matches(body)) {
+        ENGINE_LOGW(kTag, "%s: %zu bytes that are not the file expected", url.c_str(), body.size());
         finish(kEventTypeLoadFailed);
         return;
     }

@@ -96,7 +96,9 @@ void ResMan::loadRes(const std::string& path, const std::string& saveDir,
                      std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread,
                      const std::optional<FileAttr>& expected) {
     const int groupId = newGroup(saveDir, 1, std::move(handler));
-    startFile(groupId, path, saveDir, saveFile, saveOnMainThread, expected);
+    ExpectedBytes bytes;
+    bytes.attr = expected;
+    startFile(groupId, path, saveDir, saveFile, saveOnMainThread, bytes);
 }
 
 void ResMan::loadRes(const std::vector<std::string>& paths, const std::string& saveDir,
@@ -107,13 +109,12 @@ void ResMan::loadRes(const std::vector<std::string>& paths, const std::string& s
         return;
     }
     for (const std::string& path : paths) {
-        startFile(groupId, path, saveDir, saveFile, saveOnMainThread, std::nullopt);
+        startFile(groupId, path, saveDir, saveFile, saveOnMainThread, ExpectedBytes{});
     }
 }
 
 void ResMan::startFile(int groupId, const std::string& path, const std::string& saveDir,
-                       bool saveFile, bool saveOnMainThread,
-                       const std::optional<FileAttr>& expected) {
+                       bool saveFile, bool saveOnMainThread, const ExpectedBytes& expected) {
     if (!Utils::isSafeRelativePath(path)) {
         ENGINE_LOGW(kTag, "refused unsafe resource path \"%s\"", path.c_str());
         onResFailed(groupId, path);
@@ -125,7 +126,7 @@ void ResMan::startFile(int groupId, const std::string& path, const std::string& 
 
 void ResMan::load(int groupId, const std::string& path, const std::string& savePath,
                   const std::string& url, int attempt, bool saveFile, bool saveOnMainThread,
-                  const std::optional<FileAttr>& expected) {
+                  const ExpectedBytes& expected) {
     ResLoader* loader = ResLoader::init(url, path, savePath, groupId, attempt, saveFile,
                                         saveOnMainThread, expected);
     loader->addEventListener(kEventTypeLoadStart, this, eventHandler(&ResMan::onResLoadStart), 0);
@@ -138,7 +139,7 @@ void ResMan::load(int groupId, const std::string& path, const std::string& saveP
 }
 
 void ResMan::loadSingleFile(const std::string& path, const std::string& saveDir,
-                            int64_t expectedSize, int tag) {
+                            int64_t expectedSize, int tag, const ExpectedBytes& expected) {
     if (expectedSize >= 0 && static_cast<uint64_t>(expectedSize) >= getDiskAvailSize()) {
         SingleFileHandler::report(SingleFileEvent::kFailed, tag);
         return;
@@ -148,7 +149,8 @@ void ResMan::loadSingleFile(const std::string& path, const std::string& saveDir,
         SingleFileHandler::report(SingleFileEvent::kFailed, tag);
         return;
     }
-    loadRes(path, saveDir, std::make_unique<SingleFileHandler>(tag), true, false);
+    const int groupId = newGroup(saveDir, 1, std::make_unique<SingleFileHandler>(tag));
+    startFile(groupId, path, saveDir, true, false, expected);
 }
 
 ResMan::Entry* ResMan::findGroup(int groupId) {

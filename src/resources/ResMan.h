@@ -10,6 +10,7 @@
 
 #include "resources/FilesMD5.h"
 #include "resources/ResHandler.h"
+#include "resources/ResLoader.h"
 #include "runtime/EventListener.h"
 
 #include <cstdint>
@@ -67,9 +68,10 @@ public:
                  std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread);
     // Fetches one file into `saveDir` and reports it through EventMan's
     // "kSingleFileLoadEvent" with `tag`; status 3 at once when `expectedSize` is not less
-    // than the free space or the path is unsafe.
+    // than the free space or the path is unsafe. Bytes that do not meet `expected` fail
+    // the attempt and are never saved, so they cannot replace a file saved earlier.
     void loadSingleFile(const std::string& path, const std::string& saveDir, int64_t expectedSize,
-                        int tag);
+                        int tag, const ExpectedBytes& expected = {});
 
     // Groups still running (diagnostics and tests).
     size_t groupCount() const { return groups_.size(); }
@@ -79,10 +81,10 @@ private:
 
     int newGroup(const std::string& saveDir, int fileCount, std::unique_ptr<ResHandler> handler);
     void startFile(int groupId, const std::string& path, const std::string& saveDir, bool saveFile,
-                   bool saveOnMainThread, const std::optional<FileAttr>& expected);
+                   bool saveOnMainThread, const ExpectedBytes& expected);
     void load(int groupId, const std::string& path, const std::string& savePath,
               const std::string& url, int attempt, bool saveFile, bool saveOnMainThread,
-              const std::optional<FileAttr>& expected);
+              const ExpectedBytes& expected);
     Entry* findGroup(int groupId);
 
     void onResLoadStart(Event* event);

@@ -9,9 +9,10 @@
 
 namespace {
 std::atomic<size_t> g_liveLoaders{0};
-}
+std::atomic<long> g_lowSpeedSeconds{URLLoader::kLowSpeedSeconds};
+}  // namespace
 
-URLLoader::URLLoader(const std::string& url) : url(url) {
+URLLoader::URLLoader(const std::string& url) : url(url), maxBodyBytes_(NetMan::kMaxDownloadBytes) {
     ++g_liveLoaders;
 }
 
@@ -27,8 +28,14 @@ URLLoader* URLLoader::init(const std::string& url) {
     return new URLLoader(url);
 }
 
+void URLLoader::setLowSpeedSeconds(long seconds) {
+    g_lowSpeedSeconds = seconds > 0 ? seconds : kLowSpeedSeconds;
+}
+
 void URLLoader::load() {
-    NetMan::getInstance()->get(url, this, kTimeoutSeconds, NetMan::kDownloadQueue);
+    const LowSpeedLimit lowSpeed{kLowSpeedBytesPerSecond, g_lowSpeedSeconds.load()};
+    NetMan::getInstance()->get(url, this, kTimeoutSeconds, NetMan::kDownloadQueue, maxBodyBytes_,
+                               lowSpeed);
 }
 
 void URLLoader::onLoadStart(const NetReq&) {

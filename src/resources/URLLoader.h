@@ -36,12 +36,19 @@ class URLLoader : public NetHandler, public EventDispatcher {
 public:
     // Time limit of one download, seconds.
     static constexpr int kTimeoutSeconds = 300;
+    // A download that stays slower than this for the low-speed window fails, so a server
+    // that trickles bytes costs one window per attempt rather than the whole time limit.
+    static constexpr long kLowSpeedBytesPerSecond = 1024;
+    static constexpr long kLowSpeedSeconds = 30;
 
     // A new loader for `url`, owned by the caller until load().
     static URLLoader* init(const std::string& url);
     ~URLLoader() override;
     // Loaders alive in the process (diagnostics and tests: none once downloads are over).
     static size_t liveCount();
+    // The low-speed window of downloads queued from now on (tests shorten it); 0 or less
+    // restores kLowSpeedSeconds.
+    static void setLowSpeedSeconds(long seconds);
 
     // Queues the GET on the download queue. The loader may already be gone when this
     // returns (a request that cannot be queued fails at once, on this thread).
@@ -58,4 +65,7 @@ protected:
     explicit URLLoader(const std::string& url);
     // Dispatches the final event of `type` and then deletes this loader.
     void finish(const char* type);
+
+    // A longer body fails the download as soon as it passes this bound.
+    size_t maxBodyBytes_;
 };

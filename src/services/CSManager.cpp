@@ -5,6 +5,7 @@
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Image.h"
 #include "net/ProtocolEvents.h"
 #include "net/ProtocolMan.h"
 #include "resources/ResMan.h"
@@ -31,6 +32,14 @@ void takeShowingRules(Activity& activity, const Answer& msg) {
     activity.showInterval = msg.showInterval;
     activity.remaining = activity.showTimes;
     activity.timer = 0.0f;
+}
+
+// Whether downloaded bytes are a picture the game can show: they decode (PNG, JPEG, TIFF
+// or WebP) within the image bounds.
+bool isPicture(const std::string& bytes) {
+    engine::Image image;
+    return !bytes.empty() &&
+           image.load(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
 // An activity with showings left becomes ready again every showInterval seconds.
@@ -132,7 +141,16 @@ void CSManager::onMessageActivity(const S2CMessageActivity* msg) {
 }
 
 void CSManager::onAdActivity(const S2CAdActivity* msg) {
-    if (!msg || msg->version == ad_.version) return;
+    if (!msg) return;
+    if (msg->version == ad_.version) {
+        // The same activity: a picture that failed to download is asked for again (the
+        // state reset first, as a download refused at once marks it failed again).
+        if (ad_.downloadState == kFailed && !ad_.path.empty()) {
+            ad_.downloadState = kNone;
+            requestAdImage();
+        }
+        return;
+    }
     takeShowingRules(ad_, *msg);
     ad_.size = msg->size;
     ad_.touchType = msg->touchtype;
@@ -145,9 +163,14 @@ void CSManager::onAdActivity(const S2CAdActivity* msg) {
 
 void CSManager::requestAdImage() {
     // ResMan refuses (status 3, at once) a picture larger than the free space and a path
-    // that could leave the temporary directory.
+    // that could leave the temporary directory. Only bytes that are a picture, of the
+    // answer's size when it gives one, are saved (atomically), so a bad download never
+    // replaces a good picture.
+    ExpectedBytes expected;
+    expected.size = ad_.size > 0 ? ad_.size : -1;
+    expected.accept = &isPicture;
     ResMan::getInstance()->loadSingleFile(ad_.path, Utils::getTempDirectory(), ad_.size,
-                                          kAdImageTag);
+                                          kAdImageTag, expected);
 }
 
 std::string CSManager::adImageFile() const {

@@ -5,14 +5,19 @@
 // not the cache's to delete).
 #include "resources/DirUpdater.h"
 #include "resources/ResDirMan.h"
+#include "resources/ResDirWorker.h"
 #include "resources/ResourceFixture.h"
+#include "runtime/Thread.h"
 
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cctype>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -27,19 +32,19 @@ struct UpdateEvent {
 class UpdateListener : public EventListener {
 public:
     void onStart(Event* event) {
-        events.push_back({event->type, static_cast<DirUpdateStartEvent*>(event)->dir, "", -1});
+        record({event->type, static_cast<DirUpdateStartEvent*>(event)->dir, "", -1});
     }
     void onFile(Event* event) {
         auto* file = static_cast<DirUpdateFileEvent*>(event);
-        events.push_back({event->type, file->dir, file->file, -1});
+        record({event->type, file->dir, file->file, -1});
         percents.push_back(DirUpdater::getInstance()->getDirUpdatePercent(file->dir));
     }
     void onComplete(Event* event) {
-        events.push_back({event->type, static_cast<DirUpdateCompleteEvent*>(event)->dir, "", -1});
+        record({event->type, static_cast<DirUpdateCompleteEvent*>(event)->dir, "", -1});
     }
     void onFailed(Event* event) {
         auto* failed = static_cast<DirUpdateFailedEvent*>(event);
-        events.push_back({event->type, failed->dir, "", failed->code});
+        record({event->type, failed->dir, "", failed->code});
     }
     std::vector<std::string> types() const {
         std::vector<std::string> out;
@@ -51,8 +56,13 @@ public:
             return event.type == kEventTypeUpdateComplete || event.type == kEventTypeUpdateFailed;
         });
     }
+    void record(UpdateEvent event) {
+        onMainThreadOnly = onMainThreadOnly && Thread::isInMainThread();
+        events.push_back(std::move(event));
+    }
     std::vector<UpdateEvent> events;
     std::vector<float> percents;
+    bool onMainThreadOnly = true;
 };
 
 const std::string kDir = "audio_ogg";
@@ -81,7 +91,10 @@ protected:
     // download it started has finished, also those a failure left running.
     void update() {
         startUpdate();
-        runUntil([] { return URLLoader::liveCount() == 0; });
+        runUntil([] {
+            return URLLoader::liveCount() == 0 &&
+                   ResDirWorker::getInstance()->unfinishedCount() == 0;
+        });
     }
     void startUpdate() {
         listener_.events.clear();
@@ -363,8 +376,8 @@ TEST_F(ResDirManTest, TenFilesDownloadAtMostFourAtATime) {
 TEST_F(ResDirManTest, PartialMergeKeepsCopiedFilesAndDropsTheVersion) {
     packageVersion1();
     server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"sub/x.ogg", "new x"}}, "v2");
-    // A file where the cache needs a folder: sub/x.ogg downloads but cannot be copied.
-    putCached("audio_ogg/sub", "in the way");
+    // A folder where the cache needs the file: sub/x.ogg downloads but cannot be copied.
+    putCached("audio_ogg/sub/x.ogg/in-the-way", "a file nothing lists");
     putCached("audio_ogg/all.md5", "v0");
     update();
     EXPECT_EQ(failureCode(), ResDirHandler::kMergeFailed);
@@ -466,6 +479,154 @@ TEST_F(ResDirManTest, FileDroppedAndListedAgainIsFetchedAgain) {
     EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
     EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
     EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v4");
+}
+
+}  // namespace
+
+namespace {
+
+std::string upperCased(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The manifest line of `data` with its digest in capitals.
+std::string capitalLine(const std::string& path, const std::string& data) {
+    return path + "\t" + upperCased(md5Hex(data)) + "\t" + std::to_string(data.size()) + "\n";
+}
+
+TEST_F(ResDirManTest, DigestsDifferingOnlyInLetterCaseAreTheSame) {
+    struct Case {
+        const char* name;
+        std::string served;  // the server's "all.md5"
+        size_t listRequests;
+    };
+    const std::string version = md5Hex("the list");
+    const Case cases[] = {
+        {"a version in capitals", upperCased(version), 0},
+        {"a new version whose list only capitalises its digests", "v3", 1},
+    };
+    putPackaged("audio_ogg/a.ogg", "new a!");
+    putPackaged("audio_ogg/b.ogg", "same b");
+    putPackaged("audio_ogg/files.md5", manifestLine("audio_ogg/a.ogg", "new a!") +
+                                           manifestLine("audio_ogg/b.ogg", "same b"));
+    putPackaged("audio_ogg/all.md5", version);
+    for (const Case& c : cases) {
+        TempDir cache;
+        files()->setWritablePath(cache / "writable");
+        server_.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}}, c.served);
+        server_.put("audio_ogg/files.md5", capitalLine("audio_ogg/a.ogg", "new a!") +
+                                               capitalLine("audio_ogg/b.ogg", "same b"));
+        const size_t listsBefore = server_.requestCount("audio_ogg/files.md5");
+        update();
+        EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete) << c.name;
+        EXPECT_EQ(server_.requestCount("audio_ogg/files.md5") - listsBefore, c.listRequests)
+            << c.name;
+        EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 0u) << c.name;
+        EXPECT_EQ(server_.requestCount("audio_ogg/b.ogg"), 0u) << c.name;
+        DirUpdater::getInstance()->delDir(kDir);
+        // The version is recorded (or was the same): the next launch asks only for it.
+        update();
+        EXPECT_EQ(server_.requestCount("audio_ogg/files.md5") - listsBefore, c.listRequests)
+            << c.name;
+        DirUpdater::getInstance()->delDir(kDir);
+    }
+    files()->setWritablePath(temp_ / "writable");
+}
+
+TEST_F(ResDirManTest, TemporaryFilesOfInterruptedWritesGoBeforeTheUpdate) {
+    packageVersion1();
+    server_.putDir(kDir, {{"a.ogg", "old a"}, {"b.ogg", "same b"}}, "v1");
+    const char* leftovers[] = {"audio_ogg/blob120.bin.BEbjmR", "audio_ogg/files.md5.1AAJ29",
+                               "audio_ogg/sub/deep.ogg.a1B2c3"};
+    const char* kept[] = {
+        "audio_ogg/listed.ogg.abcdef",  // listed: a resource, whatever its name
+        "audio_ogg/short.ogg.abcde",    // five letters: no temporary file's name
+        "audio_ogg/dash.ogg.ab-cde",    // not only letters and digits
+        "audio_ogg/.abcdef",            // a dot and six letters alone
+        "common/pic.png.QWErty",        // another directory's folder
+    };
+    for (const char* path : leftovers) putCached(path, "part of a write");
+    for (const char* path : kept) putCached(path, "kept");
+    putCached("audio_ogg/files.md5", manifestLine("audio_ogg/listed.ogg.abcdef", "kept"));
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    for (const char* path : leftovers) EXPECT_FALSE(exists(writable(path))) << path;
+    for (const char* path : kept) EXPECT_TRUE(exists(writable(path))) << path;
+}
+
+TEST_F(ResDirManTest, FilesAlreadyVerifiedInTheTemporaryFolderAreNotFetchedAgain) {
+    packageVersion1();
+    serveVersion2();
+    putCached("tmp/audio_ogg/a.ogg", "new a!");  // left by an interrupted update
+    putCached("tmp/audio_ogg/c.ogg", "new C");   // the right size, not the right bytes
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 0u);
+    EXPECT_EQ(server_.requestCount("audio_ogg/c.ogg"), 1u);
+    EXPECT_EQ(read(writable("audio_ogg/a.ogg")), "new a!");
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v2");
+    EXPECT_TRUE(tempDirGone());
+}
+
+TEST_F(ResDirManTest, ATrickleEndsWithinTheLowSpeedWindowAndIsRetried) {
+    URLLoader::setLowSpeedSeconds(1);
+    packageVersion1();
+    // Trickled, the file would take ten seconds.
+    const std::string longer(200, 'c');
+    server_.putDir(kDir, {{"a.ogg", "old a"}, {"b.ogg", "same b"}, {"c.ogg", longer}}, "v2");
+    server_.trickle("audio_ogg/c.ogg", 1);
+    update();
+    URLLoader::setLowSpeedSeconds(0);
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_EQ(server_.requestCount("audio_ogg/c.ogg"), 2u);
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), longer);
+}
+
+TEST_F(ResDirManTest, ABodyLongerThanItsListedSizeFailsAsSoonAsItPassesIt) {
+    packageVersion1();
+    serveVersion2();
+    server_.oversize("audio_ogg/c.ogg");
+    update();
+    EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_EQ(server_.requestCount("audio_ogg/c.ogg"), 3u);
+    EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
+}
+
+TEST_F(ResDirManTest, TheMergeRunsOffTheMainThreadWhileFramesGoOn) {
+    packageVersion1();
+    serveVersion2();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, released = false, onMain = false;
+    ResDirMan::getInstance()->setMergeStepHook([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        onMain = onMain || Thread::isInMainThread();
+        entered = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    listener_.events.clear();
+    DirUpdater::getInstance()->addDir(kDir);
+    runUntil([&] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return entered;
+    });
+    for (int i = 0; i < 10; ++i) frame();  // the main loop runs while the merge waits
+    EXPECT_FALSE(listener_.ended());
+    EXPECT_TRUE(ResDirMan::getInstance()->isDirLoading(kDir));
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    runUntil([&] { return listener_.ended() && !ResDirMan::getInstance()->isDirLoading(kDir); });
+    ResDirMan::getInstance()->setMergeStepHook(nullptr);
+    EXPECT_FALSE(onMain);
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_TRUE(listener_.onMainThreadOnly);
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v2");
 }
 
 }  // namespace

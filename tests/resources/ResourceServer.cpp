@@ -85,6 +85,16 @@ void ResourceServer::corrupt(const std::string& path) {
     corrupted_.insert(path);
 }
 
+void ResourceServer::trickle(const std::string& path, int count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tricklesLeft_[path] = count;
+}
+
+void ResourceServer::oversize(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    oversized_.insert(path);
+}
+
 void ResourceServer::hold(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     held_.insert(path);
@@ -111,6 +121,10 @@ HttpReply ResourceServer::answer(const HttpRequest& request) {
     if (notFound_.count(path)) return HttpReply::text(404, "not found on purpose");
     const bool truncate = truncated_.count(path) != 0;
     const bool corrupt = corrupted_.count(path) != 0;
+    const bool oversize = oversized_.count(path) != 0;
+    auto trickling = tricklesLeft_.find(path);
+    const bool trickle = trickling != tricklesLeft_.end() && trickling->second > 0;
+    if (trickle) --trickling->second;
     lock.unlock();
 
     bool found = false;
@@ -118,7 +132,17 @@ HttpReply ResourceServer::answer(const HttpRequest& request) {
     if (!found) return HttpReply::text(404, "no such file");
     if (truncate) data.resize(data.size() / 2);
     if (corrupt && !data.empty()) data[data.size() / 2] ^= 0x20;
-    return HttpReply::text(200, data);
+    HttpReply reply = HttpReply::text(200, data);
+    if (oversize) {
+        reply.body += std::string(size_t{1} << 20, 'x');
+        reply.delivery = HttpReply::Delivery::Trickle;
+        reply.trickleIntervalMs = 1;
+    }
+    if (trickle) {
+        reply.delivery = HttpReply::Delivery::Trickle;
+        reply.trickleIntervalMs = 50;
+    }
+    return reply;
 }
 
 std::vector<size_t> ResourceServer::requestsPerHost(const std::string& path) {

@@ -3,7 +3,10 @@
 // folder under the base path "/res/", so a retry on another server really goes to another
 // port. Switches per resource path change what every host answers: fail the first N
 // requests (HTTP 503), answer 404, send the file truncated or with one byte changed (with
-// an honest length, so only the content is wrong), or hold the request until released.
+// an honest length, so only the content is wrong), hold the request until released,
+// trickle the first N answers a byte at a time, or send the file followed by far more
+// bytes than it has, slowly. The switches shape only the answer (status, body, how it is
+// delivered), so they work over whichever loopback server carries them.
 #pragma once
 
 #include "httpserver/LoopbackHttpServer.h"
@@ -39,6 +42,11 @@ public:
     void notFound(const std::string& path);
     void truncate(const std::string& path);
     void corrupt(const std::string& path);
+    // The first `count` answers come one byte every 50 ms, a speed no download accepts.
+    void trickle(const std::string& path, int count);
+    // Answers with the file and then a mebibyte more, a byte a millisecond: a client that
+    // reads past the size it expects waits for many minutes.
+    void oversize(const std::string& path);
     // Holds requests of the path until release() (or the server's end).
     void hold(const std::string& path);
     void release(const std::string& path);
@@ -57,8 +65,8 @@ private:
     std::mutex mutex_;
     std::condition_variable released_;
     bool closing_ = false;
-    std::map<std::string, int> failuresLeft_;
-    std::set<std::string> notFound_, truncated_, corrupted_, held_;
+    std::map<std::string, int> failuresLeft_, tricklesLeft_;
+    std::set<std::string> notFound_, truncated_, corrupted_, oversized_, held_;
 };
 
 // The manifest line a server would list for `data` under `path`.

@@ -27,11 +27,13 @@
 #include "services/S2CProcessors.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
+#include "support/PictureBytes.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -41,7 +43,7 @@ using services_support::pumpUntil;
 namespace {
 
 const std::string kPicture = "activity/ad9.png";
-const std::string kPictureBytes(1500, 'p');
+const std::string kPictureBytes = test_pictures::pngBytes(40, 30);
 
 class UrlRecorder : public OffVmHost {
 public:
@@ -64,7 +66,7 @@ S2CMessageActivity messageActivity(uint32_t version, int showTimes, int interval
 }
 
 S2CAdActivity adActivity(uint32_t version, int showPlace, const std::string& path = kPicture,
-                         int size = 1500) {
+                         int size = static_cast<int>(kPictureBytes.size())) {
     S2CAdActivity msg;
     msg.version = version;
     msg.showTimes = 3;
@@ -159,6 +161,7 @@ protected:
     std::unique_ptr<PopupMan> popups_;
     engine::RefPtr<AdsController> ads_;
     engine::RefPtr<CSManager> manager_;
+    std::mutex servedMutex_;  // what a route serves, changed while the server runs
 };
 
 const std::vector<std::string> kBatch = {"/get_ad_controll.php", "/activity/get_daily_login.php",
@@ -265,6 +268,75 @@ TEST_F(CSManagerTest, APictureGoneFromTmpIsFetchedAgain) {
     pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
     EXPECT_EQ(resources_.requestCount(), 2u);
     EXPECT_TRUE(Utils::isFileExist(dir_ / ("tmp/" + kPicture)));
+}
+
+TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
+    struct Case {
+        const char* name;
+        std::string served;
+        int answerSize;  // 0: the answer gives no size
+    };
+    const std::string wider = test_pictures::pngBytes(41, 30);
+    const Case cases[] = {
+        {"no picture at all", std::string(kPictureBytes.size(), 'p'), 0},
+        {"a picture cut short", kPictureBytes.substr(0, kPictureBytes.size() / 2), 0},
+        {"another size than the answer says", wider, static_cast<int>(kPictureBytes.size())},
+    };
+    loadedAd(0);
+    std::string served;
+    resources_.route("/res/" + kPicture, [&](const HttpRequest&) {
+        std::lock_guard<std::mutex> lock(servedMutex_);
+        return HttpReply::text(200, served);
+    });
+    uint32_t version = 30;
+    for (const Case& c : cases) {
+        {
+            std::lock_guard<std::mutex> lock(servedMutex_);
+            served = c.served;
+        }
+        const S2CAdActivity msg = adActivity(++version, 0, kPicture, c.answerSize);
+        manager_->onAdActivity(&msg);
+        pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });
+        EXPECT_FALSE(ad().ready) << c.name;
+        std::string kept;
+        ASSERT_TRUE(Utils::readFromFile(dir_ / ("tmp/" + kPicture), kept));
+        EXPECT_EQ(kept, kPictureBytes) << c.name;
+    }
+    // A picture of any size when the answer gives none.
+    {
+        std::lock_guard<std::mutex> lock(servedMutex_);
+        served = wider;
+    }
+    const S2CAdActivity anySize = adActivity(++version, 0, kPicture, 0);
+    manager_->onAdActivity(&anySize);
+    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    std::string saved;
+    ASSERT_TRUE(Utils::readFromFile(dir_ / ("tmp/" + kPicture), saved));
+    EXPECT_EQ(saved, wider);
+}
+
+TEST_F(CSManagerTest, AFailedPictureIsAskedForAgainByTheNextBatchOfTheSameVersion) {
+    bool present = false;
+    resources_.route("/res/" + kPicture, [&](const HttpRequest&) {
+        std::lock_guard<std::mutex> lock(servedMutex_);
+        return present ? HttpReply::text(200, kPictureBytes) : HttpReply::text(404, "not yet");
+    });
+    manager_->onStart();
+    const S2CAdActivity msg = adActivity(9, 0);
+    manager_->onAdActivity(&msg);
+    pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });
+    EXPECT_EQ(resources_.requestCount(), 3u);
+    {
+        std::lock_guard<std::mutex> lock(servedMutex_);
+        present = true;
+    }
+    manager_->onAdActivity(&msg);  // the next batch's answer: the same version
+    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    EXPECT_TRUE(Utils::isFileExist(dir_ / ("tmp/" + kPicture)));
+    EXPECT_EQ(resources_.requestCount(), 4u);
+    manager_->onAdActivity(&msg);  // loaded: nothing more to fetch
+    EXPECT_EQ(ad().downloadState, CSManager::kLoaded);
+    EXPECT_EQ(resources_.requestCount(), 4u);
 }
 
 TEST_F(CSManagerTest, APictureThatCannotBeFetchedFailsAtOnceWithoutARequest) {

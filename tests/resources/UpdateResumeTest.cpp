@@ -1,0 +1,176 @@
+// An update killed before each step of its merge, then run again as the next launch
+// would: the relaunch downloads only the files that are missing or wrong in the temporary
+// folder (none at all when the kill left them whole) and ends with every file new and the
+// new version recorded. Each launch is a child process with its own network workers and
+// merge worker, against a resource server of three hosts in this process.
+#include "net/NetMan.h"
+#include "puzzle/RandomSource.h"
+#include "resources/FilesMD5.h"
+#include "resources/ResDirMan.h"
+#include "resources/ResMan.h"
+#include "resources/ResourceServer.h"
+#include "runtime/EventDispatchQueue.h"
+#include "runtime/Thread.h"
+#include "runtime/Utils.h"
+#include "support/TempDir.h"
+
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+const std::string kDir = "audio_ogg";
+const std::map<std::string, std::string> kVersion2 = {
+    {"a.ogg", "a, version two"},        {"b.ogg", "b, as packaged"},
+    {"c.ogg", "c, version two"},        {"d.ogg", "d, new in version two"},
+    {"f.ogg", "f, new in version two"},
+};
+const char* const kChanged[] = {"a.ogg", "c.ogg", "d.ogg", "f.ogg"};
+
+// Tells the launch how its update ended.
+class ResultHandler : public ResDirHandler {
+public:
+    explicit ResultHandler(int* result) : result_(result) {}
+    void onAllMD5LoadStart(const std::string&, const std::string&, int) override {}
+    void onAllMD5Compared(const std::string&, bool) override {}
+    void onFilesMD5LoadStart(const std::string&, const std::string&, int) override {}
+    void onFilesMD5Compared(const std::string&) override {}
+    void onFileLoadStart(const std::string&, const std::string&, int) override {}
+    void onFileLoadSuccess(const std::string&, const std::string&, const std::string&) override {}
+    void onLoadSuccess(const std::string&) override { *result_ = 0; }
+    void onLoadFail(const std::string&, const std::string&, int) override { *result_ = 1; }
+
+private:
+    int* result_;
+};
+
+class UpdateResumeTest : public ::testing::Test {
+protected:
+    static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
+
+    // A package of version 1, and a cache holding an earlier a.ogg and e.ogg, which
+    // version 2 no longer lists.
+    void arrange(const TempDir& temp) {
+        files()->setWritablePath(temp / "writable");
+        files()->setAssetsRoot(temp / "package");
+        files()->setSearchPaths({});
+        temp.write("package/audio_ogg/a.ogg", "a, as packaged");
+        temp.write("package/audio_ogg/b.ogg", "b, as packaged");
+        temp.write("package/audio_ogg/c.ogg", "c, as packaged");
+        temp.write("package/audio_ogg/files.md5",
+                   manifestLine("audio_ogg/a.ogg", "a, as packaged") +
+                       manifestLine("audio_ogg/b.ogg", "b, as packaged") +
+                       manifestLine("audio_ogg/c.ogg", "c, as packaged"));
+        temp.write("package/audio_ogg/all.md5", "v1");
+        temp.write("writable/audio_ogg/a.ogg", "a, cached earlier");
+        temp.write("writable/audio_ogg/e.ogg", "e, cached earlier");
+        temp.write("writable/audio_ogg/files.md5",
+                   manifestLine("audio_ogg/a.ogg", "a, cached earlier") +
+                       manifestLine("audio_ogg/b.ogg", "b, as packaged") +
+                       manifestLine("audio_ogg/c.ogg", "c, as packaged") +
+                       manifestLine("audio_ogg/e.ogg", "e, cached earlier"));
+        temp.write("writable/audio_ogg/all.md5", "v1.5");
+    }
+
+    // One launch's update in a child process that kills itself before merge step
+    // `killAt` (0: never). True when it was killed; otherwise the update must succeed.
+    bool launch(int killAt) {
+        const pid_t child = fork();
+        if (child == 0) _exit(updateHere(killAt));
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "kill at " << killAt;
+        return false;
+    }
+
+    // The child's side: 0 for a successful update, 1 for a failed one, 2 for no end.
+    int updateHere(int killAt) {
+        Thread::recordMainThreadId();
+        if (!NetMan::getInstance()->init()) return 2;
+        int steps = 0;
+        ResDirMan::getInstance()->setMergeStepHook([&steps, killAt] {
+            if (++steps == killAt) raise(SIGKILL);
+        });
+        int result = -1;
+        if (!ResDirMan::getInstance()->loadDir(kDir, std::make_unique<ResultHandler>(&result)))
+            return 2;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (result < 0 && std::chrono::steady_clock::now() < giveUp) {
+            EventDispatchQueue::getInstance()->update(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return result < 0 ? 2 : result;
+    }
+
+    std::map<std::string, size_t> downloads() {
+        std::map<std::string, size_t> counts;
+        for (const auto& [name, data] : kVersion2) {
+            counts[name] = server_.requestCount(kDir + "/" + name);
+        }
+        return counts;
+    }
+
+    void SetUp() override {
+        server_.putDir(kDir, kVersion2, "v2");
+        ResMan::getInstance()->clearResServers();
+        for (const std::string& base : server_.baseUrls())
+            ResMan::getInstance()->addResServer(base);
+    }
+    void TearDown() override { ResMan::getInstance()->clearResServers(); }
+
+    ResourceServer server_{3};
+};
+
+TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMissingOrWrong) {
+    int killAt = 1;
+    for (; killAt < 30; ++killAt) {
+        SCOPED_TRACE("killed before merge step " + std::to_string(killAt));
+        TempDir temp;
+        arrange(temp);
+        std::map<std::string, size_t> before = downloads();
+        const bool killed = launch(killAt);
+        std::map<std::string, size_t> after = downloads();
+        for (const char* name : kChanged) EXPECT_EQ(after[name] - before[name], 1u) << name;
+        EXPECT_EQ(after["b.ogg"], before["b.ogg"]);
+        if (!killed) break;
+
+        // The kill left every download whole in tmp/; spoil one and lose another. Those
+        // two are fetched again unless the cached list already vouches for their copies.
+        temp.write("writable/tmp/audio_ogg/c.ogg", "c, spoilt in tmp!");
+        Utils::rmFile(temp / "writable/tmp/audio_ogg/d.ogg");
+        FileAttrMap cachedList;
+        parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), cachedList);
+        ASSERT_FALSE(launch(0));
+        const std::map<std::string, size_t> relaunched = downloads();
+        for (const auto& [name, data] : kVersion2) {
+            const auto cached = cachedList.find(kDir + "/" + name);
+            const bool current =
+                cached != cachedList.end() && matchesFileAttr(data, cached->second);
+            const size_t expected = (name == "c.ogg" || name == "d.ogg") && !current ? 1u : 0u;
+            EXPECT_EQ(relaunched.at(name) - after[name], expected) << name;
+            EXPECT_EQ(files()->getStringFromFile(kDir + "/" + name), data) << name;
+        }
+        EXPECT_EQ(files()->getStringFromFile("audio_ogg/all.md5"), "v2");
+        EXPECT_FALSE(Utils::isFileExist(temp / "writable/audio_ogg/e.ogg"));
+        FileAttrMap listed;
+        ASSERT_TRUE(parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), listed));
+        EXPECT_EQ(listed.size(), kVersion2.size());
+        EXPECT_FALSE(Utils::isDirExist(temp / "writable/tmp/audio_ogg"));
+    }
+    EXPECT_GT(killAt, 5) << "the merge has several steps to be killed at";
+    EXPECT_LT(killAt, 30) << "the merge never finished";
+}
+
+}  // namespace
