@@ -278,7 +278,8 @@ TEST_F(ResDirManTest, UpdateWhoseRequestsAreQueuedWhenTheNetworkStopsEnds) {
     NetMan::getInstance()->stop();  // a stopped pool keeps what is queued until it starts
     listener_.events.clear();
     DirUpdater::getInstance()->addDir(kDir);
-    for (int i = 0; i < 3; ++i) frame();
+    // The first request follows the clean-up of the cache folder on the merge worker.
+    runUntil([] { return NetMan::getInstance()->pendingCount(NetMan::kDownloadQueue) == 1; });
     ASSERT_EQ(NetMan::getInstance()->pendingCount(NetMan::kDownloadQueue), 1u);
     ASSERT_EQ(URLLoader::liveCount(), 1u);
 

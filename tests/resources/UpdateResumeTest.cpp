@@ -4,7 +4,6 @@
 // new version recorded. Each launch is a child process with its own network workers and
 // merge worker, against a resource server of three hosts in this process.
 #include "net/NetMan.h"
-#include "puzzle/RandomSource.h"
 #include "resources/FilesMD5.h"
 #include "resources/ResDirMan.h"
 #include "resources/ResMan.h"
