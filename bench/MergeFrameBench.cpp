@@ -44,12 +44,6 @@ using Clock = std::chrono::steady_clock;
 class DoneHandler : public ResDirHandler {
 public:
     explicit DoneHandler(int* result) : result_(result) {}
-    void onAllMD5LoadStart(const std::string&, const std::string&, int) override {}
-    void onAllMD5Compared(const std::string&, bool) override {}
-    void onFilesMD5LoadStart(const std::string&, const std::string&, int) override {}
-    void onFilesMD5Compared(const std::string&) override {}
-    void onFileLoadStart(const std::string&, const std::string&, int) override {}
-    void onFileLoadSuccess(const std::string&, const std::string&, const std::string&) override {}
     void onLoadSuccess(const std::string&) override { *result_ = 0; }
     void onLoadFail(const std::string&, const std::string&, int) override { *result_ = 1; }
 

@@ -13,15 +13,18 @@ public:
     static constexpr int kMergeFailed = 3;     // the merge into the cache failed
 
     virtual ~ResDirHandler() = default;
-    virtual void onAllMD5LoadStart(const std::string& dir, const std::string& path,
-                                   int attempt) = 0;
-    virtual void onAllMD5Compared(const std::string& dir, bool changed) = 0;
-    virtual void onFilesMD5LoadStart(const std::string& dir, const std::string& path,
-                                     int attempt) = 0;
-    virtual void onFilesMD5Compared(const std::string& dir) = 0;
-    virtual void onFileLoadStart(const std::string& dir, const std::string& path, int attempt) = 0;
-    virtual void onFileLoadSuccess(const std::string& dir, const std::string& path,
-                                   const std::string& data) = 0;
+    // The steps; a handler that only needs the outcome leaves them as they are.
+    virtual void onAllMD5LoadStart(const std::string& /*dir*/, const std::string& /*path*/,
+                                   int /*attempt*/) {}
+    virtual void onAllMD5Compared(const std::string& /*dir*/, bool /*changed*/) {}
+    virtual void onFilesMD5LoadStart(const std::string& /*dir*/, const std::string& /*path*/,
+                                     int /*attempt*/) {}
+    virtual void onFilesMD5Compared(const std::string& /*dir*/) {}
+    virtual void onFileLoadStart(const std::string& /*dir*/, const std::string& /*path*/,
+                                 int /*attempt*/) {}
+    virtual void onFileLoadSuccess(const std::string& /*dir*/, const std::string& /*path*/,
+                                   const std::string& /*data*/) {}
+    // The outcome, exactly one of the two.
     virtual void onLoadSuccess(const std::string& dir) = 0;
     virtual void onLoadFail(const std::string& dir, const std::string& path, int code) = 0;
 };
