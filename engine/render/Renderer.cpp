@@ -100,9 +100,14 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(static_cast<GLint>(viewport.origin.x), static_cast<GLint>(viewport.origin.y),
-               static_cast<GLsizei>(viewport.size.width),
-               static_cast<GLsizei>(viewport.size.height));
+    // The edges are rounded, not truncated: a world fitted edge to edge comes out a hair
+    // short of the surface in floating point, which truncation would turn into a row of
+    // uncovered pixels.
+    const GLint x0 = static_cast<GLint>(std::lround(viewport.getMinX()));
+    const GLint y0 = static_cast<GLint>(std::lround(viewport.getMinY()));
+    const GLint x1 = static_cast<GLint>(std::lround(viewport.getMaxX()));
+    const GLint y1 = static_cast<GLint>(std::lround(viewport.getMaxY()));
+    glViewport(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     GLStateCache::setProjection(
         Mat4::orthographic(0.0f, designSize.width, 0.0f, designSize.height));
 }

@@ -56,6 +56,23 @@ public final class GameSessionTest {
         return paths;
     }
 
+    // Whether the picture reaches the surface's edges: no edge row or column is left in
+    // the clear colour (black), as it would be beside a world that does not fill it.
+    private static boolean coversTheSurface(GameHost host) {
+        int[] rgb = host.pixels();
+        int w = host.width();
+        int h = host.height();
+        int[][] edges = {{0, 0, 1, 0, w}, {0, h - 1, 1, 0, w}, {0, 0, 0, 1, h}, {w - 1, 0, 0, 1, h}};
+        for (int[] e : edges) {
+            boolean allClear = true;
+            for (int i = 0; i < e[4] && allClear; ++i) {
+                allClear = rgb[(e[1] + e[3] * i) * w + e[0] + e[2] * i] == 0;
+            }
+            if (allClear) return false;
+        }
+        return true;
+    }
+
     public static void playsAPuzzleToTheResult() {
         GameHost host = launch(720, 1280);
         List<String> launchCalls = SoundBridge.take();
@@ -141,6 +158,7 @@ public final class GameSessionTest {
         expectScreen(host, "band 1");
         check(host.offSurface().isEmpty(), "the band made on its side is whole: " + host.offSurface());
         host.shot("band-on-its-side");
+        check(coversTheSurface(host), "the band made on its side reaches every edge");
         host.resize(720, 1280);
         check(host.frame(), "the surface turned back is drawn at once");
         check(host.offSurface().isEmpty(), "the band turned back is whole: " + host.offSurface());
