@@ -122,7 +122,8 @@ bool WordGameScene::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    // Laid out for the world as it is now: a later size change builds the scene again.
+    // Laid out for the world as it is now: after a surface change the scene keeps this
+    // world, fitted whole onto the new surface (Director::getRunningSceneWorldSize).
     const PlayLayout layout =
         PlayLayout::forWorld(engine::Director::getInstance()->getWinSize(),
                              GameConfigs::getInstance()->getCurrentGameMode().questionCount);
