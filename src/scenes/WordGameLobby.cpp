@@ -2,6 +2,8 @@
 // difficulty, and the ways on to a game and to the settings.
 #include "scenes/WordGameLobby.h"
 
+#include <algorithm>
+
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -53,7 +55,9 @@ void WordGameLobby::initUI() {
     gameTypeLabel_ = addChoice(configs->getCurrentGameTypeName(), typeY,
                                engine::menuHandler(&WordGameLobby::menuGameTypeMinusCallback),
                                engine::menuHandler(&WordGameLobby::menuGameTypeAddCallback));
-    const float modeY = typeY - gameTypeLabel_->getContentSize().height - 50;
+    // The rows are a thumb's height apart, so their arrows' touch areas do not overlap.
+    const float modeY = typeY - std::max(gameTypeLabel_->getContentSize().height + 50,
+                                         screenframe::kMinimumTouchPoints);
     gameModeLabel_ = addChoice(configs->getCurrentGameMode().name, modeY,
                                engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
                                engine::menuHandler(&WordGameLobby::menuGameModeAddCallback));
@@ -85,10 +89,11 @@ void WordGameLobby::addCornerButtons() {
                        Vec2(win.width - 60, win.height - 60), 1);
     if (!settings) return;
     pin(settings);
+    // At least a thumb's width apart, so the two touch areas do not overlap.
     const float settingsWidth = settings->getChildren().front()->getContentSize().width;
-    pin(addImageButton(
-        kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
-        Vec2(settings->getPositionX() - settingsWidth - 30, settings->getPositionY()), 1));
+    const float apart = std::max(settingsWidth + 30, screenframe::kMinimumTouchPoints);
+    pin(addImageButton(kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
+                       Vec2(settings->getPositionX() - apart, settings->getPositionY()), 1));
 }
 
 LabelTTF* WordGameLobby::addChoice(const std::string& current, float y, engine::MenuHandler minus,
@@ -145,7 +150,9 @@ void WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
         start, this, engine::menuHandler(&WordGameLobby::menuStartGameCallback));
     startItem->setMinimumTouchSize(screenframe::minimumTouchSize());
     engine::Menu* startMenu = engine::Menu::createWithItem(startItem);
-    startMenu->setPosition(Vec2(win.width * 0.5f, difficultyY - difficultyHeight - 50));
+    startMenu->setPosition(
+        Vec2(win.width * 0.5f,
+             difficultyY - std::max(difficultyHeight + 50, screenframe::kMinimumTouchPoints)));
     addChild(startMenu, 0);
 
     pin(addImageButton(kQuickPlayPicture,

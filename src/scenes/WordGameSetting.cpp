@@ -2,6 +2,8 @@
 // applied to the effects volume and stored) and the e-mail row and close button.
 #include "scenes/WordGameSetting.h"
 
+#include <algorithm>
+
 #include "audio/AudioPlayer.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
@@ -58,8 +60,11 @@ void WordGameSetting::initUI() {
     notificationSwitch_ = notifications.control;
     notificationValueChanged(notificationSwitch_, engine::kControlEventValueChanged);
 
-    const Vec2 soundAt(notificationsAt.x,
-                       notificationsAt.y - notifications.icon->getContentSize().height * 0.5f - 40);
+    // The lines are a thumb's height apart, so the switches' touch areas do not overlap.
+    const Vec2 soundAt(
+        notificationsAt.x,
+        notificationsAt.y - std::max(notifications.icon->getContentSize().height * 0.5f + 40,
+                                     screenframe::kMinimumTouchPoints));
     const SwitchLine sound =
         addSwitchLine(kSoundPicture, "Sound", soundAt,
                       notificationSwitch_ ? notificationSwitch_->getPositionX() : 0,
@@ -72,7 +77,12 @@ void WordGameSetting::initUI() {
     }
     notificationValueChanged(soundSwitch_, engine::kControlEventValueChanged);
 
-    addEmailRow(soundAt.y - sound.icon->getContentSize().height * 0.5f - kRowHeight, soundAt.x);
+    // The row starts below the sound switch's touch area.
+    addEmailRow(
+        soundAt.y -
+            std::max(sound.icon->getContentSize().height, screenframe::kMinimumTouchPoints) * 0.5f -
+            kRowHeight,
+        soundAt.x);
     centreBlock(win.height, 0);
 }
 

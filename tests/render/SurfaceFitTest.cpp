@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/MenuItem.h"
@@ -31,6 +32,11 @@
 #include "puzzle/GameConfigs.h"
 #include "puzzle/PlayLayout.h"
 #include "puzzle/WordGameScene.h"
+#include "scenes/WordGameFinishedScene.h"
+#include "scenes/WordGameLobby.h"
+#include "scenes/WordGamePausedScene.h"
+#include "scenes/WordGameSelectSubjectScene.h"
+#include "scenes/WordGameSetting.h"
 
 namespace {
 
@@ -87,6 +93,14 @@ protected:
     // Every node that draws, with its world rectangle, inside the world's rectangle.
     void expectInsideWorld(engine::Node* node, const engine::Rect& world) {
         if (!node->isVisible()) return;
+        // What a clip holds is drawn only inside its clip region, which must be inside.
+        if (auto* clip = dynamic_cast<engine::ClippingNode*>(node)) {
+            const engine::Rect region = clip->clipRectInWorld(clip->getNodeToWorldTransform());
+            EXPECT_TRUE(world.containsPoint(region.origin) &&
+                        world.containsPoint(engine::Vec2(region.getMaxX(), region.getMaxY())))
+                << "a clip region leaves the world";
+            return;
+        }
         if (drawsItself(node)) {
             const engine::Size size = node->getContentSize();
             const engine::Rect rect = node->getNodeToWorldTransform().applyToRect(
@@ -115,6 +129,8 @@ class SurfaceFitTest : public SurfaceFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override { useSurface(GetParam()); }
 };
+
+class MenusOnSurfaceTest : public SurfaceFitTest {};
 
 class SurfaceFitTallPhoneTest : public SurfaceFixture {
 protected:
@@ -205,6 +221,63 @@ TEST_F(SurfaceFitTallPhoneTest, GridAndWordsAreCentredUnderTheTitleBar) {
     EXPECT_GT(above, 200.0f);
     EXPECT_NEAR(above, below, 1.0f);
 }
+
+// The other scenes stay whole on every surface and take it edge to edge in their own
+// colours: nothing drawn leaves the world, and no edge of the picture is black.
+TEST_P(MenusOnSurfaceTest, EveryOtherSceneIsWholeAndFillsTheSurface) {
+    const Surface surface = GetParam();
+    struct Screen {
+        const char* name;
+        engine::Scene* (*make)();
+    };
+    const Screen screens[] = {
+        {"lobby", [] { return WordGameLobby::scene(); }},
+        {"categories", [] { return WordGameSelectSubjectScene::scene(); }},
+        {"pause", [] { return WordGamePausedScene::scene(); }},
+        {"result", [] { return WordGameFinishedScene::scene(); }},
+        {"settings", [] { return WordGameSetting::scene(); }},
+    };
+    engine::Director* director = engine::Director::getInstance();
+    bool first = true;
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        engine::Scene* scene = screen.make();
+        ASSERT_NE(scene, nullptr);
+        if (first) {
+            director->runWithScene(scene);
+        } else {
+            director->replaceScene(scene);
+        }
+        first = false;
+        frame(0);
+        frame(0);
+        const engine::Size win = director->getWinSize();
+        expectInsideWorld(director->getRunningScene(), engine::Rect(0, 0, win.width, win.height));
+        ASSERT_TRUE(
+            engine::FrameCapture::readPixels(0, 0, surface.width, surface.height, &picture));
+        if (const char* dir = std::getenv("SURFACE_FIT_SHOTS")) {
+            picture.savePngFile(std::string(dir) + "/" + screen.name + "-" +
+                                std::to_string(surface.width) + "x" +
+                                std::to_string(surface.height) + ".png");
+        }
+        for (int step = 1; step < 8; ++step) {
+            const int y = surface.height * step / 8;
+            for (const int x : {0, surface.width - 1}) {
+                const Rgb edge = pixel(x, y);
+                EXPECT_GT(edge.r + edge.g + edge.b, 60) << "black at (" << x << ", " << y << ")";
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SixSurfaces, MenusOnSurfaceTest,
+                         ::testing::Values(Surface{720, 1280}, Surface{1080, 2400},
+                                           Surface{1600, 1600}, Surface{1812, 2176},
+                                           Surface{2048, 1536}, Surface{1280, 720}),
+                         [](const ::testing::TestParamInfo<Surface>& info) {
+                             return std::to_string(info.param.width) + "x" +
+                                    std::to_string(info.param.height);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(
     PhonesTabletsAndWindows, SurfaceFitTest,

@@ -224,3 +224,18 @@ TEST_F(ControlSwitchRenderTest, TrackIsClippedToTheRoundedMask) {
 }
 
 }  // namespace
+
+// A minimum touch size lets a tap just above the switch's mask turn it over; without one
+// the same tap misses it.
+TEST_F(ControlSwitchTest, MinimumTouchSizeTakesTapsAroundTheMask) {
+    const engine::Rect mask = switch_->getNodeToWorldTransform().applyToRect(
+        engine::Rect(0, 0, switch_->getContentSize().width, switch_->getContentSize().height));
+    ASSERT_LT(mask.size.height, 80.0f);
+    const engine::Vec2 above(mask.getMidX(), mask.getMaxY() + 4);
+    tap(above.x, above.y);
+    EXPECT_TRUE(switch_->isOn()) << "outside the mask, no minimum";
+    switch_->setMinimumTouchSize(engine::Size(96, 96));
+    tap(above.x, above.y);
+    EXPECT_FALSE(switch_->isOn());
+    EXPECT_EQ(switch_->getContentSize(), mask.size) << "the picture keeps its size";
+}

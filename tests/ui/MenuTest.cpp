@@ -310,3 +310,29 @@ TEST_F(MenuTest, LabelItemZoomsWhilePressedAndGreysWhenDisabled) {
 }
 
 }  // namespace
+
+// A minimum touch size grows the area that takes touches about the item's centre (the
+// first item is 100 x 50 at (100, 300)); the item's own size, and so its picture, stays.
+TEST_F(MenuTest, MinimumTouchSizeGrowsTheTouchAreaAboutTheCentre) {
+    struct Tap {
+        Vec2 at;
+        bool withMinimum;
+        bool fires;
+    };
+    const Tap taps[] = {
+        {{100, 321}, false, true},   // on the item itself
+        {{100, 260}, false, false},  // 40 below its centre: outside its 50 points
+        {{100, 260}, true, true},    // inside the 96 about its centre
+        {{100, 251}, true, false},   // 49 below: outside those too
+        {{40, 300}, true, false},    // beside: the width was already more than 96
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(std::to_string(tap.at.x) + "," + std::to_string(tap.at.y));
+        first_->setMinimumTouchSize(tap.withMinimum ? Size(96, 96) : Size());
+        layer_->fired.clear();
+        down(tap.at.x, tap.at.y);
+        up(tap.at.x, tap.at.y);
+        EXPECT_EQ(!layer_->fired.empty() && layer_->fired[0].name == "first", tap.fires);
+    }
+    EXPECT_EQ(first_->getContentSize(), Size(100, 50));
+}
