@@ -17,6 +17,7 @@
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
+#include "widgets/ScreenFrame.h"
 
 namespace scenestest {
 namespace {
@@ -136,7 +137,8 @@ TEST_F(WordGameLobbyTest, TheLayoutFollowsTheWindow) {
     const engine::LabelTTF* mode = lobby->getGameModeLabel();
     EXPECT_EQ(type->getContentSize(), engine::Size(200, 35));
     EXPECT_EQ(type->getPositionX(), win.width * 0.5f);
-    EXPECT_EQ(mode->getPositionY(), type->getPositionY() - 35 - 50);
+    // A thumb's height apart, so their arrows' touch areas meet without overlapping.
+    EXPECT_EQ(mode->getPositionY(), type->getPositionY() - screenframe::kMinimumTouchPoints);
     EXPECT_EQ(pictureCentre("common/lobby/wordsearch_quickplay.png"), Vec2(win.width * 0.5f, 224));
     EXPECT_EQ(pictureCentre("common/lobby/wordsearch_lobby_settings.png"),
               Vec2(win.width - 60, win.height - 60));
