@@ -265,13 +265,20 @@ std::string DBController::lastErrorMessage() const {
     return database_ ? sqlite3_errmsg(database_) : "the database is not open";
 }
 
+// Both tables in one transaction: a new file gets one journal and one commit (and its
+// syncs) instead of one per table, and a failure leaves neither table half made.
 int DBController::createTables() {
-    int rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    std::string settingsTable =
+    const std::string settingsTable =
         std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
         kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
-    return sqlite3_exec(database_, settingsTable.c_str(), nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(database_, "begin", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(database_, settingsTable.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
+    return rc;
 }
 
 bool DBController::ensureTables() {

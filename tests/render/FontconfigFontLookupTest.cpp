@@ -31,6 +31,16 @@ TEST(FontconfigFontLookupTest, GameFaceNamesMapToLiberationSans) {
     EXPECT_LE(weightOf(light), FC_WEIGHT_REGULAR);
 }
 
+TEST(FontconfigFontLookupTest, GameFacesAreFoundWithoutStartingFontconfig) {
+    engine::FontconfigFontLookup lookup;
+    for (const char* name : {"Helvetica", "Helvetica-Bold", "Helvetica-Light"}) {
+        EXPECT_FALSE(lookup.findFontFile(name).empty()) << name;
+    }
+    EXPECT_FALSE(lookup.startedFontconfig());
+    lookup.findFontFile("Liberation Sans-Bold");
+    EXPECT_TRUE(lookup.startedFontconfig());
+}
+
 TEST(FontconfigFontLookupTest, OtherNamesGoToFontconfigPatterns) {
     engine::FontconfigFontLookup lookup;
     EXPECT_EQ(baseName(lookup.findFontFile("Liberation Sans-Bold")), "LiberationSans-Bold.ttf");

@@ -159,6 +159,52 @@ TEST(CrashSafety, EveryFailedSystemCallOfASaveLeavesTheOldOrTheNewRecord) {
     EXPECT_EQ(cases, 4 * (callsPerSave + 2));
 }
 
+// How many of the two tables the file at path holds under the key.
+int tableCount(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    int count = -1;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "select count(*) from sqlite_master where type = 'table' and name in "
+                           "('user_info', 'game_setting_info')",
+                           -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        count = sqlite3_column_int(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return count;
+}
+
+// The two tables of a new database are made together: a process that dies at any write
+// while making them leaves both or neither, never one.
+TEST(CrashSafety, ANewDatabaseGetsBothTablesOrNeither) {
+    SystemCallFaults faults;
+    int callsToCreate = 0;
+    {
+        TempDir dir;
+        faults.reset();
+        DBController db(dir / "data.db", kDeviceId);
+        ASSERT_TRUE(db.updateGameData(recordText(0)));
+        callsToCreate = faults.changes();
+    }
+    ASSERT_GT(callsToCreate, 2);
+    for (int n = 1; n <= callsToCreate; ++n) {
+        TempDir dir;
+        const std::string path = dir / "data.db";
+        {
+            faults.failChange(n, false, SystemCallFaults::After::Crash);
+            DBController db(path, kDeviceId);
+            db.updateGameData(recordText(0));
+        }
+        faults.reset();
+        const int tables = tableCount(path, kDeviceId);
+        EXPECT_TRUE(tables == 0 || tables == 2 || tables == -1) << "call " << n << ": " << tables;
+    }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kKills = 200;
 constexpr int kMaxDelayMicros = 60000;  // instrumented writers start and commit slower

@@ -1,9 +1,12 @@
-// Fontconfig queries behind the engine's font lookup.
+// Fontconfig queries behind the engine's font lookup, and the game's own faces found
+// where the distribution installs them without starting fontconfig.
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 
 #include <fontconfig/fontconfig.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "engine/platform/Log.h"
@@ -14,6 +17,32 @@ namespace {
 
 const char* kTag = "FontconfigFontLookup";
 const char* kSansFamily = "Liberation Sans";
+// Where Debian's Liberation packages (version 2, then 1) put the faces.
+const char* const kSansFolders[] = {"/usr/share/fonts/truetype/liberation2",
+                                    "/usr/share/fonts/truetype/liberation"};
+
+// The first of the named face files found in the Liberation Sans folders, checked folder
+// by folder; "" when none is there.
+std::string knownSansFile(std::initializer_list<const char*> faceFiles) {
+    for (const char* folder : kSansFolders) {
+        for (const char* face : faceFiles) {
+            const std::string path = std::string(folder) + "/" + face;
+            if (access(path.c_str(), R_OK) == 0) return path;
+        }
+    }
+    return "";
+}
+
+// The file of a game face name without fontconfig, when it is installed where expected;
+// "" otherwise (and for every other name).
+std::string knownGameFace(const std::string& fontName) {
+    if (fontName == "Helvetica") return knownSansFile({"LiberationSans-Regular.ttf"});
+    if (fontName == "Helvetica-Bold") return knownSansFile({"LiberationSans-Bold.ttf"});
+    if (fontName == "Helvetica-Light") {
+        return knownSansFile({"LiberationSans-Light.ttf", "LiberationSans-Regular.ttf"});
+    }
+    return "";
+}
 
 std::string fileOf(FcPattern* pattern) {
     FcChar8* file = nullptr;
@@ -110,17 +139,26 @@ std::string matchPattern(FcConfig* config, const std::string& name) {
 
 }  // namespace
 
-FontconfigFontLookup::FontconfigFontLookup() {
-    config_ = FcInitLoadConfigAndFonts();
-    if (!config_) ENGINE_LOGE(kTag, "fontconfig could not load its configuration");
-}
+FontconfigFontLookup::FontconfigFontLookup() = default;
 
 FontconfigFontLookup::~FontconfigFontLookup() {
     if (config_) FcConfigDestroy(static_cast<FcConfig*>(config_));
 }
 
+// Loading fontconfig's configuration and font list takes milliseconds, so it waits for
+// the first name that needs it.
+void* FontconfigFontLookup::config() {
+    std::call_once(configLoaded_, [this] {
+        config_ = FcInitLoadConfigAndFonts();
+        if (!config_) ENGINE_LOGE(kTag, "fontconfig could not load its configuration");
+    });
+    return config_;
+}
+
 std::string FontconfigFontLookup::findFontFile(const std::string& fontName) {
-    FcConfig* config = static_cast<FcConfig*>(config_);
+    const std::string known = knownGameFace(fontName);
+    if (!known.empty()) return known;
+    FcConfig* config = static_cast<FcConfig*>(this->config());
     if (!config) return "";
     std::string file;
     if (fontName == "Helvetica") {

@@ -1,10 +1,14 @@
 // Font lookup through fontconfig. The game's face names map to installed families:
 // "Helvetica" to Liberation Sans Regular, "Helvetica-Bold" to Liberation Sans Bold and
 // "Helvetica-Light" to the lightest installed upright face of Liberation Sans (Regular
-// when it has no light weight). Any other name is given to fontconfig as a pattern
-// ("Family:style=Bold" or "Family-Style"), which always answers with its best match.
+// when it has no light weight). Those three are first looked for as the files Debian
+// installs (LiberationSans-Regular/-Bold/-Light.ttf), so a launch that shows only them
+// never starts fontconfig. Any other name, or a face not installed there, is given to
+// fontconfig, started on that first need, as a pattern ("Family:style=Bold" or
+// "Family-Style"), which always answers with its best match.
 #pragma once
 
+#include <mutex>
 #include <string>
 
 #include "engine/render/FontLookup.h"
@@ -21,8 +25,14 @@ public:
     // Installs a FontconfigFontLookup as the engine's font lookup.
     static void install();
 
+    // Whether a lookup has needed fontconfig so far.
+    bool startedFontconfig() const { return config_ != nullptr; }
+
 private:
-    void* config_ = nullptr;  // FcConfig*
+    void* config();
+
+    std::once_flag configLoaded_;
+    void* config_ = nullptr;  // FcConfig*, loaded on first need
 };
 
 }  // namespace engine
