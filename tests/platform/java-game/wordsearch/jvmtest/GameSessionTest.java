@@ -205,6 +205,10 @@ public final class GameSessionTest {
         host.frame();
         host.down(1, elsewhere[0], elsewhere[1]);
         host.frame();
+        // Arrays a broken host might send: of unequal lengths (only the pairs all three
+        // hold count) and none at all.
+        host.move(new int[] {0, 1}, new float[] {from[0]}, new float[] {from[1], 0});
+        host.cancel(null, null, null);
         host.move(new int[] {0, 1}, new float[] {to[0], elsewhere[0] + 5},
                 new float[] {to[1], elsewhere[1] + 5});
         host.up(1, elsewhere[0] + 5, elsewhere[1] + 5);
