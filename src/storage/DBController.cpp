@@ -8,10 +8,12 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "runtime/Utils.h"
+#include "storage/DatabaseSalvage.h"
 #include "storage/GameData.h"
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <time.h>
@@ -52,19 +54,51 @@ std::string utcStamp() {
     return text;
 }
 
+// A name beside `to` that nothing has: `to`, else `to` with a counter.
+std::string freshName(const std::string& to, int attempt) {
+    return attempt == 0 ? to : to + "-" + std::to_string(attempt);
+}
+
 // Gives the file at `from` the name `to`, or `to` with a counter when that name is taken:
-// a link never replaces an existing file, so nothing set aside earlier is lost. The new
-// name, or "" when the file could not be moved.
+// a link never replaces an existing file, so nothing set aside earlier is lost. Where
+// links are refused (FAT and exFAT cards, a directory), a rename to a name nothing has
+// does the same. The new name, or "" when the file could not be moved.
 std::string moveWithoutReplacing(const std::string& from, const std::string& to) {
+    bool linksRefused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = attempt == 0 ? to : to + "-" + std::to_string(attempt);
-        if (::link(from.c_str(), name.c_str()) == 0) {
-            ::unlink(from.c_str());
-            return name;
+        const std::string name = freshName(to, attempt);
+        if (!linksRefused) {
+            if (::link(from.c_str(), name.c_str()) == 0) {
+                ::unlink(from.c_str());
+                return name;
+            }
+            if (errno == EEXIST) continue;
+            linksRefused = true;
         }
-        if (errno != EEXIST) return std::string();
+        struct stat existing {};
+        if (::lstat(name.c_str(), &existing) == 0) continue;
+        if (errno != ENOENT) return std::string();
+        if (::rename(from.c_str(), name.c_str()) == 0) return name;
+        return std::string();
     }
     return std::string();
+}
+
+// Whether the path is something SQLite cannot open as a database file: a directory, or
+// a symbolic link that leads nowhere (dangling, or a loop).
+bool isUnusableAsDatabase(const std::string& path, const char** what) {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) != 0) return false;
+    struct stat target {};
+    if (S_ISLNK(link.st_mode) && ::stat(path.c_str(), &target) != 0) {
+        *what = errno == ELOOP ? "a symbolic link loop" : "a dangling symbolic link";
+        return true;
+    }
+    if (S_ISDIR(link.st_mode) || (S_ISLNK(link.st_mode) && S_ISDIR(target.st_mode))) {
+        *what = "a directory";
+        return true;
+    }
+    return false;
 }
 
 // The id a moved-aside file was opened under, kept beside it: when the file is damaged
@@ -195,6 +229,18 @@ DBController::~DBController() {
 }
 
 bool DBController::open() {
+    const char* what = nullptr;
+    if (unreadable_ == UnreadableFile::MoveAside && isUnusableAsDatabase(path_, &what)) {
+        const std::string aside = moveWithoutReplacing(path_, path_ + ".unusable-" + utcStamp());
+        if (aside.empty()) {
+            ENGINE_LOGE(kTag, "%s is %s and cannot be moved aside: %s", path_.c_str(), what,
+                        std::strerror(errno));
+        } else {
+            ENGINE_LOGW(kTag, "%s was %s; kept as %s, starting a fresh database", path_.c_str(),
+                        what, aside.c_str());
+            movedAsidePath_ = aside;
+        }
+    }
     const bool inClear = isInClear(path_);
     int rc = sqlite3_open(path_.c_str(), &database_);
     if (rc != SQLITE_OK) {
@@ -265,17 +311,21 @@ std::string DBController::lastErrorMessage() const {
     return database_ ? sqlite3_errmsg(database_) : "the database is not open";
 }
 
+std::string DBController::settingsTableStatement() {
+    return std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
+           kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING +
+           " text)";
+}
+
 // Both tables in one transaction: a new file gets one journal and one commit (and its
 // syncs) instead of one per table, and a failure leaves neither table half made.
 int DBController::createTables() {
-    const std::string settingsTable =
-        std::string("create table if not exists ") + GameSettingInfo::TABLE_NAME + "(   " +
-        kUserIdColumn + " text primary key,   " + GameSettingInfo::COLUMN_GAME_SETTING + " text)";
     int rc = sqlite3_exec(database_, "begin", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(database_, settingsTable.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(database_, settingsTableStatement().c_str(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
     return rc;
@@ -284,7 +334,8 @@ int DBController::createTables() {
 bool DBController::ensureTables() {
     if (tablesReady_) return true;
     int rc = createTables();
-    if (rc != SQLITE_OK && unreadable_ == UnreadableFile::MoveAside && isUnreadableUnderKey(rc)) {
+    if (rc != SQLITE_OK && unreadable_ == UnreadableFile::MoveAside &&
+        (isUnreadableUnderKey(rc) || isConfirmedDamage(rc))) {
         moveAsideAndStartAfresh();
         rc = database_ ? createTables() : SQLITE_CANTOPEN;
     }
@@ -303,7 +354,38 @@ bool DBController::isUnreadableUnderKey(int resultCode) const {
            (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database_));
 }
 
+bool DBController::isConfirmedDamage(int resultCode) {
+    const int primary = resultCode & 0xff;
+    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return false;
+    // A read error can pass for damage once: only a file whose check fails as well is
+    // taken for damaged.
+    std::string verdict;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(database_, "pragma quick_check", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return verdict != "ok";
+}
+
+bool DBController::withRecovery(const std::function<bool()>& attempt) {
+    if (attempt()) return true;
+    // Inside a transaction the caller's own recovery runs once it has rolled back.
+    if (unreadable_ != UnreadableFile::MoveAside || !database_ ||
+        !sqlite3_get_autocommit(database_) || !isConfirmedDamage(lastResultCode_)) {
+        return false;
+    }
+    moveAsideAndStartAfresh();
+    tablesReady_ = false;
+    return ensureTables() && attempt();
+}
+
 void DBController::moveAsideAndStartAfresh() {
+    // What can still be read goes into the fresh database: the damaged file is kept, but
+    // the player's records go on in the new one.
+    const std::vector<SalvagedTable> salvaged = DatabaseSalvage::read(database_, knownTables());
     sqlite3_close(database_);
     database_ = nullptr;
     const std::string aside = moveWithoutReplacing(path_, path_ + ".unreadable-" + utcStamp());
@@ -319,14 +401,22 @@ void DBController::moveAsideAndStartAfresh() {
     }
     movedAsidePath_ = aside;
     keepIdBeside(aside, userId_);
+    if (!open()) return;
+    int restored = 0;
+    if (createTables() == SQLITE_OK) restored = DatabaseSalvage::restore(database_, salvaged);
     ENGINE_LOGW(kTag,
                 "%s cannot be read under this device's key (another device id's, or damaged); "
-                "kept as %s, starting a fresh database",
-                path_.c_str(), aside.c_str());
-    open();
+                "kept as %s, starting a fresh database with the %d rows that could be read",
+                path_.c_str(), aside.c_str(), restored);
 }
 
-void DBController::handleError(int /*resultCode*/) {
+std::vector<std::pair<std::string, std::string>> DBController::knownTables() const {
+    return {{GameData::TABLE_NAME, kCreateRecordsTable},
+            {GameSettingInfo::TABLE_NAME, settingsTableStatement()}};
+}
+
+void DBController::handleError(int resultCode) {
+    lastResultCode_ = resultCode;
     // Failures reach the caller as a false result or an unchanged out string; the game
     // goes on with its defaults.
 }
@@ -424,7 +514,10 @@ bool DBController::get(const std::string& table, const std::string& rowUserId,
         handleError(SQLITE_MISUSE);
         return false;
     }
-    return selectOne("select " + column + " from " + table + " where user_id=?", {&rowUserId}, out);
+    return withRecovery([&] {
+        return selectOne("select " + column + " from " + table + " where user_id=?", {&rowUserId},
+                         out);
+    });
 }
 
 bool DBController::update(const std::string& table, const std::string& rowUserId,
@@ -433,13 +526,15 @@ bool DBController::update(const std::string& table, const std::string& rowUserId
         handleError(SQLITE_MISUSE);
         return false;
     }
-    bool changed = false;
-    if (!updateRows("update " + table + " set " + column + "=? where user_id=?",
-                    {&value, &rowUserId}, changed)) {
-        return false;
-    }
-    // No row yet: this is the first write. A failed insert is a failed write.
-    return changed || insert(table, rowUserId, column, value);
+    return withRecovery([&] {
+        bool changed = false;
+        if (!updateRows("update " + table + " set " + column + "=? where user_id=?",
+                        {&value, &rowUserId}, changed)) {
+            return false;
+        }
+        // No row yet: this is the first write. A failed insert is a failed write.
+        return changed || insert(table, rowUserId, column, value);
+    });
 }
 
 bool DBController::insert(const std::string& table, const std::string& rowUserId,
@@ -514,6 +609,11 @@ bool DBController::updateMerged(const std::string& table, const std::string& col
         handleError(SQLITE_MISUSE);
         return false;
     }
+    return withRecovery([&] { return mergeInTransaction(table, column, merge); });
+}
+
+bool DBController::mergeInTransaction(const std::string& table, const std::string& column,
+                                      const Merge& merge) {
     if (!ensureOpen() || !ensureTables()) return false;
     // Immediate: the write lock is taken before the read, so the stored text cannot change
     // between them.

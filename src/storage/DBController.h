@@ -8,9 +8,11 @@
 // The player's records are never stored in clear and never silently lost: without a
 // device id nothing is opened; a database that an older build left in clear opens as it
 // is; a statement waits up to kBusyTimeoutMs for another process's lock; tables whose
-// creation failed (a lock, a read error) are created before the next statement; and the
-// launch's controller moves a file that cannot be read under this device's key aside
-// (never deleting it) so the player can save again.
+// creation failed (a lock, a read error) and a failed open are tried again before the
+// next statement; and the launch's controller moves a file that cannot be read under this
+// device's key, or that is damaged, aside with the id it was opened under (never deleting
+// it), carrying every row that can still be read into a fresh database, so the player
+// can save again.
 #pragma once
 
 #include <sqlite3.h>
@@ -28,10 +30,13 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
     // What opening does with a database file that cannot be read under the key: one
-    // enciphered under another device id, or damaged beyond SQLite's reading.
+    // enciphered under another device id, or damaged (SQLite reports it corrupt and a
+    // check confirms it), and with a path that is no file (a directory, a dangling link).
     enum class UnreadableFile {
         Keep,      // leave it: reads fail and writes return false
-        MoveAside  // rename it (and its journal) to <path>.unreadable-<UTC time>, start afresh
+        MoveAside  // rename it (and its journal) to <path>.unreadable-<UTC time> (a path that
+                   // is no file to <path>.unusable-<UTC time>), start a fresh database with
+                   // every row that can still be read from it
     };
 
     // (column, value) pairs that select a row.
@@ -138,7 +143,18 @@ private:
     bool ensureTables();
     int createTables();
     bool isUnreadableUnderKey(int resultCode) const;
+    // Whether a result code says the file is damaged and a check of it confirms that.
+    bool isConfirmedDamage(int resultCode);
+    // Runs attempt; when it failed on a damaged file (and this controller moves such
+    // files aside), saves what can be read into a fresh database and runs it again.
+    bool withRecovery(const std::function<bool()>& attempt);
+    // Moves the file (and its journal) aside and starts a fresh database holding every
+    // row that could still be read from it.
     void moveAsideAndStartAfresh();
+    bool mergeInTransaction(const std::string& table, const std::string& column,
+                            const Merge& merge);
+    std::vector<std::pair<std::string, std::string>> knownTables() const;
+    static std::string settingsTableStatement();
 
     bool prepare(const std::string& sql, sqlite3_stmt** statement);
     bool bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values);
@@ -160,6 +176,7 @@ private:
     int busyTimeoutMs_ = kBusyTimeoutMs;
     bool tablesReady_ = false;
     bool readOnly_ = false;
+    int lastResultCode_ = SQLITE_OK;
     // While a lock budget runs: when its waiting ends (a monotonic time in ms), else 0.
     int64_t lockDeadlineMs_ = 0;  // opened read-only after opening for writing failed
     std::string movedAsidePath_;
