@@ -68,7 +68,7 @@ uint32_t bigEndian32(const void* bytes) {
 // under the connection's own mutex.
 class PageCipher {
 public:
-    explicit PageCipher(const uint8_t keyBlock[16]) { std::memcpy(key, keyBlock, sizeof key); }
+    explicit PageCipher(const uint8_t keyBlock[16]) { Xxtea::keyFromBytes(keyBlock, key); }
 
     // The enciphered form of a page's clear bytes. pageNumber 0 means unknown.
     const uint8_t* encipher(uint32_t pageNumber, const void* clear, int size) {

@@ -71,6 +71,10 @@ void decipherWords(unsigned char* v, uint32_t n, const uint32_t key[4]) {
 
 }  // namespace
 
+void Xxtea::keyFromBytes(const uint8_t bytes[16], uint32_t key[4]) {
+    for (uint32_t i = 0; i < 4; ++i) key[i] = load(bytes, i);
+}
+
 void Xxtea::transform(void* block, int32_t wordCount, const uint32_t key[4]) {
     auto* bytes = static_cast<unsigned char*>(block);
     if (wordCount > 1) {

@@ -19,4 +19,8 @@ inline void decipher(void* block, int32_t wordCount, const uint32_t key[4]) {
     transform(block, -wordCount, key);
 }
 
+// The key's four words from its 16 stored bytes, read little-endian as the block's
+// words are, so one key block gives the same cipher on every machine.
+void keyFromBytes(const uint8_t bytes[16], uint32_t key[4]);
+
 }  // namespace Xxtea

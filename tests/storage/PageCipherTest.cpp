@@ -64,6 +64,15 @@ TEST(Xxtea, BlocksEncipherToTheStoredBytes) {
     }
 }
 
+// A key block's bytes are the key's words in little-endian order on every machine.
+TEST(Xxtea, KeyWordsAreTheKeyBlocksLittleEndianWords) {
+    const uint8_t bytes[16] = {0x67, 0x45, 0x23, 0x01, 0xef, 0xcd, 0xab, 0x89,
+                               0x98, 0xba, 0xdc, 0xfe, 0x10, 0x32, 0x54, 0x76};
+    uint32_t key[4] = {};
+    Xxtea::keyFromBytes(bytes, key);
+    EXPECT_EQ(std::vector<uint32_t>(key, key + 4), std::vector<uint32_t>(kKey, kKey + 4));
+}
+
 TEST(Xxtea, BlocksOfFewerThanTwoWordsStayUnchanged) {
     uint32_t word = 0xdeadbeefu;
     for (int32_t count : {1, 0, -1}) {
