@@ -308,7 +308,10 @@ void DBController::applyBusyWaiting() {
 }
 
 std::string DBController::lastErrorMessage() const {
-    return database_ ? sqlite3_errmsg(database_) : "the database is not open";
+    if (!database_) return "the database is not open";
+    // The connection's message may already be a later statement's ("not an error").
+    return lastResultCode_ != SQLITE_OK ? sqlite3_errstr(lastResultCode_)
+                                        : sqlite3_errmsg(database_);
 }
 
 std::string DBController::settingsTableStatement() {
