@@ -4,6 +4,8 @@
 // one.
 #pragma once
 
+#include "engine/base/Color.h"
+
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -15,6 +17,8 @@ class Scene;
 class AsyncSlotLoadingScene : public engine::Layer {
 public:
     static constexpr const char* kBackgroundPicture = "common/popup/loading_bg.jpg";
+    // The green at the picture's edges, which fills the world around it.
+    static constexpr engine::Color4B kBackgroundGreen{38, 173, 96, 255};
 
     static AsyncSlotLoadingScene* create();
     // A new scene holding a new loading layer.

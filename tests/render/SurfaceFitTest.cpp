@@ -32,6 +32,7 @@
 #include "puzzle/GameConfigs.h"
 #include "puzzle/PlayLayout.h"
 #include "puzzle/WordGameScene.h"
+#include "scenes/AsyncSlotLoadingScene.h"
 #include "scenes/WordGameFinishedScene.h"
 #include "scenes/WordGameLobby.h"
 #include "scenes/WordGamePausedScene.h"
@@ -229,13 +230,15 @@ TEST_P(MenusOnSurfaceTest, EveryOtherSceneIsWholeAndFillsTheSurface) {
     struct Screen {
         const char* name;
         engine::Scene* (*make)();
+        bool whole;  // the loading picture's plain top and bottom may be cut on a phone
     };
     const Screen screens[] = {
-        {"lobby", [] { return WordGameLobby::scene(); }},
-        {"categories", [] { return WordGameSelectSubjectScene::scene(); }},
-        {"pause", [] { return WordGamePausedScene::scene(); }},
-        {"result", [] { return WordGameFinishedScene::scene(); }},
-        {"settings", [] { return WordGameSetting::scene(); }},
+        {"lobby", [] { return WordGameLobby::scene(); }, true},
+        {"categories", [] { return WordGameSelectSubjectScene::scene(); }, true},
+        {"pause", [] { return WordGamePausedScene::scene(); }, true},
+        {"result", [] { return WordGameFinishedScene::scene(); }, true},
+        {"settings", [] { return WordGameSetting::scene(); }, true},
+        {"loading", [] { return AsyncSlotLoadingScene::scene(); }, false},
     };
     engine::Director* director = engine::Director::getInstance();
     bool first = true;
@@ -252,7 +255,10 @@ TEST_P(MenusOnSurfaceTest, EveryOtherSceneIsWholeAndFillsTheSurface) {
         frame(0);
         frame(0);
         const engine::Size win = director->getWinSize();
-        expectInsideWorld(director->getRunningScene(), engine::Rect(0, 0, win.width, win.height));
+        if (screen.whole) {
+            expectInsideWorld(director->getRunningScene(),
+                              engine::Rect(0, 0, win.width, win.height));
+        }
         ASSERT_TRUE(
             engine::FrameCapture::readPixels(0, 0, surface.width, surface.height, &picture));
         if (const char* dir = std::getenv("SURFACE_FIT_SHOTS")) {
