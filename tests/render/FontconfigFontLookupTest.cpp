@@ -33,7 +33,7 @@ TEST(FontconfigFontLookupTest, GameFaceNamesMapToLiberationSans) {
 
 TEST(FontconfigFontLookupTest, GameFacesAreFoundWithoutStartingFontconfig) {
     engine::FontconfigFontLookup lookup;
-    for (const char* name : {"Helvetica", "Helvetica-Bold", "Helvetica-Light"}) {
+    for (const char* name : {"Helvetica", "Helvetica-Bold"}) {
         EXPECT_FALSE(lookup.findFontFile(name).empty()) << name;
     }
     EXPECT_FALSE(lookup.startedFontconfig());

@@ -38,9 +38,9 @@ std::string knownSansFile(std::initializer_list<const char*> faceFiles) {
 std::string knownGameFace(const std::string& fontName) {
     if (fontName == "Helvetica") return knownSansFile({"LiberationSans-Regular.ttf"});
     if (fontName == "Helvetica-Bold") return knownSansFile({"LiberationSans-Bold.ttf"});
-    if (fontName == "Helvetica-Light") {
-        return knownSansFile({"LiberationSans-Light.ttf", "LiberationSans-Regular.ttf"});
-    }
+    // Only the family's own light face is known: without one, the lightest sans face of
+    // any family is wanted, which only fontconfig's list can tell.
+    if (fontName == "Helvetica-Light") return knownSansFile({"LiberationSans-Light.ttf"});
     return "";
 }
 
