@@ -55,8 +55,15 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
 }
 
 bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
-    if (!frame) return false;
-    return initWithTexture(frame->getTexture(), frame->getRect());
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect())) return false;
+    framePicturePath_ = frame->getPicturePath();
+    return true;
+}
+
+const std::string& Sprite::getPicturePath() const {
+    if (!framePicturePath_.empty()) return framePicturePath_;
+    static const std::string none;
+    return texture_ ? texture_->getPath() : none;
 }
 
 bool Sprite::initWithFile(const std::string& fileName) {
@@ -70,6 +77,7 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     if (!frame) return;
     setTexture(frame->getTexture());
     setTextureRect(frame->getRect());
+    framePicturePath_ = frame->getPicturePath();
 }
 
 SpriteFrame* Sprite::getSpriteFrame() {
@@ -78,12 +86,15 @@ SpriteFrame* Sprite::getSpriteFrame() {
         frame_ && frame_->getTexture() == texture_ && frame_->getRect().equals(rect_);
     if (!current) {
         frame_ = SpriteFrame::createWithTexture(texture_.get(), rect_);
+        if (frame_) frame_->setPicturePath(framePicturePath_);
     }
     return frame_.get();
 }
 
 void Sprite::setTexture(Texture2D* texture) {
-    if (assignIfChanged(texture_, texture)) markContentDirty();
+    if (!assignIfChanged(texture_, texture)) return;
+    framePicturePath_.clear();
+    markContentDirty();
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

@@ -44,6 +44,9 @@ public:
 
     void setTexture(Texture2D* texture);
     Texture2D* getTexture() const { return texture_.get(); }
+    // The picture file shown (full path): the frame's own picture when the sprite was made
+    // from one picture of an atlas, else its texture's path ("" for a made texture).
+    const std::string& getPicturePath() const;
     // The shown rectangle in texture pixels; the content size becomes its size in points.
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return rect_; }
@@ -81,7 +84,8 @@ protected:
 
 private:
     RefPtr<Texture2D> texture_;
-    RefPtr<SpriteFrame> frame_;  // cached answer of getSpriteFrame()
+    std::string framePicturePath_;  // of the atlas frame shown, until the texture changes
+    RefPtr<SpriteFrame> frame_;     // cached answer of getSpriteFrame()
     Rect rect_;
     bool flipX_ = false;
     bool flipY_ = false;

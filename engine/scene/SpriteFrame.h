@@ -25,6 +25,10 @@ public:
     const Rect& getRect() const { return rect_; }
     // The size the frame shows at, in points (the rectangle over the content scale factor).
     Size getOriginalSize() const;
+    // The picture file the frame shows (full path) when it is one picture of a texture of
+    // several, as a picture atlas makes; "" otherwise (the texture's own path says it).
+    const std::string& getPicturePath() const { return picturePath_; }
+    void setPicturePath(const std::string& path) { picturePath_ = path; }
 
 private:
     friend class RefFactory;
@@ -33,6 +37,7 @@ private:
 
     RefPtr<Texture2D> texture_;
     Rect rect_;
+    std::string picturePath_;
 };
 
 }  // namespace engine

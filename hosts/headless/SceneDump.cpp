@@ -72,9 +72,8 @@ void addContent(engine::Node* node, Json::Value& out) {
         out["text"] = label->getString();
     }
     if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
-        engine::Texture2D* texture = sprite->getTexture();
-        if (texture && !texture->getPath().empty())
-            out["picture"] = picturePath(texture->getPath());
+        if (!sprite->getPicturePath().empty())
+            out["picture"] = picturePath(sprite->getPicturePath());
         if (sprite->isFlipX()) out["flipX"] = true;
     }
     if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {

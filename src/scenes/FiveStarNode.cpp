@@ -13,13 +13,19 @@ namespace {
 const char* const kUnlitPicture = "common/select/wordsearch_select_star1.png";
 const char* const kLitPicture = "common/select/wordsearch_select_star2.png";
 
+// Through the sprite-frame cache, so the stars come from a picture atlas when a scene
+// has packed them into one (the category band does), else from their own files.
 engine::Sprite* pictureOrBlank(const char* file) {
-    if (engine::Sprite* sprite = engine::Sprite::create(file)) return sprite;
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(file)) return sprite;
     ENGINE_LOGE("FiveStarNode", "missing picture %s", file);
     return engine::Sprite::create();
 }
 
 }  // namespace
+
+std::vector<std::string> FiveStarNode::pictureFiles() {
+    return {kUnlitPicture, kLitPicture};
+}
 
 FiveStarNode* FiveStarNode::create() {
     return engine::createAutoreleased<FiveStarNode>();

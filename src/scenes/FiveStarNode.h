@@ -4,6 +4,9 @@
 // on its own position, 40 points apart.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <array>
 
 #include "engine/base/RefPtr.h"
@@ -19,6 +22,8 @@ public:
     static constexpr float kStarSpacing = 40.0f;
 
     static FiveStarNode* create();
+    // The pictures the stars are drawn from.
+    static std::vector<std::string> pictureFiles();
     bool init() override;
 
     // Shows value stars (0 to 5, fractions allowed). A value outside 0..5 (the -1 of no

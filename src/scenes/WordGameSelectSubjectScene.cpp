@@ -4,6 +4,8 @@
 #include "scenes/WordGameSelectSubjectScene.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
@@ -13,8 +15,11 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "engine/scene/PictureAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "puzzle/GameConfigs.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/FiveStarNode.h"
@@ -144,6 +149,7 @@ void WordGameSelectSubjectScene::addBand() {
     scroller_->setDrawnByState(true);
     clip_->addChild(scroller_);
 
+    packBandPictures();
     float contentLength = kContentTail;
     float y = win.height - kBandTopMargin - kTileHeight;
     for (const auto& entry : GameConfigs::getInstance()->getSubjects()) {
@@ -154,6 +160,27 @@ void WordGameSelectSubjectScene::addBand() {
     scroller_->setParam(kScrollVertical, band.size, contentLength);
 }
 
+// The categories' pictures, the arrow and the stars in one texture, once per process:
+// with the band drawn state by state, all of the tiles' pictures are then one draw call.
+void WordGameSelectSubjectScene::packBandPictures() {
+    std::vector<std::string> files;
+    for (const auto& entry : GameConfigs::getInstance()->getSubjects()) {
+        files.push_back(picturePathFor(entry.second.name));
+    }
+    files.push_back(kArrowPicture);
+    for (const std::string& star : FiveStarNode::pictureFiles()) files.push_back(star);
+    const engine::SpriteFrame* packed =
+        engine::SpriteFrameCache::getInstance()->findSpriteFrame(kArrowPicture);
+    if (packed && !packed->getPicturePath().empty()) return;
+    engine::PictureAtlas::pack(files);
+}
+
+// A picture of the band, from the atlas when it was packed there.
+engine::Sprite* WordGameSelectSubjectScene::bandPicture(const std::string& file) {
+    if (engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(file)) return sprite;
+    return picture(file);
+}
+
 void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name, float y) {
     const engine::Size win = winSize();
     engine::LayerColor* tile =
@@ -161,7 +188,7 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
     tile->setPosition(Vec2(0, y));
     const float middle = kTileHeight * 0.5f;
 
-    engine::Sprite* photo = picture(picturePathFor(name));
+    engine::Sprite* photo = bandPicture(picturePathFor(name));
     photo->setAnchorPoint(Vec2(0, 0.5f));
     photo->setPosition(Vec2(20, middle));
     tile->addChild(photo);
@@ -171,7 +198,7 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
     caption->setPosition(Vec2(photo->getPositionX() + photo->getContentSize().width + 20, middle));
     tile->addChild(caption);
 
-    engine::Sprite* arrow = picture(kArrowPicture);
+    engine::Sprite* arrow = bandPicture(kArrowPicture);
     arrow->setAnchorPoint(Vec2(1, 0.5f));
     arrow->setPosition(Vec2(win.width - 20, middle));
     tile->addChild(arrow);

@@ -58,6 +58,8 @@ private:
     void addBand();
     // One tile at y (its bottom edge) in the band's scroller.
     void addTile(int categoryId, const std::string& name, float y);
+    static void packBandPictures();
+    static engine::Sprite* bandPicture(const std::string& file);
     // An image button whose position depends on its picture's size.
     engine::Menu* addSizedButton(const std::string& file, engine::MenuHandler handler, float y,
                                  bool atRight);

@@ -131,9 +131,14 @@ TEST_F(SelectSubjectSceneTest, TilesFollowTheCatalogueInIdOrderWithPicturesNamed
         EXPECT_EQ(tile.layer->getPositionY(), top - WordGameSelectSubjectScene::kTileHeight -
                                                   WordGameSelectSubjectScene::kTilePitch * i);
         ASSERT_NE(tile.picture->getTexture(), nullptr);
-        const std::string path = tile.picture->getTexture()->getPath();
+        const std::string path = tile.picture->getPicturePath();
         const std::string expected = WordGameSelectSubjectScene::picturePathFor(entry.second.name);
+        ASSERT_GE(path.size(), expected.size());
         EXPECT_EQ(path.substr(path.size() - expected.size()), expected);
+        // Every tile's picture is a part of one shared texture, drawn in one batch.
+        EXPECT_EQ(tile.picture->getTexture(), shown[0].picture->getTexture());
+        EXPECT_LT(tile.picture->getTextureRect().size.width,
+                  tile.picture->getTexture()->getPixelsWide());
         ++i;
     }
     EXPECT_EQ(WordGameSelectSubjectScene::picturePathFor("Sea Life"), "common/select/Sea Life.png");
