@@ -1,25 +1,12 @@
-// Picture decoding: the input is handed to Image::loadPng as the bytes of a PNG file.
-// A decoded picture must hold exactly width x height RGBA pixels; a refused one must
-// say why and keep what the image held before.
+// Picture decoding: the input is handed to Image::loadPng as the bytes of a PNG file, and
+// the result must have the decoders' shared properties (ImageFuzzCheck.h).
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
 
-#include "FuzzCheck.h"
-#include "engine/render/Image.h"
+#include "ImageFuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    engine::Image image(1, 1);
-    std::string error;
-    if (image.loadPng(data, size, &error)) {
-        FUZZ_CHECK(image.width > 0 && image.height > 0);
-        FUZZ_CHECK(engine::Image::checkDecodedSize("", static_cast<uint64_t>(image.width),
-                                                   static_cast<uint64_t>(image.height), nullptr));
-        FUZZ_CHECK(image.rgba.size() == static_cast<size_t>(image.width) * image.height * 4);
-        FUZZ_CHECK(error.empty());
-    } else {
-        FUZZ_CHECK(!error.empty());
-        FUZZ_CHECK(image.width == 1 && image.height == 1 && image.rgba.size() == 4);
-    }
+    engine::Image image;
+    decodeAndCheck(&engine::Image::loadPng, data, size, image);
     return 0;
 }

@@ -1,6 +1,6 @@
 // Decoded pictures: straight (not premultiplied) 8-bit RGBA rows, top row first, with PNG
-// decoding and encoding through libpng and JPEG decoding and encoding through
-// libjpeg(-turbo). Textures are made from these; frame captures and the render tests'
+// decoding and encoding through libpng, JPEG decoding and encoding through
+// libjpeg(-turbo), and TIFF and WebP decoding through libtiff and libwebp. Textures are made from these; frame captures and the render tests'
 // fixtures are written with them.
 #pragma once
 
@@ -52,9 +52,16 @@ struct Image {
     // Writes a colour JPEG of the given quality (1-100); alpha is dropped.
     bool saveJpegFile(const std::string& path, int quality, std::string* error = nullptr) const;
 
-    // Decodes PNG or JPEG data, told apart by their signatures.
+    // The same for a TIFF (its first picture, of any photometric kind libtiff converts)
+    // and a WebP (lossy or lossless, alpha kept).
+    bool loadTiff(const unsigned char* data, size_t size, std::string* error = nullptr);
+    bool loadWebp(const unsigned char* data, size_t size, std::string* error = nullptr);
+
+    // Decodes PNG, JPEG, TIFF or WebP data, told apart by their signatures.
     bool load(const unsigned char* data, size_t size, std::string* error = nullptr);
     static bool isJpeg(const unsigned char* data, size_t size);
+    static bool isTiff(const unsigned char* data, size_t size);
+    static bool isWebp(const unsigned char* data, size_t size);
 };
 
 }  // namespace engine

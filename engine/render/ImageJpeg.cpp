@@ -67,7 +67,10 @@ bool Image::isJpeg(const unsigned char* data, size_t size) {
 }
 
 bool Image::load(const unsigned char* data, size_t size, std::string* error) {
-    return isJpeg(data, size) ? loadJpeg(data, size, error) : loadPng(data, size, error);
+    if (isJpeg(data, size)) return loadJpeg(data, size, error);
+    if (isTiff(data, size)) return loadTiff(data, size, error);
+    if (isWebp(data, size)) return loadWebp(data, size, error);
+    return loadPng(data, size, error);
 }
 
 bool Image::loadJpeg(const unsigned char* data, size_t size, std::string* error) {

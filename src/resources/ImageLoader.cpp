@@ -56,7 +56,7 @@ void ImageLoader::onEventLoadComplete(Event* event) {
     }
     engine::Image image;
     const auto* bytes = reinterpret_cast<const unsigned char*>(loader->data.data());
-    // PNG or JPEG, told apart by the bytes themselves whatever the URL says.
+    // PNG, JPEG, TIFF or WebP, told apart by the bytes themselves whatever the URL says.
     if (loader->data.empty() || !image.load(bytes, loader->data.size())) {
         onLoadFail();
         return;

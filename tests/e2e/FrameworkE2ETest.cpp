@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <json/value.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -74,18 +76,33 @@ protected:
         temp_.write("answers/get_message_activity.json",
                     R"({"type": 15, "version": 7, "showTimes": 2, "showPlace": 0,
                         "showInterval": 120, "title": "New words", "text": "Every week."})");
-        temp_.write("answers/get_ad_activity.json",
-                    R"({"type": 16, "version": 9, "showTimes": 3, "showPlace": 0,
-                        "showInterval": 300, "size": )" +
-                        std::to_string(picture_.size()) + R"(, "touchtype": 2,
-                        "url": "https://wordsearch.example/offer", "path": ")" +
-                        kAdPicture + R"("})");
+        temp_.write("answers/get_ad_activity.json", adActivity(9));
         DeploymentSettings::install(settings("127.0.0.1"));
     }
     void TearDown() override {
         server_.reset();
         DeploymentSettings::install(saved_);
         unsetenv(DeploymentSettings::kEnvironmentVariable);
+    }
+
+    // The ad activity the server answers: its picture is kAdPicture, of picture_'s size.
+    std::string adActivity(int version) const {
+        return R"({"type": 16, "version": )" + std::to_string(version) +
+               R"(, "showTimes": 3, "showPlace": 0, "showInterval": 300, "size": )" +
+               std::to_string(picture_.size()) + R"(, "touchtype": 2,
+               "url": "https://wordsearch.example/offer", "path": ")" +
+               kAdPicture + R"("})";
+    }
+
+    // Requests of server run `run` for a resource path.
+    size_t resourceRequests(int run, const std::string& path) const {
+        size_t count = 0;
+        std::istringstream lines(readFile(temp_ / ("requests-" + std::to_string(run) + ".log")));
+        for (std::string line; std::getline(lines, line);) {
+            Json::Value entry;
+            if (parseJsonText(line, entry) && entry["resource"].asString() == path) ++count;
+        }
+        return count;
     }
 
     static DeploymentSettings settings(const std::string& host) {
@@ -254,6 +271,18 @@ TEST_F(FrameworkE2ETest, StartsPollsUpdatesAndRidesOutAServerOutage) {
     EXPECT_EQ(now[3].showAds, 1);
     EXPECT_EQ(now[3].showInterval, 70);
     EXPECT_EQ(host.ask("dump").find("AsyncSlotLoadingScene") != std::string::npos, true);
+
+    // A new version of the ad activity whose picture is spoilt on the server (the same
+    // size, its second half overwritten): every attempt is refused and the good picture
+    // stays in tmp/.
+    std::string spoilt = picture_;
+    std::fill(spoilt.begin() + static_cast<std::ptrdiff_t>(spoilt.size() / 2), spoilt.end(), 'x');
+    temp_.write(std::string("resources/") + kAdPicture, spoilt);
+    temp_.write("answers/get_ad_activity.json", adActivity(10));
+    EXPECT_EQ(host.ask("wait 300"), "ok");
+    EXPECT_EQ(host.ask("net-idle"), "ok");
+    EXPECT_EQ(resourceRequests(2, kAdPicture), 3u) << "three attempts, each refused";
+    EXPECT_EQ(dataFile(std::string("tmp/") + kAdPicture), picture_);
     EXPECT_EQ(host.finish(), 0) << "every command succeeded";
 
     // A restart with no server: the stored ad control applies and the sound stays new.

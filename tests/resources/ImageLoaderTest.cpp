@@ -1,8 +1,10 @@
-// The remote image node against the loopback resource server: the picture (PNG or JPEG)
-// takes the placeholder's place, a second node for the URL needs no request, failures show the
-// failure node (or keep the placeholder), and a node destroyed mid-download is not called.
+// The remote image node against the loopback resource server: the picture (PNG, JPEG, TIFF
+// or WebP) takes the placeholder's place, a second node for the URL needs no request,
+// failures show the failure node (or keep the placeholder), and a node destroyed
+// mid-download is not called.
 #include "resources/ImageLoader.h"
 #include "resources/ResourceFixture.h"
+#include "support/PictureFormats.h"
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
@@ -52,6 +54,8 @@ protected:
         // A JPEG under a name that says PNG: the bytes decide how it is decoded.
         server_.put("pics/photo.png", read(temp_ / "pic.jpg"));
         server_.put("pics/text.png", "this is no picture");
+        server_.put("pics/a.tiff", test_pictures::tiffBytes(image));
+        server_.put("pics/a.webp", test_pictures::webpBytes(image));
     }
     void TearDown() override {
         engine::TextureCache::getInstance()->removeAllTextures();
@@ -80,7 +84,7 @@ protected:
 };
 
 TEST_F(ImageLoaderTest, PictureTakesThePlaceholdersPlace) {
-    for (const char* path : {"pics/a.png", "pics/photo.png"}) {
+    for (const char* path : {"pics/a.png", "pics/photo.png", "pics/a.tiff", "pics/a.webp"}) {
         for (const bool withFailNode : {false, true}) {
             engine::TextureCache::getInstance()->removeAllTextures();
             const Shown shown = show(path, withFailNode);
