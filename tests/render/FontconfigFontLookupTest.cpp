@@ -28,7 +28,9 @@ TEST(FontconfigFontLookupTest, GameFaceNamesMapToLiberationSans) {
     EXPECT_EQ(baseName(lookup.findFontFile("Helvetica-Bold")), "LiberationSans-Bold.ttf");
     const std::string light = lookup.findFontFile("Helvetica-Light");
     ASSERT_FALSE(light.empty());
-    EXPECT_LE(weightOf(light), FC_WEIGHT_REGULAR);
+    // Liberation Sans has no light weight; the setup installs DejaVu Sans ExtraLight, the
+    // lighter sans face the light name then takes.
+    EXPECT_LT(weightOf(light), FC_WEIGHT_REGULAR);
 }
 
 TEST(FontconfigFontLookupTest, GameFacesAreFoundWithoutStartingFontconfig) {
