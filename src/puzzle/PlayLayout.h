@@ -1,7 +1,7 @@
 // Where the play screen's parts go in a world of a given size, apart from any drawing.
 // Standing (the world at least as tall as wide) the screen is the reference phone's: the
 // title bar across the top, then the selection band, the 720-point grid and the words
-// under it in rows of three, the block moved down towards the middle of a taller world
+// under it in rows of three, the block moved down into the middle of a taller world
 // (screenframe::blockShift) and centred in a wider one. Lying (a world wider than tall)
 // the words stand in one column beside the grid, so the grid takes the whole height under
 // the title bar and the band, as long as that makes it larger than the standing grid.

@@ -8,11 +8,10 @@ namespace screenframe {
 
 float blockShift(float worldHeight, float spaceTop, float spaceBottom, float blockTop,
                  float blockBottom) {
-    const float extra = worldHeight - kReferenceHeight;
-    if (extra <= 0) return 0;
+    if (worldHeight <= kReferenceHeight) return 0;
     const float centredGap = ((spaceTop - spaceBottom) - (blockTop - blockBottom)) * 0.5f;
     const float gap = spaceTop - blockTop;
-    return std::max(0.0f, std::min(centredGap - gap, extra));
+    return std::max(0.0f, centredGap - gap);
 }
 
 float centredLeft(float worldWidth, float columnWidth) {

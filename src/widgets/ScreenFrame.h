@@ -1,8 +1,7 @@
 // How the screens sit in a world of any size. Every screen is drawn for the reference
 // phone world, 720 x 1280 points (a 9:16 phone), and keeps exactly that layout there. A
-// taller world (a tall phone) moves a screen's main block down towards the middle of the
-// space it has, by no more than the extra height, so the layout grows smoothly from the
-// reference phone's into a block centred in the height. A wider world (a square or a
+// taller world (a tall phone) moves a screen's main block down into the middle of the
+// space it has, so it is not hung from the top. A wider world (a square or a
 // landscape surface) is as wide as the surface: the screens centre their content in it
 // and their backgrounds fill it. Controls take touches over at least kMinimumTouchPoints
 // on each side, whatever their picture's size.
@@ -22,8 +21,9 @@ inline engine::Size minimumTouchSize() {
 }
 
 // How far down a block laid out for the reference phone (its top and bottom edges) moves
-// in a world this tall, within the space from spaceTop down to spaceBottom: towards the
-// centre of that space, by at most worldHeight - kReferenceHeight, never up.
+// in a world this tall, within the space from spaceTop down to spaceBottom: in a world
+// taller than the reference phone's, to the centre of that space; never up, and not at
+// all in a world no taller than the reference phone's.
 float blockShift(float worldHeight, float spaceTop, float spaceBottom, float blockTop,
                  float blockBottom);
 

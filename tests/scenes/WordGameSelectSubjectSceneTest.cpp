@@ -191,6 +191,26 @@ TEST_F(SelectSubjectSceneTest, TapStartsTheTilesCategoryAndADragScrollsInstead) 
     EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), wanted);
 }
 
+// A quick drag of 480 points at 60 points a frame, then the finger held still for a
+// second: the band has moved exactly as far as the finger, and stays under it.
+TEST_F(SelectSubjectSceneTest, TheBandStaysUnderAFingerThatStopsAfterAQuickDrag) {
+    show();
+    const ScrollLayer* band = select->getBandScroller();
+    ASSERT_GT(band->getMaxPos(), 480.0f);
+    const Vec2 start(centreOf(tiles()[1].layer).x, WordGameSelectSubjectScene::kBandBottom + 80);
+    touchDown(start);
+    for (int i = 1; i <= 8; ++i) {
+        frames(1);
+        touchMove(Vec2(start.x, start.y + 60.0f * i));
+    }
+    EXPECT_EQ(band->getScrollPosition(), 480.0f);
+    frames(60);
+    EXPECT_EQ(band->getScrollPosition(), 480.0f) << "the band ran ahead of the finger";
+    touchUp(Vec2(start.x, start.y + 480));
+    frames(120);
+    EXPECT_TRUE(chosen.empty()) << "a drag starts no game";
+}
+
 TEST_F(SelectSubjectSceneTest, TilesOutsideTheBandTakeNoTouch) {
     show();
     const engine::Rect band = WordGameSelectSubjectScene::bandRect();
