@@ -107,7 +107,12 @@ inline int wordsearch::randomBelow(int n) {
 }
 
 inline bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
-    if (!DirectionAllowed(direction) || !insideInterior(x, y)) return false;
+    return DirectionAllowed(direction) && insideInterior(x, y) && fitsFrom(text, x, y, direction);
+}
+
+// The walk of fits() alone, for starts the start table already keeps inside the grid in
+// an allowed direction.
+inline bool wordsearch::fitsFrom(const std::string& text, int x, int y, int direction) const {
     const int step = stepOffset(direction);
     const char* cell = grid_.data() + cellIndex(x, y);
     for (char letter : text) {
@@ -212,13 +217,13 @@ bool wordsearch::drawPlacement(const std::string& text, Placement& placement) {
     const int randomTries = std::max(kMinRandomTries, table.total / kStartsPerRandomTry);
     for (int t = 0; t < randomTries; ++t) {
         startAt(table, randomBelow(table.total), x, y, direction);
-        if (fits(text, x, y, direction)) return place(text, x, y, direction, placement);
+        if (fitsFrom(text, x, y, direction)) return place(text, x, y, direction, placement);
         ++placement.tries;
     }
     fittingStarts_.clear();
     for (int index = 0; index < table.total; ++index) {
         startAt(table, index, x, y, direction);
-        if (fits(text, x, y, direction)) fittingStarts_.push_back(index);
+        if (fitsFrom(text, x, y, direction)) fittingStarts_.push_back(index);
     }
     if (fittingStarts_.empty()) return false;
     const int count = static_cast<int>(fittingStarts_.size());

@@ -133,6 +133,7 @@ private:
     bool place(const std::string& text, int x, int y, int direction, Placement& placement);
 
     bool fits(const std::string& text, int x, int y, int direction) const;
+    bool fitsFrom(const std::string& text, int x, int y, int direction) const;
     void writeLetters(const std::string& text, int x, int y, int direction, int32_t& endX,
                       int32_t& endY);
     int runAttempt(std::vector<Placement>& placements);
