@@ -2,12 +2,15 @@
 // has them: each finishes a different category at the same moment and both results are
 // on disk afterwards. And a launch while another process holds the database's lock for
 // ten seconds shows its first frame while the lock is still held.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/value.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -115,57 +118,121 @@ TEST(SharedDataDir, TwoHostsFinishingAtTheSameMomentBothKeepTheirResults) {
     }
 }
 
-// Child: holds the database's write lock for ten seconds, then lets go.
-[[noreturn]] void holdTheLock(const std::string& path, const std::string& id, int readyFd) {
-    PageCipherVfs::install();
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_key(db, id.data(), static_cast<int>(id.size()));
-    const bool locked = sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const char ready = locked ? 1 : 0;
-    if (write(readyFd, &ready, 1) != 1 || !locked) _exit(3);
-    sleep(10);
-    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    _exit(0);
+// Another process holding the database's write lock from start() until release() (or
+// ten seconds at most).
+class LockingProcess {
+public:
+    ~LockingProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (releaseFd_ >= 0) close(releaseFd_);
+    }
+    // True once the other process holds the lock.
+    bool start(const std::string& dataDir) {
+        const std::string path = dataDir + "/" + DBController::kFileName;
+        const std::string id = MachineHostFacts::deviceId(dataDir);
+        int ready[2], release[2];
+        if (pipe2(ready, O_CLOEXEC) != 0 || pipe2(release, O_CLOEXEC) != 0) return false;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(ready[0]);
+            close(release[1]);
+            hold(path, id, ready[1], release[0]);
+        }
+        close(ready[1]);
+        close(release[0]);
+        releaseFd_ = release[1];
+        char locked = 0;
+        const bool answered = read(ready[0], &locked, 1) == 1;
+        close(ready[0]);
+        return answered && locked == 1;
+    }
+    bool holding() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    void release() {
+        close(releaseFd_);
+        releaseFd_ = -1;
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    [[noreturn]] static void hold(const std::string& path, const std::string& id, int readyFd,
+                                  int releaseFd) {
+        PageCipherVfs::install();
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_key(db, id.data(), static_cast<int>(id.size()));
+        const bool locked =
+            sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char ready = locked ? 1 : 0;
+        if (write(readyFd, &ready, 1) != 1 || !locked) _exit(3);
+        pollfd wait{releaseFd, POLLIN, 0};
+        poll(&wait, 1, 10000);
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int releaseFd_ = -1;
+};
+
+// A data directory an earlier run left: its database and device id.
+void makeDataDir(const std::string& dataDir) {
+    Player earlier(dataDir);
+    ASSERT_TRUE(earlier.started());
+    ASSERT_EQ(earlier.host().ask("quit"), "ok");
+    ASSERT_EQ(earlier.host().finish(), 0);
 }
 
 TEST(SharedDataDir, ALaunchShowsItsFirstFrameWhileAnotherProcessHoldsTheLock) {
     TempDir data;
-    {
-        // An earlier run made the database and the device id.
-        Player earlier(data.path());
-        ASSERT_TRUE(earlier.started());
-        ASSERT_EQ(earlier.host().ask("quit"), "ok");
-        ASSERT_EQ(earlier.host().finish(), 0);
-    }
-    const std::string path = data / DBController::kFileName;
-    const std::string id = MachineHostFacts::deviceId(data.path());
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t holder = fork();
-    ASSERT_GE(holder, 0);
-    if (holder == 0) {
-        close(fds[0]);
-        holdTheLock(path, id, fds[1]);
-    }
-    close(fds[1]);
-    char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
-    close(fds[0]);
-    ASSERT_EQ(ready, 1) << "the other process took the lock";
+    makeDataDir(data.path());
+    LockingProcess other;
+    ASSERT_TRUE(other.start(data.path()));
 
     Player launch(data.path());
     ASSERT_TRUE(launch.started());
     // The host answers once its first frame is drawn: the lobby, with the lock still held.
     const Json::Value scene = launch.dump();
-    int status = 0;
-    EXPECT_EQ(waitpid(holder, &status, WNOHANG), 0) << "the lock was let go before the frame";
+    EXPECT_TRUE(other.holding()) << "the lock was let go before the frame";
     EXPECT_NE(byClass(scene, "WordGameLobby"), nullptr);
-    kill(holder, SIGKILL);
-    waitpid(holder, &status, 0);
+    other.release();
     EXPECT_EQ(launch.host().ask("quit"), "ok");
     EXPECT_EQ(launch.host().finish(), 0);
+}
+
+// A game finished while another process holds the lock past the busy timeout: the save
+// fails, and the result reaches the disk when the game goes to the background (the
+// process then killed, as a phone may) or when it quits.
+TEST(SharedDataDir, AResultWhoseSaveFailedIsSavedOnGoingToTheBackgroundOrAtExit) {
+    for (const char* how : {"background", "quit"}) {
+        SCOPED_TRACE(how);
+        TempDir data;
+        makeDataDir(data.path());
+        auto player = std::make_unique<Player>(data.path());
+        ASSERT_TRUE(player->started());
+        player->startQuickPlay();
+        const std::string last = player->playAllButTheLastWord();
+        ASSERT_FALSE(last.empty());
+        {
+            LockingProcess other;
+            ASSERT_TRUE(other.start(data.path()));
+            EXPECT_EQ(player->host().ask(last), "ok");
+            EXPECT_TRUE(other.holding()) << "the save was refused, not waited through";
+            other.release();
+        }
+        EXPECT_TRUE(storedRecords(data.path()).empty()) << "the save failed";
+        EXPECT_EQ(player->host().ask(how), "ok");
+        if (std::string(how) == "background") {
+            player.reset();  // killed without an exit
+        } else {
+            EXPECT_EQ(player->host().finish(), 0);
+        }
+        EXPECT_EQ(storedRecords(data.path()).size(), 1u);
+    }
 }
 
 }  // namespace
