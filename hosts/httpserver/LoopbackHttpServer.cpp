@@ -1,74 +1,25 @@
-// The loopback HTTP/1.1 server: POSIX sockets on 127.0.0.1, a thread per connection, a
-// self-pipe that wakes every blocked poll at stop, and the request parsing its clients
-// need (request line, headers, a Content-Length body, Expect: 100-continue). A request
-// it cannot read (a malformed or oversized length) closes its connection unanswered.
+// The loopback HTTP/1.1 server over cpp-httplib: a pool of threads that counts the
+// connections it is given, read and write time limits and a bounded request size, one
+// handler for every method that looks the route up by the raw request target, and the
+// fault deliveries (stall, trickle, truncate) as content providers. A request the
+// library cannot read is answered by it with an error status and never routed.
 #include "httpserver/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
+#include <httplib.h>
 #include <sys/socket.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <sstream>
 
 namespace {
-
-constexpr size_t kMaxRequestBytes = size_t{16} << 20;
 
 std::string lowerCase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-bool sendAll(int fd, const char* data, size_t length) {
-    while (length > 0) {
-        const ssize_t sent = ::send(fd, data, length, MSG_NOSIGNAL);
-        if (sent <= 0) return false;
-        data += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
-}
-
-bool sendAll(int fd, const std::string& data) {
-    return sendAll(fd, data.data(), data.size());
-}
-
-const char* reasonOf(int status) {
-    switch (status) {
-        case 200:
-            return "OK";
-        case 301:
-            return "Moved Permanently";
-        case 302:
-            return "Found";
-        case 400:
-            return "Bad Request";
-        case 403:
-            return "Forbidden";
-        case 404:
-            return "Not Found";
-        case 405:
-            return "Method Not Allowed";
-        case 500:
-            return "Internal Server Error";
-        default:
-            return "Status";
-    }
 }
 
 std::string compress(const std::string& data, int windowBits) {
@@ -85,17 +36,34 @@ std::string compress(const std::string& data, int windowBits) {
     return out;
 }
 
-// A Content-Length value: decimal digits only, at most `limit`.
-bool parseLength(const std::string& text, size_t limit, size_t& length) {
-    if (text.empty() || text.size() > 12 ||
-        text.find_first_not_of("0123456789") != std::string::npos) {
-        return false;
-    }
-    length = static_cast<size_t>(std::strtoull(text.c_str(), nullptr, 10));
-    return length <= limit;
+// The request as the routes see it, its body aside: the raw target without its query, the
+// headers with lower-case names.
+HttpRequest requestOf(const httplib::Request& in) {
+    HttpRequest request;
+    request.method = in.method;
+    const std::string& target = in.target.empty() ? in.path : in.target;
+    request.path = target.substr(0, target.find('?'));
+    for (const auto& [name, value] : in.headers) request.headers[lowerCase(name)] = value;
+    return request;
 }
 
 }  // namespace
+
+// The library's thread pool, counting the connections handed to it: each accepted
+// connection is one task.
+class LoopbackHttpServer::CountingPool : public httplib::TaskQueue {
+public:
+    CountingPool(size_t threads, std::atomic<size_t>& count) : pool_(threads), count_(count) {}
+    void enqueue(std::function<void()> task) override {
+        ++count_;
+        pool_.enqueue(std::move(task));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::atomic<size_t>& count_;
+};
 
 std::string gzipCompress(const std::string& data) {
     return compress(data, 15 + 16);
@@ -135,41 +103,151 @@ LoopbackHttpServer::LoopbackHttpServer(int port) {
         listenError_ = "port " + std::to_string(port) + " is not between 0 and 65535";
         return;
     }
-    if (::pipe(wakePipe_) != 0 ||
-        (listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) < 0) {
-        listenError_ = std::strerror(errno);
+    configure();
+    errno = 0;
+    if (port == 0) {
+        const int bound = server_->bind_to_any_port("127.0.0.1");
+        if (bound > 0) port_ = bound;
+    } else if (server_->bind_to_port("127.0.0.1", port)) {
+        port_ = port;
+    }
+    if (port_ == 0) {
+        listenError_ = errno != 0 ? std::strerror(errno) : "cannot listen on 127.0.0.1";
+        server_ = nullptr;
         return;
     }
-    // A server restarted on its port must not wait for the old connections' TIME_WAIT.
-    const int reuse = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof(reuse));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof(address);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::listen(listenFd_, 128) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-        listenError_ = std::strerror(errno);
-        return;
-    }
-    port_ = ntohs(address.sin_port);
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    listenThread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The library's stop() does nothing before its accept loop runs: wait for it, so a
+    // server destroyed at once still stops.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 LoopbackHttpServer::~LoopbackHttpServer() {
-    stopping_ = true;
-    if (wakePipe_[1] >= 0) {
-        const char wake = 'x';
-        (void)!::write(wakePipe_[1], &wake, 1);
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        stopping_ = true;
     }
-    if (acceptThread_.joinable()) acceptThread_.join();
-    for (auto& connection : connections_) connection->thread.join();
+    stopped_.notify_all();
     requestArrived_.notify_all();
-    if (listenFd_ >= 0) ::close(listenFd_);
-    for (int fd : wakePipe_) {
-        if (fd >= 0) ::close(fd);
+    if (server_) server_->stop();
+    if (listenThread_.joinable()) listenThread_.join();
+}
+
+void LoopbackHttpServer::configure() {
+    server_ = std::make_unique<httplib::Server>();
+    server_->new_task_queue = [this] { return new CountingPool(kThreads, connectionsAccepted_); };
+    server_->set_read_timeout(kReadWriteTimeoutSeconds, 0);
+    server_->set_write_timeout(kReadWriteTimeoutSeconds, 0);
+    server_->set_keep_alive_max_count(1);
+    server_->set_payload_max_length(kMaxRequestBytes);
+    server_->set_socket_options([](int socket) {
+        // Reused after a restart, but never shared with a server already on the port.
+        const int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
+    const auto serve = [this](const httplib::Request& in, std::string body,
+                              httplib::Response& out) {
+        HttpRequest request = requestOf(in);
+        request.body = std::move(body);
+        const HttpRoute route = take(request);
+        respond(route ? route(request) : HttpReply::text(404, "no such route"), out);
+    };
+    const auto withoutBody = [serve](const httplib::Request& in, httplib::Response& out) {
+        serve(in, in.body, out);
+    };
+    // Bodies are read here rather than by the library, which would parse (and bound) a
+    // form-encoded body as form fields; the library still bounds the announced length.
+    const auto withBody = [serve](const httplib::Request& in, httplib::Response& out,
+                                  const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&](const char* data, size_t length) {
+            body.append(data, length);
+            return body.size() <= kMaxRequestBytes;
+        });
+        serve(in, std::move(body), out);
+    };
+    const char* const everything = ".*";
+    server_->Get(everything, withoutBody);
+    server_->Delete(everything, withoutBody);
+    server_->Options(everything, withoutBody);
+    server_->Post(everything, withBody);
+    server_->Put(everything, withBody);
+    server_->Patch(everything, withBody);
+}
+
+HttpRoute LoopbackHttpServer::take(const HttpRequest& request) {
+    HttpRoute route;
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        if (recording_) requests_.push_back(request);
+        const auto found = routes_.find(request.path);
+        if (found != routes_.end()) {
+            route = found->second;
+        } else {
+            // The map is in ascending order, so the last match is the longest prefix.
+            for (const auto& [prefix, prefixRoute] : prefixRoutes_) {
+                if (request.path.compare(0, prefix.size(), prefix) == 0) route = prefixRoute;
+            }
+        }
+    }
+    requestArrived_.notify_all();
+    return route;
+}
+
+bool LoopbackHttpServer::waitForStop(int ms) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const auto stopped = [&] { return stopping_.load(); };
+    if (ms < 0) {
+        stopped_.wait(lock, stopped);
+    } else {
+        stopped_.wait_for(lock, std::chrono::milliseconds(ms), stopped);
+    }
+    return stopping_;
+}
+
+void LoopbackHttpServer::respond(const HttpReply& reply, httplib::Response& out) {
+    using Delivery = HttpReply::Delivery;
+    if (reply.delivery == Delivery::Stall) {
+        // Nothing until the server stops: the client gives up on its own time limit.
+        waitForStop(-1);
+        return;
+    }
+    out.status = reply.status;
+    // Bytes as they are: a type the library would compress for the client is never set.
+    std::string contentType = "application/octet-stream";
+    for (const auto& [name, value] : reply.headers) {
+        if (lowerCase(name) == "content-type") {
+            contentType = value;
+        } else {
+            out.set_header(name, value);
+        }
+    }
+    const std::string body = reply.body;
+    switch (reply.delivery) {
+        case Delivery::Whole:
+            out.set_content(body, contentType);
+            break;
+        case Delivery::Truncate:
+            // The whole length announced, half the bytes sent, then the connection cut.
+            out.set_content_provider(body.size(), contentType,
+                                     [body](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write(body.data(), body.size() / 2);
+                                         return false;
+                                     });
+            break;
+        case Delivery::Trickle: {
+            const int interval = reply.trickleIntervalMs;
+            out.set_content_provider(
+                body.size(), contentType,
+                [this, body, interval](size_t offset, size_t, httplib::DataSink& sink) {
+                    if (!sink.write(&body[offset], 1)) return false;
+                    // A stop ends the trickle; the client leaving ends the next write.
+                    return offset + 1 >= body.size() || !waitForStop(interval);
+                });
+            break;
+        }
+        case Delivery::Stall:
+            break;
     }
 }
 
@@ -211,137 +289,4 @@ void LoopbackHttpServer::waitForRequests(size_t count) {
     // Bounded, so a test of a broken client fails instead of hanging.
     requestArrived_.wait_for(lock, std::chrono::seconds(60),
                              [&] { return requests_.size() >= count || stopping_; });
-}
-
-bool LoopbackHttpServer::waitReadable(int fd, int timeoutMs) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {wakePipe_[0], POLLIN, 0}};
-    if (::poll(fds, 2, timeoutMs) <= 0) return false;
-    return (fds[1].revents & POLLIN) == 0 && fds[0].revents != 0;
-}
-
-void LoopbackHttpServer::acceptLoop() {
-    while (!stopping_) {
-        if (!waitReadable(listenFd_, -1)) continue;
-        const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
-        ++connectionsAccepted_;
-        reapFinished();
-        auto connection = std::make_unique<Connection>();
-        Connection* raw = connection.get();
-        connection->thread = std::thread([this, fd, raw] {
-            serve(fd);
-            ::close(fd);
-            raw->done = true;
-        });
-        connections_.push_back(std::move(connection));
-    }
-}
-
-void LoopbackHttpServer::reapFinished() {
-    for (auto it = connections_.begin(); it != connections_.end();) {
-        if ((*it)->done) {
-            (*it)->thread.join();
-            it = connections_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-bool LoopbackHttpServer::readRequest(int fd, HttpRequest& request) {
-    std::string data;
-    size_t headerEnd = std::string::npos;
-    char block[16384];
-    while ((headerEnd = data.find("\r\n\r\n")) == std::string::npos) {
-        if (data.size() > kMaxRequestBytes || !waitReadable(fd, -1)) return false;
-        const ssize_t got = ::recv(fd, block, sizeof(block), 0);
-        if (got <= 0) return false;
-        data.append(block, static_cast<size_t>(got));
-    }
-    std::istringstream head(data.substr(0, headerEnd));
-    std::string line;
-    std::getline(head, line);
-    std::istringstream requestLine(line);
-    requestLine >> request.method >> request.path;
-    request.path = request.path.substr(0, request.path.find('?'));
-    while (std::getline(head, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const size_t colon = line.find(':');
-        if (colon == std::string::npos) continue;
-        request.headers[lowerCase(line.substr(0, colon))] = trimmed(line.substr(colon + 1));
-    }
-    size_t length = 0;
-    const auto contentLength = request.headers.find("content-length");
-    if (contentLength != request.headers.end() &&
-        !parseLength(contentLength->second, kMaxRequestBytes, length)) {
-        return false;
-    }
-    const auto expect = request.headers.find("expect");
-    if (expect != request.headers.end() && lowerCase(expect->second) == "100-continue") {
-        if (!sendAll(fd, "HTTP/1.1 100 Continue\r\n\r\n")) return false;
-    }
-    request.body = data.substr(headerEnd + 4);
-    while (request.body.size() < length) {
-        if (!waitReadable(fd, -1)) return false;
-        const ssize_t got = ::recv(fd, block, sizeof(block), 0);
-        if (got <= 0) return false;
-        request.body.append(block, static_cast<size_t>(got));
-    }
-    request.body.resize(length);
-    return true;
-}
-
-void LoopbackHttpServer::serve(int fd) {
-    HttpRequest request;
-    if (!readRequest(fd, request)) return;
-    HttpRoute route;
-    {
-        std::lock_guard<std::mutex> guard(mutex_);
-        if (recording_) requests_.push_back(request);
-        const auto found = routes_.find(request.path);
-        if (found != routes_.end()) {
-            route = found->second;
-        } else {
-            // The map is in ascending order, so the last match is the longest prefix.
-            for (const auto& [prefix, prefixRoute] : prefixRoutes_) {
-                if (request.path.compare(0, prefix.size(), prefix) == 0) route = prefixRoute;
-            }
-        }
-    }
-    requestArrived_.notify_all();
-    const HttpReply reply = route ? route(request) : HttpReply::text(404, "no such route");
-    sendReply(fd, reply);
-}
-
-void LoopbackHttpServer::sendReply(int fd, const HttpReply& reply) {
-    using Delivery = HttpReply::Delivery;
-    if (reply.delivery == Delivery::Stall) {
-        // Until the client gives up (readable: it closed) or the server stops.
-        waitReadable(fd, -1);
-        return;
-    }
-    std::string head =
-        "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) + "\r\n";
-    for (const auto& header : reply.headers) head += header.first + ": " + header.second + "\r\n";
-    head +=
-        "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-    if (!sendAll(fd, head)) return;
-    switch (reply.delivery) {
-        case Delivery::Whole:
-            sendAll(fd, reply.body);
-            break;
-        case Delivery::Truncate:
-            sendAll(fd, reply.body.data(), reply.body.size() / 2);
-            break;
-        case Delivery::Trickle:
-            for (char byte : reply.body) {
-                if (!sendAll(fd, &byte, 1)) return;
-                // Returns early only when the client closed or the server stops.
-                if (waitReadable(fd, reply.trickleIntervalMs) || stopping_) return;
-            }
-            break;
-        case Delivery::Stall:
-            break;
-    }
-    ::shutdown(fd, SHUT_WR);
 }

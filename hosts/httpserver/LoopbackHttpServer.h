@@ -1,18 +1,17 @@
-// A small threaded HTTP/1.1 server on 127.0.0.1 for tests, benchmarks and the
-// development server: it listens on a free port (or the one asked for), serves each
-// connection on a thread of its own with one request and one response ("Connection:
-// close"), and answers from routes registered by path. Beside whole bodies a route can
-// stall after reading the request, trickle its body a byte at a time, or announce more
-// bytes than it sends. Every request received is recorded for a test to inspect, unless
-// recording is switched off. The destructor releases stalled connections and joins
-// every thread.
+// A small HTTP/1.1 server on 127.0.0.1 for tests, benchmarks and the development
+// server, over cpp-httplib: it listens on a free port (or the one asked for), serves
+// connections from a pool of kThreads threads with read and write time limits, one
+// request and one response per connection ("Connection: close"), and answers from
+// routes registered by path. Beside whole bodies a route can stall after reading the
+// request, trickle its body a byte at a time, or announce more bytes than it sends.
+// Every request received is recorded for a test to inspect, unless recording is switched
+// off. The destructor releases stalled connections and joins every thread.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
-#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,8 +54,20 @@ using HttpRoute = std::function<HttpReply(const HttpRequest&)>;
 std::string gzipCompress(const std::string& data);
 std::string deflateCompress(const std::string& data);
 
+namespace httplib {
+class Server;
+struct Response;
+}  // namespace httplib
+
 class LoopbackHttpServer {
 public:
+    // Connections served at once; later ones wait in the pool's queue.
+    static constexpr size_t kThreads = 16;
+    // A connection that sends nothing for this long, or takes no bytes, is closed.
+    static constexpr int kReadWriteTimeoutSeconds = 10;
+    // Longest request body (and header block) read.
+    static constexpr size_t kMaxRequestBytes = size_t{16} << 20;
+
     // Listens on 127.0.0.1:`port`, or on a free port when `port` is 0.
     explicit LoopbackHttpServer(int port = 0);
     ~LoopbackHttpServer();
@@ -90,30 +101,28 @@ public:
     void waitForRequests(size_t count);
 
 private:
-    struct Connection {
-        std::thread thread;
-        std::atomic<bool> done{false};
-    };
+    class CountingPool;
 
-    void acceptLoop();
-    void serve(int fd);
-    bool readRequest(int fd, HttpRequest& request);
-    void sendReply(int fd, const HttpReply& reply);
-    // Waits until `fd` is readable or the server stops; false when it stops or times out.
-    bool waitReadable(int fd, int timeoutMs);
-    void reapFinished();
+    // Makes the library's server with its pool, limits and the one handler.
+    void configure();
+    // The route for a request's path, or an empty one; records the request.
+    HttpRoute take(const HttpRequest& request);
+    // Fills the library's response from a route's reply, its delivery included.
+    void respond(const HttpReply& reply, httplib::Response& out);
+    // Blocks until the server stops, or `ms` milliseconds (less than 0: no limit) pass;
+    // true when it stops.
+    bool waitForStop(int ms);
 
-    int listenFd_ = -1;
-    int wakePipe_[2] = {-1, -1};  // written once at stop; every poll watches the read end
+    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::string listenError_;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> connectionsAccepted_{0};
-    std::thread acceptThread_;
-    std::list<std::unique_ptr<Connection>> connections_;  // accept thread only until stop
+    std::thread listenThread_;
 
-    std::mutex mutex_;  // guards routes_, recording_ and requests_
+    std::mutex mutex_;  // guards routes_, recording_, requests_ and the stop's wake-up
     std::condition_variable requestArrived_;
+    std::condition_variable stopped_;
     std::map<std::string, HttpRoute> routes_;
     std::map<std::string, HttpRoute> prefixRoutes_;
     bool recording_ = true;
