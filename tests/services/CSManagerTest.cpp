@@ -151,6 +151,11 @@ protected:
     engine::FileUtils* files_ = nullptr;
     std::string oldWritable_;
     UrlRecorder host_;
+    // What a route serves, changed while the server runs; declared before the servers, so
+    // the servers' threads have ended before these go.
+    std::mutex servedMutex_;
+    std::string served_;
+    bool present_ = false;
     LoopbackHttpServer api_;
     LoopbackHttpServer resources_;
     NetMan pool_;
@@ -161,7 +166,6 @@ protected:
     std::unique_ptr<PopupMan> popups_;
     engine::RefPtr<AdsController> ads_;
     engine::RefPtr<CSManager> manager_;
-    std::mutex servedMutex_;  // what a route serves, changed while the server runs
 };
 
 const std::vector<std::string> kBatch = {"/get_ad_controll.php", "/activity/get_daily_login.php",
@@ -283,16 +287,15 @@ TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
         {"another size than the answer says", wider, static_cast<int>(kPictureBytes.size())},
     };
     loadedAd(0);
-    std::string served;
     resources_.route("/res/" + kPicture, [&](const HttpRequest&) {
         std::lock_guard<std::mutex> lock(servedMutex_);
-        return HttpReply::text(200, served);
+        return HttpReply::text(200, served_);
     });
     uint32_t version = 30;
     for (const Case& c : cases) {
         {
             std::lock_guard<std::mutex> lock(servedMutex_);
-            served = c.served;
+            served_ = c.served;
         }
         const S2CAdActivity msg = adActivity(++version, 0, kPicture, c.answerSize);
         manager_->onAdActivity(&msg);
@@ -305,7 +308,7 @@ TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
     // A picture of any size when the answer gives none.
     {
         std::lock_guard<std::mutex> lock(servedMutex_);
-        served = wider;
+        served_ = wider;
     }
     const S2CAdActivity anySize = adActivity(++version, 0, kPicture, 0);
     manager_->onAdActivity(&anySize);
@@ -316,10 +319,9 @@ TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
 }
 
 TEST_F(CSManagerTest, AFailedPictureIsAskedForAgainByTheNextBatchOfTheSameVersion) {
-    bool present = false;
     resources_.route("/res/" + kPicture, [&](const HttpRequest&) {
         std::lock_guard<std::mutex> lock(servedMutex_);
-        return present ? HttpReply::text(200, kPictureBytes) : HttpReply::text(404, "not yet");
+        return present_ ? HttpReply::text(200, kPictureBytes) : HttpReply::text(404, "not yet");
     });
     manager_->onStart();
     const S2CAdActivity msg = adActivity(9, 0);
@@ -328,7 +330,7 @@ TEST_F(CSManagerTest, AFailedPictureIsAskedForAgainByTheNextBatchOfTheSameVersio
     EXPECT_EQ(resources_.requestCount(), 3u);
     {
         std::lock_guard<std::mutex> lock(servedMutex_);
-        present = true;
+        present_ = true;
     }
     manager_->onAdActivity(&msg);  // the next batch's answer: the same version
     pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
