@@ -7,25 +7,25 @@
 
 JsonStream::JsonStream(Json::Value const& value)
     // The stream is a writable view: pushes write into the caller's value.
-    : wrapped(const_cast<Json::Value*>(&value)) {}
+    : wrapped_(const_cast<Json::Value*>(&value)) {}
 
 const Json::Value& JsonStream::member(const std::string& key) const {
-    const Json::Value& view = *wrapped;
+    const Json::Value& view = *wrapped_;
     return view[key];
 }
 
 JsonStream& JsonStream::push(const std::string& key, int32_t field) {
-    (*wrapped)[key] = Json::Value(static_cast<Json::Int>(field));
+    (*wrapped_)[key] = Json::Value(static_cast<Json::Int>(field));
     return *this;
 }
 
 JsonStream& JsonStream::push(const std::string& key, uint32_t field) {
-    (*wrapped)[key] = Json::Value(static_cast<Json::UInt>(field));
+    (*wrapped_)[key] = Json::Value(static_cast<Json::UInt>(field));
     return *this;
 }
 
 JsonStream& JsonStream::push(const std::string& key, int64_t field) {
-    (*wrapped)[key] = Json::Value(static_cast<Json::Int64>(field));
+    (*wrapped_)[key] = Json::Value(static_cast<Json::Int64>(field));
     return *this;
 }
 
@@ -33,9 +33,9 @@ JsonStream& JsonStream::push(const std::string& key, float field) {
     // An infinity or NaN would be written as text no JSON reader takes back (1e+9999,
     // NaN), losing the whole document: infinities saturate as pop does, NaN is null.
     if (std::isnan(field)) {
-        (*wrapped)[key] = Json::Value(Json::nullValue);
+        (*wrapped_)[key] = Json::Value(Json::nullValue);
     } else {
-        (*wrapped)[key] =
+        (*wrapped_)[key] =
             Json::Value(static_cast<double>(std::max(-FLT_MAX, std::min(field, FLT_MAX))));
     }
     return *this;
@@ -46,29 +46,29 @@ JsonStream& JsonStream::push(const std::string& key, char field) {
 }
 
 JsonStream& JsonStream::push(const std::string& key, unsigned char field) {
-    (*wrapped)[key] = Json::Value(static_cast<Json::Int>(field));
+    (*wrapped_)[key] = Json::Value(static_cast<Json::Int>(field));
     return *this;
 }
 
 JsonStream& JsonStream::push(const std::string& key, const std::string& field) {
-    (*wrapped)[key] = Json::Value(field);
+    (*wrapped_)[key] = Json::Value(field);
     return *this;
 }
 
 JsonStream& JsonStream::push(const std::string& key, const JsonObj& record) {
-    JsonStream sub((*wrapped)[key]);
+    JsonStream sub((*wrapped_)[key]);
     record.encode(sub);
     return *this;
 }
 
 JsonStream& JsonStream::push(Json::ArrayIndex index, const JsonObj& record) {
-    JsonStream sub((*wrapped)[index]);
+    JsonStream sub((*wrapped_)[index]);
     record.encode(sub);
     return *this;
 }
 
 JsonStream& JsonStream::push(Json::ArrayIndex index, const Json::Value& ready) {
-    (*wrapped)[index] = ready;
+    (*wrapped_)[index] = ready;
     return *this;
 }
 
@@ -123,7 +123,7 @@ const JsonStream& JsonStream::pop(const std::string& key, JsonObj& record) const
 }
 
 const JsonStream& JsonStream::pop(Json::ArrayIndex index, JsonObj& record) const {
-    const Json::Value& view = *wrapped;
+    const Json::Value& view = *wrapped_;
     JsonStream sub(view[index]);
     record.decode(sub);
     return *this;

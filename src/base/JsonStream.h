@@ -25,7 +25,7 @@ public:
     explicit JsonStream(Json::Value const& value);
 
     // The wrapped value.
-    Json::Value& value() const { return *wrapped; }
+    Json::Value& value() const { return *wrapped_; }
 
     // Writing fields; the wrapped value becomes an object if it was null.
     JsonStream& push(const std::string& key, int32_t field);
@@ -74,12 +74,12 @@ private:
     // Member key of the wrapped value, or null when absent (the value is not changed).
     const Json::Value& member(const std::string& key) const;
 
-    Json::Value* wrapped;  // not owned
+    Json::Value* wrapped_;  // not owned
 };
 
 template <class Record>
 JsonStream& JsonStream::push(const std::string& key, const std::vector<Record>& list) {
-    JsonStream sub((*wrapped)[key]);
+    JsonStream sub((*wrapped_)[key]);
     sub.push(list);
     return *this;
 }
@@ -103,10 +103,10 @@ const JsonStream& JsonStream::pop(const std::string& key, std::vector<Record>& l
 template <class Record>
 const JsonStream& JsonStream::pop(std::vector<Record>& list) const {
     static_assert(std::is_base_of<JsonObj, Record>::value, "lists hold JSON records");
-    if (!wrapped->isArray()) {
+    if (!wrapped_->isArray()) {
         return *this;
     }
-    for (Json::ArrayIndex i = 0; i < wrapped->size(); ++i) {
+    for (Json::ArrayIndex i = 0; i < wrapped_->size(); ++i) {
         list.emplace_back();
         pop(i, static_cast<JsonObj&>(list.back()));
     }

@@ -12,12 +12,12 @@ Cond::Cond() {
     pthread_condattr_t attr;
     pthread_condattr_init(&attr);
     pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-    pthread_cond_init(&handle, &attr);
+    pthread_cond_init(&handle_, &attr);
     pthread_condattr_destroy(&attr);
 }
 
 Cond::~Cond() {
-    pthread_cond_destroy(&handle);
+    pthread_cond_destroy(&handle_);
 }
 
 timespec Cond::deadlineAfter(int ms) {
@@ -33,19 +33,19 @@ timespec Cond::deadlineAfter(int ms) {
 
 int Cond::wait(Mutex& mutex, int ms) {
     if (ms < 1) {
-        return pthread_cond_wait(&handle, &mutex.handle);
+        return pthread_cond_wait(&handle_, &mutex.handle_);
     }
     return waitUntil(mutex, deadlineAfter(ms));
 }
 
 int Cond::waitUntil(Mutex& mutex, const timespec& deadline) {
-    return pthread_cond_timedwait(&handle, &mutex.handle, &deadline);
+    return pthread_cond_timedwait(&handle_, &mutex.handle_, &deadline);
 }
 
 void Cond::signal() {
-    pthread_cond_signal(&handle);
+    pthread_cond_signal(&handle_);
 }
 
 void Cond::broadcast() {
-    pthread_cond_broadcast(&handle);
+    pthread_cond_broadcast(&handle_);
 }

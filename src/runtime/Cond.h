@@ -30,5 +30,5 @@ public:
     void broadcast();  // wakes every waiter
 
 private:
-    pthread_cond_t handle;
+    pthread_cond_t handle_;
 };

@@ -1,19 +1,19 @@
 // Counter plus condition variable, both under the latch's own mutex.
 #include "runtime/CountDownLatch.h"
 
-CountDownLatch::CountDownLatch(int32_t count) : count(count) {}
+CountDownLatch::CountDownLatch(int32_t count) : count_(count) {}
 
 void CountDownLatch::countDown() {
-    ScopedMutex guard(mutex);
-    --count;
-    if (count <= 0) {
-        cond.broadcast();
+    ScopedMutex guard(mutex_);
+    --count_;
+    if (count_ <= 0) {
+        cond_.broadcast();
     }
 }
 
 void CountDownLatch::wait() {
-    ScopedMutex guard(mutex);
-    while (count > 0) {
-        cond.wait(mutex, 0);
+    ScopedMutex guard(mutex_);
+    while (count_ > 0) {
+        cond_.wait(mutex_, 0);
     }
 }

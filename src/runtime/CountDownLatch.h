@@ -18,7 +18,7 @@ public:
     void wait();
 
 private:
-    int32_t count;
-    Mutex mutex;
-    Cond cond;
+    int32_t count_;
+    Mutex mutex_;
+    Cond cond_;
 };

@@ -12,23 +12,23 @@ EventDispatchQueue* EventDispatchQueue::getInstance() {
 }
 
 void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event) {
-    ScopedMutex guard(mutex);
-    pending.emplace_back(dispatcher, event);
+    ScopedMutex guard(mutex_);
+    pending_.emplace_back(dispatcher, event);
 }
 
 void EventDispatchQueue::update(float) {
-    ScopedMutex guard(mutex);
-    while (!pending.empty()) {
-        const auto entry = pending.front();
-        pending.pop_front();
+    ScopedMutex guard(mutex_);
+    while (!pending_.empty()) {
+        const auto entry = pending_.front();
+        pending_.pop_front();
         entry.first->deliver(entry.second);
         entry.second->handled.broadcast();  // the worker may destroy the event from here on
     }
 }
 
 size_t EventDispatchQueue::pendingCount() {
-    ScopedMutex guard(mutex);
-    return pending.size();
+    ScopedMutex guard(mutex_);
+    return pending_.size();
 }
 
 void EventDispatchQueue::scheduleUpdate(engine::Scheduler& scheduler, int priority) {

@@ -38,6 +38,6 @@ public:
 private:
     EventDispatchQueue() = default;
 
-    std::deque<std::pair<EventDispatcher*, Event*>> pending;
-    Mutex mutex;
+    std::deque<std::pair<EventDispatcher*, Event*>> pending_;
+    Mutex mutex_;
 };

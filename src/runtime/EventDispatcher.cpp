@@ -8,7 +8,7 @@
 
 void EventDispatcher::addEventListener(const std::string& type, EventListener* listener,
                                        EventHandler handler, int32_t priority) {
-    ListenerMap& entries = listeners[type][priority];
+    ListenerMap& entries = listeners_[type][priority];
     auto range = entries.equal_range(listener);
     for (auto it = range.first; it != range.second; ++it) {
         if (it->second == handler) {
@@ -21,8 +21,8 @@ void EventDispatcher::addEventListener(const std::string& type, EventListener* l
 
 void EventDispatcher::removeEventListener(const std::string& type, EventListener* listener,
                                           EventHandler handler, int32_t priority) {
-    auto typeIt = listeners.find(type);
-    if (typeIt == listeners.end()) {
+    auto typeIt = listeners_.find(type);
+    if (typeIt == listeners_.end()) {
         return;
     }
     auto priorityIt = typeIt->second.find(priority);
@@ -41,27 +41,27 @@ void EventDispatcher::removeEventListener(const std::string& type, EventListener
         typeIt->second.erase(priorityIt);
     }
     if (typeIt->second.empty()) {
-        listeners.erase(typeIt);
+        listeners_.erase(typeIt);
     }
 }
 
 void EventDispatcher::removeAllForListener(EventListener* listener) {
-    for (auto typeIt = listeners.begin(); typeIt != listeners.end();) {
+    for (auto typeIt = listeners_.begin(); typeIt != listeners_.end();) {
         PriorityMap& priorities = typeIt->second;
         for (auto priorityIt = priorities.begin(); priorityIt != priorities.end();) {
             priorityIt->second.erase(listener);
             priorityIt = priorityIt->second.empty() ? priorities.erase(priorityIt) : ++priorityIt;
         }
-        typeIt = priorities.empty() ? listeners.erase(typeIt) : ++typeIt;
+        typeIt = priorities.empty() ? listeners_.erase(typeIt) : ++typeIt;
     }
 }
 
 void EventDispatcher::removeAllListeners() {
-    listeners.clear();
+    listeners_.clear();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return listeners.count(type) != 0;
+    return listeners_.count(type) != 0;
 }
 
 void EventDispatcher::dispatchEvent(Event* event) {
@@ -80,8 +80,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
 }
 
 void EventDispatcher::deliver(Event* event) {
-    auto typeIt = listeners.find(event->type);
-    if (typeIt == listeners.end()) {
+    auto typeIt = listeners_.find(event->type);
+    if (typeIt == listeners_.end()) {
         return;
     }
     // A snapshot: listeners added during delivery are not called for this event, and

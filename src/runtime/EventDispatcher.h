@@ -42,12 +42,12 @@ public:
 
     // Whether any listener is registered for `type`.
     bool hasEventListener(const std::string& type) const;
-    const ListenerTable& getListenerTable() const { return listeners; }
+    const ListenerTable& getListenerTable() const { return listeners_; }
 
 private:
     friend class EventDispatchQueue;
     // Delivers on the calling thread, which is the main thread.
     void deliver(Event* event);
 
-    ListenerTable listeners;
+    ListenerTable listeners_;
 };

@@ -2,17 +2,17 @@
 #include "runtime/Mutex.h"
 
 Mutex::Mutex() {
-    pthread_mutex_init(&handle, nullptr);
+    pthread_mutex_init(&handle_, nullptr);
 }
 
 Mutex::~Mutex() {
-    pthread_mutex_destroy(&handle);
+    pthread_mutex_destroy(&handle_);
 }
 
 void Mutex::lock() {
-    pthread_mutex_lock(&handle);
+    pthread_mutex_lock(&handle_);
 }
 
 void Mutex::unlock() {
-    pthread_mutex_unlock(&handle);
+    pthread_mutex_unlock(&handle_);
 }

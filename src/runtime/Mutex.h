@@ -18,17 +18,17 @@ public:
 
 private:
     friend class Cond;
-    pthread_mutex_t handle;
+    pthread_mutex_t handle_;
 };
 
 // Locks the mutex on construction and unlocks it on destruction.
 class ScopedMutex {
 public:
-    explicit ScopedMutex(Mutex& mutex) : held(mutex) { held.lock(); }
-    ~ScopedMutex() { held.unlock(); }
+    explicit ScopedMutex(Mutex& mutex) : held_(mutex) { held_.lock(); }
+    ~ScopedMutex() { held_.unlock(); }
     ScopedMutex(const ScopedMutex&) = delete;
     ScopedMutex& operator=(const ScopedMutex&) = delete;
 
 private:
-    Mutex& held;
+    Mutex& held_;
 };

@@ -3,42 +3,42 @@
 
 #include <cerrno>
 
-Signal::Signal(bool autoReset) : autoReset(autoReset) {}
+Signal::Signal(bool autoReset) : autoReset_(autoReset) {}
 
 bool Signal::wait(int ms) {
-    ScopedMutex guard(mutex);
+    ScopedMutex guard(mutex_);
     if (ms < 1) {
-        while (!signalled) {
-            cond.wait(mutex, 0);
+        while (!signalled_) {
+            cond_.wait(mutex_, 0);
         }
     } else {
         const timespec deadline = Cond::deadlineAfter(ms);
-        while (!signalled) {
-            if (cond.waitUntil(mutex, deadline) == ETIMEDOUT) {
+        while (!signalled_) {
+            if (cond_.waitUntil(mutex_, deadline) == ETIMEDOUT) {
                 break;
             }
         }
     }
-    const bool wasSet = signalled;
-    if (autoReset) {
-        signalled = false;
+    const bool wasSet = signalled_;
+    if (autoReset_) {
+        signalled_ = false;
     }
     return wasSet;
 }
 
 void Signal::signal() {
-    ScopedMutex guard(mutex);
-    cond.signal();
-    signalled = true;
+    ScopedMutex guard(mutex_);
+    cond_.signal();
+    signalled_ = true;
 }
 
 void Signal::broadcast() {
-    ScopedMutex guard(mutex);
-    cond.broadcast();
-    signalled = true;
+    ScopedMutex guard(mutex_);
+    cond_.broadcast();
+    signalled_ = true;
 }
 
 void Signal::reset() {
-    ScopedMutex guard(mutex);
-    signalled = false;
+    ScopedMutex guard(mutex_);
+    signalled_ = false;
 }

@@ -24,8 +24,8 @@ public:
     void reset();
 
 private:
-    bool autoReset;
-    bool signalled = false;
-    Mutex mutex;
-    Cond cond;
+    bool autoReset_;
+    bool signalled_ = false;
+    Mutex mutex_;
+    Cond cond_;
 };

@@ -2,14 +2,14 @@
 #include "runtime/Thread.h"
 
 std::atomic<bool> Thread::s_mainRecorded{false};
-pthread_t Thread::_mainThreadId{};
+pthread_t Thread::mainThreadId_{};
 
 pthread_t Thread::getCurrentThreadId() {
     return pthread_self();
 }
 
 void Thread::recordMainThreadId() {
-    _mainThreadId = pthread_self();
+    mainThreadId_ = pthread_self();
     s_mainRecorded.store(true, std::memory_order_release);
 }
 
@@ -18,19 +18,19 @@ bool Thread::hasMainThreadId() {
 }
 
 bool Thread::isInMainThread() {
-    return hasMainThreadId() && pthread_equal(_mainThreadId, pthread_self()) != 0;
+    return hasMainThreadId() && pthread_equal(mainThreadId_, pthread_self()) != 0;
 }
 
 bool Thread::start() {
     {
-        ScopedMutex guard(mutex);
-        state = kStarted;
-        launched = true;
+        ScopedMutex guard(mutex_);
+        state_ = kStarted;
+        launched_ = true;
     }
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    const bool created = pthread_create(&handle, &attr, &Thread::threadProc, this) == 0;
+    const bool created = pthread_create(&handle_, &attr, &Thread::threadProc, this) == 0;
     pthread_attr_destroy(&attr);
     if (!created) {
         // No body will ever run: count the thread as finished so a pool that stops and
@@ -41,27 +41,27 @@ bool Thread::start() {
 }
 
 void Thread::stop() {
-    ScopedMutex guard(mutex);
-    if (state != kFinished) {
-        state = kStopRequested;
+    ScopedMutex guard(mutex_);
+    if (state_ != kFinished) {
+        state_ = kStopRequested;
     }
 }
 
 bool Thread::shouldStop() {
-    ScopedMutex guard(mutex);
-    return state == kStopRequested;
+    ScopedMutex guard(mutex_);
+    return state_ == kStopRequested;
 }
 
 void Thread::waitStop() {
-    ScopedMutex guard(mutex);
-    while (launched && state != kFinished) {
-        finished.wait(mutex, 0);
+    ScopedMutex guard(mutex_);
+    while (launched_ && state_ != kFinished) {
+        finished_.wait(mutex_, 0);
     }
 }
 
 int32_t Thread::getState() {
-    ScopedMutex guard(mutex);
-    return state;
+    ScopedMutex guard(mutex_);
+    return state_;
 }
 
 void* Thread::threadProc(void* thread) {
@@ -72,7 +72,7 @@ void* Thread::threadProc(void* thread) {
 }
 
 void Thread::doStop() {
-    ScopedMutex guard(mutex);
-    state = kFinished;
-    finished.broadcast();  // every waitStop() caller, not just one
+    ScopedMutex guard(mutex_);
+    state_ = kFinished;
+    finished_.broadcast();  // every waitStop() caller, not just one
 }

@@ -54,12 +54,12 @@ private:
     // Marks the thread finished and wakes waitStop().
     void doStop();
 
-    int32_t state = kCreated;
-    bool launched = false;  // a POSIX thread exists (or existed) for this object
-    Mutex mutex;            // guards state and launched
-    Cond finished;
-    pthread_t handle{};
+    int32_t state_ = kCreated;
+    bool launched_ = false;  // a POSIX thread exists (or existed) for this object
+    Mutex mutex_;            // guards state_ and launched_
+    Cond finished_;
+    pthread_t handle_{};
 
     static std::atomic<bool> s_mainRecorded;
-    static pthread_t _mainThreadId;
+    static pthread_t mainThreadId_;
 };

@@ -26,8 +26,8 @@ TEST(CurlLoading, TheFirstTransferOpensTheLibraryAndWorksThroughIt) {
     ASSERT_TRUE(server.listening()) << server.listenError();
     server.route("/hello", HttpReply::text(200, "hello"));
     std::string body;
-    EXPECT_TRUE(HttpClient::get("http://127.0.0.1:" + std::to_string(server.port()) + "/hello",
-                                body, 5));
+    EXPECT_TRUE(
+        HttpClient::get("http://127.0.0.1:" + std::to_string(server.port()) + "/hello", body, 5));
     EXPECT_EQ(body, "hello");
     EXPECT_TRUE(curlIsLoaded());
 }
