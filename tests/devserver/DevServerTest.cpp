@@ -15,12 +15,8 @@
 #include "services/ActivityRequests.h"
 #include "services/ActivityResponses.h"
 #include "services/S2CAdControll.h"
+#include "support/LoopbackSocket.h"
 #include "support/TempDir.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -74,21 +70,8 @@ struct RawReply {
 // One request with the target exactly as given: an HTTP client would tidy "../" away.
 RawReply rawGet(int port, const std::string& target) {
     RawReply reply;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return reply;
-    }
-    const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string data;
-    char block[4096];
-    for (ssize_t got; (got = ::recv(fd, block, sizeof block, 0)) > 0;) data.append(block, got);
-    ::close(fd);
+    const std::string data =
+        loopback_socket::exchange(port, "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     if (data.compare(0, 9, "HTTP/1.1 ") == 0) reply.status = std::atoi(data.c_str() + 9);
     const size_t bodyStart = data.find("\r\n\r\n");
     if (bodyStart != std::string::npos) reply.body = data.substr(bodyStart + 4);

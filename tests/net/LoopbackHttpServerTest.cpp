@@ -2,10 +2,9 @@
 // has a fixed size), and a server still answers while many connections sit idle.
 #include "httpserver/LoopbackHttpServer.h"
 
-#include <arpa/inet.h>
+#include "support/LoopbackSocket.h"
+
 #include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,34 +25,10 @@ size_t threadsOfThisProcess() {
     return count;
 }
 
-// A connection to the server that sends nothing.
-int idleConnection(int port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // One request on a fresh connection; the reply's first line.
 std::string statusLine(int port, const std::string& path) {
-    const int fd = idleConnection(port);
-    if (fd < 0) return "";
-    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-    (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string reply;
-    char block[256];
-    ssize_t got = 0;
-    while (reply.find("\r\n") == std::string::npos &&
-           (got = ::recv(fd, block, sizeof(block), 0)) > 0) {
-        reply.append(block, static_cast<size_t>(got));
-    }
-    ::close(fd);
+    const std::string reply =
+        loopback_socket::exchange(port, "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     return reply.substr(0, reply.find("\r\n"));
 }
 
@@ -66,7 +41,7 @@ TEST(LoopbackHttpServerTest, IdleConnectionsTakeNoThreadOfTheirOwn) {
 
     std::vector<int> idle;
     for (size_t i = 0; i < LoopbackHttpServer::kThreads * 4; ++i) {
-        const int fd = idleConnection(server.port());
+        const int fd = loopback_socket::connectTo(server.port());  // sends nothing
         ASSERT_GE(fd, 0);
         idle.push_back(fd);
     }
