@@ -2,8 +2,11 @@
 // closes it.
 #include "PlaceholderCard.h"
 
+#include <algorithm>
+
 #include "engine/base/Director.h"
 #include "engine/scene/LabelTTF.h"
+#include "widgets/ScreenFrame.h"
 
 namespace standin {
 namespace {
@@ -32,8 +35,10 @@ bool PlaceholderCard::initCard(const std::string& kind, std::function<void()> on
     if (!initWithColor(kDim)) return false;
     onClosed_ = std::move(onClosed);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float width = win.width * 0.8f;
-    const float height = win.height * 0.5f;
+    // A phone-shaped card in the middle of any world: four fifths of at most the
+    // reference phone's width, half of at most its height.
+    const float width = std::min(win.width, screenframe::kReferenceWidth) * 0.8f;
+    const float height = std::min(win.height, screenframe::kReferenceHeight) * 0.5f;
     engine::LayerColor* card = engine::LayerColor::create(kCard, width, height);
     card->setPosition(engine::Vec2((win.width - width) / 2, (win.height - height) / 2));
     addChild(card);
