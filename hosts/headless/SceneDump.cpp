@@ -119,6 +119,14 @@ Json::Value describeWithin(engine::Node* node, const NodeDescriber& extra,
         const engine::Rect shown = overlap(rect, *clip);
         if (!(shown == rect)) out["shown"] = rectValue(shown);
     }
+    // A control that takes touches beyond its picture gives the area it takes them over.
+    engine::Rect touch = rect;
+    if (auto* item = dynamic_cast<engine::MenuItem*>(node)) {
+        touch = node->getNodeToWorldTransform().applyToRect(item->touchRect());
+    } else if (auto* control = dynamic_cast<engine::ControlSwitch*>(node)) {
+        touch = node->getNodeToWorldTransform().applyToRect(control->touchRect());
+    }
+    if (!(touch == rect)) out["touch"] = rectValue(touch);
     out["visible"] = node->isVisible();
     out["opacity"] = static_cast<int>(node->getOpacity());
     const engine::Color3B color = node->getColor();

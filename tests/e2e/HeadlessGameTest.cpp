@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -84,6 +85,31 @@ TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {
         }
     }
     EXPECT_TRUE(varied) << "the first frame is one flat colour";
+}
+
+// The dump gives a control that takes touches beyond its picture the area it takes them
+// over: the pause button's 44-point picture, a 96-point square around it.
+TEST_F(HeadlessGameTest, TheDumpGivesTheTouchAreaOfAControlLargerThanItsPicture) {
+    EXPECT_EQ(host_.ask("tap 360 224"), "ok");  // quick play
+    EXPECT_EQ(host_.ask("frames 2"), "ok");
+    const Json::Value dump = parse(host_.ask("dump"));
+    const Json::Value* pause = nullptr;
+    std::function<void(const Json::Value&)> find = [&](const Json::Value& node) {
+        for (const Json::Value& child : node["children"]) {
+            if (child["picture"].asString() == "common/play/wordsearch_play_pause.png" &&
+                node.isMember("touch")) {
+                pause = &node;
+            }
+            find(child);
+        }
+    };
+    find(dump["scene"]);
+    ASSERT_NE(pause, nullptr) << "no pause button with a touch area";
+    EXPECT_DOUBLE_EQ((*pause)["rect"][2].asDouble(), 44.0);
+    EXPECT_DOUBLE_EQ((*pause)["touch"][2].asDouble(), 96.0);
+    EXPECT_DOUBLE_EQ((*pause)["touch"][3].asDouble(), 96.0);
+    EXPECT_EQ(host_.ask("quit"), "ok");
+    EXPECT_EQ(host_.finish(), 0);
 }
 
 // Frames in which nothing changed are not drawn; a screenshot still shows the screen as
