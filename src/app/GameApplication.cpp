@@ -1,5 +1,5 @@
 // The launch sequence (the director's settings, the catalogue, the player records and
-// the rules' record store over them, the sound table and sound choice, the rating
+// the rules' record store over them, the puzzle kept from an earlier run, the sound table and sound choice, the rating
 // prompt, analytics and the ads controller, then the lobby as the first scene), or the
 // framework's start-up in its place, and what background and foreground do to a
 // running game.
@@ -7,18 +7,22 @@
 
 #include "app/GameRecordStore.h"
 #include "app/GameScenes.h"
+#include "app/KeptPuzzleStore.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/Scene.h"
 #include "platform/FlurryHelper.h"
 #include "platform/RateHelper.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/WordGameScene.h"
 #include "scenes/AsyncSlotLoadingScene.h"
 #include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
 #include "services/LogicMan.h"
+#include "storage/DBController.h"
 #include "storage/Game.h"
 
 bool GameApplication::frameworkStartUp_ = false;
@@ -49,6 +53,10 @@ void GameApplication::initGame() {
     // The rules keep the player's best results in those records.
     static GameRecordStore records(Game::getInstance());
     configs->setRecordStore(&records);
+    // The puzzle in progress when an earlier run ended, offered back by the lobby.
+    static KeptPuzzleStore keptPuzzle(DBController::getInstance());
+    keptPuzzle.load(configs->getSubjects());
+    PuzzleKeeper::install(&keptPuzzle);
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();
@@ -65,10 +73,13 @@ void GameApplication::initGame() {
 
 void GameApplication::applicationDidEnterBackground() {
     // The frames stop and an interstitial is loaded for the return; what a failed save
-    // left unsaved is saved now, since the process may not come back.
+    // left unsaved is saved now, and a game in play keeps its puzzle, since the process
+    // may not come back.
     engine::Director::getInstance()->stopAnimation();
     Game::getInstance()->saveUnsaved();
     AdsController::getInstance()->cacheInterstitial();
+    engine::NotificationCenter::getInstance()->postNotification(
+        WordGameScene::kEnterBackgroundEvent);
 }
 
 void GameApplication::applicationWillEnterForeground() {

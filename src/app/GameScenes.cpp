@@ -2,6 +2,7 @@
 // result and settings scenes; and what the back key does on each of them.
 #include "app/GameScenes.h"
 
+#include "puzzle/PuzzleKeeper.h"
 #include "puzzle/WordGameScene.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/WordGameFinishedScene.h"
@@ -15,6 +16,11 @@ void installGameScenes() {
     table.lobby = &WordGameLobby::scene;
     table.selectSubject = &WordGameSelectSubjectScene::scene;
     table.play = [] { return WordGameScene::scene(); };
+    table.continuePlay = []() -> engine::Scene* {
+        const PuzzleKeeper* keeper = PuzzleKeeper::installed();
+        const KeptPuzzle* kept = keeper ? keeper->kept() : nullptr;
+        return kept ? WordGameScene::sceneFromKept(KeptPuzzle(*kept)) : nullptr;
+    };
     table.pause = &WordGamePausedScene::scene;
     table.result = &WordGameFinishedScene::scene;
     table.settings = &WordGameSetting::scene;

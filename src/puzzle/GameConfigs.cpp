@@ -138,6 +138,16 @@ std::string GameConfigs::getCurrentGameTypeName() const {
     return gameType_ == kGameTypeBlitz ? "BLITZ" : "CLASSICAL";
 }
 
+void GameConfigs::setCurrentGameType(int gameType) {
+    if (gameType == kGameTypeClassical || gameType == kGameTypeBlitz) gameType_ = gameType;
+}
+
+void GameConfigs::setCurrentGameModeIndex(int gameModeIndex) {
+    if (gameModeIndex >= kGameModeEasy && gameModeIndex <= kGameModeHard) {
+        gameModeIndex_ = gameModeIndex;
+    }
+}
+
 void GameConfigs::addGameMode() {
     gameModeIndex_ = (gameModeIndex_ + 1) % 3;
 }

@@ -68,6 +68,9 @@ public:
     int getCurrentGameModeIndex() const { return gameModeIndex_; }
     bool isClassicalGameType() const { return gameType_ == kGameTypeClassical; }
     bool isBlitzGameType() const { return gameType_ == kGameTypeBlitz; }
+    // Out-of-range values are ignored (a kept puzzle brings its own back).
+    void setCurrentGameType(int gameType);
+    void setCurrentGameModeIndex(int gameModeIndex);
     void addGameMode();
     void minusGameMode();
     void addGameType();
@@ -94,6 +97,8 @@ public:
     bool isGameTimeOver() const;
     float getGameUseTime() const;
     float getGameTime() const { return gameTime_; }
+    // Puts the clock where a kept game left it.
+    void setGameTime(float seconds) { gameTime_ = seconds; }
     std::string getFormatGameTime() const;
     static std::string formatGameTime(float seconds);
 

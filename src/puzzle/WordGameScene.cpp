@@ -8,6 +8,7 @@
 
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PuzzleKeeper.h"
 #include "puzzle/wordsearch.h"
 #include "runtime/SceneFlow.h"
 #include "services/AdPlaces.h"
@@ -73,7 +75,9 @@ engine::Sprite* pictureOrBlank(const std::string& file) {
 }  // namespace
 
 WordGameScene::WordGameScene() = default;
-WordGameScene::~WordGameScene() = default;
+WordGameScene::~WordGameScene() {
+    engine::NotificationCenter::getInstance()->removeAllObservers(this);
+}
 
 engine::Scene* WordGameScene::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -90,7 +94,7 @@ WordGameScene* WordGameScene::create() {
 WordGameScene* WordGameScene::createWithLetters(const std::vector<std::string>& rowsTopFirst,
                                                 const std::vector<std::string>& questions) {
     return engine::createAutoreleased<WordGameScene>(&WordGameScene::initWithFixedLetters,
-                                                     FixedLetters{rowsTopFirst, questions});
+                                                     FixedLetters{rowsTopFirst, questions, {}});
 }
 
 engine::Scene* WordGameScene::sceneWithLetters(const std::vector<std::string>& rowsTopFirst,
@@ -116,12 +120,51 @@ bool WordGameScene::initWithFixedLetters(const FixedLetters& letters) {
     return init();
 }
 
+WordGameScene* WordGameScene::createFromKept(const KeptPuzzle& puzzle) {
+    return engine::createAutoreleased<WordGameScene>(&WordGameScene::initFromKept, puzzle);
+}
+
+engine::Scene* WordGameScene::sceneFromKept(const KeptPuzzle& puzzle) {
+    engine::Scene* scene = engine::Scene::create();
+    WordGameScene* layer = createFromKept(puzzle);
+    if (!scene || !layer) return nullptr;
+    scene->addChild(layer);
+    return scene;
+}
+
+bool WordGameScene::initFromKept(const KeptPuzzle& puzzle) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->setCurrentSubjectId(puzzle.subjectId);
+    configs->setCurrentGameType(puzzle.gameType);
+    configs->setCurrentGameModeIndex(puzzle.difficulty);
+    FixedLetters letters{puzzle.rowsTopFirst, {}, puzzle.words};
+    for (const KeptPuzzle::Word& word : puzzle.words) letters.questions.push_back(word.text);
+    continuing = true;
+    if (!initWithFixedLetters(letters)) return false;
+
+    configs->setGameTime(puzzle.clock);
+    timeLabel->setString(configs->getFormatGameTime());
+    for (const KeptPuzzle::FoundWord& found : puzzle.found) {
+        const KeptPuzzle::Colour& c = found.colour;
+        showFound(found.word, found.from, found.to, Color4F(c.red, c.green, c.blue, c.alpha));
+    }
+    return true;
+}
+
 bool WordGameScene::init() {
     if (!Layer::init()) return false;
     // Targeted at priority 1, swallowing: menus (-128) are served first.
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    const GameConfigs* configs = GameConfigs::getInstance();
+    subjectId = configs->getCurrentSubjectId();
+    gameType = configs->getCurrentGameType();
+    difficulty = configs->getCurrentGameModeIndex();
+    // A new puzzle replaces the one kept from before.
+    if (!continuing) dropKeptPuzzle();
+    engine::NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundEvent,
+                                                           [this](engine::Ref*) { keepPuzzle(); });
     // Laid out for the world as it is now: after a surface change the scene keeps this
     // world, fitted whole onto the new surface (Director::getRunningSceneWorldSize).
     const PlayLayout layout =
@@ -217,6 +260,18 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
             for (int x = 0; x < columns; ++x) wordSearch->placeLetter(line[x], x, y);
         }
         questionTexts = fixedLetters->questions;
+        for (size_t i = 0; i < fixedLetters->hidden.size(); ++i) {
+            const KeptPuzzle::Word& hidden = fixedLetters->hidden[i];
+            Word word(hidden.text);
+            word.index = static_cast<int32_t>(i);
+            // The generator counts its cells from 1 inside its border.
+            word.placed = hidden.placed;
+            word.x = hidden.start.col + 1;
+            word.y = hidden.start.row + 1;
+            word.endX = hidden.end.col + 1;
+            word.endY = hidden.end.row + 1;
+            wordSearch->words.push_back(word);
+        }
         return;
     }
     std::vector<std::string> words;
@@ -480,21 +535,71 @@ void WordGameScene::checkAnswer() {
 }
 
 void WordGameScene::markFound(int questionIndex) {
-    if (!board.markFound(questionIndex)) return;
-    const Question& question = board.questions()[questionIndex];
+    if (!showFound(questionIndex, startGrid, endGrid, getLineColor(questionIndex))) return;
     AudioPlayer::getInstance()->playEffectByKey("fx-win");
-    selectedLabel->setString(question.text);
+    if (board.isFinished()) {
+        gameOver();
+    } else {
+        keepPuzzle();
+    }
+}
+
+bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& to,
+                              const Color4F& colour) {
+    if (!board.markFound(questionIndex)) return false;
+    selectedLabel->setString(board.questions()[questionIndex].text);
     char count[32];
     std::snprintf(count, sizeof count, "%d / %d", board.foundCount(),
                   static_cast<int>(board.questions().size()));
     foundCountLabel->setString(count);
 
-    batchedMarks(answerLines)
-        ->drawSegment(getPos(startGrid), getPos(endGrid), kLineRadius, getLineColor(questionIndex));
-    foundWords.push_back(FoundWord{questionIndex, startGrid, endGrid});
+    batchedMarks(answerLines)->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
+    foundWords.push_back(FoundWord{questionIndex, from, to, colour});
     highlightQuestionLabel(questionIndex);
+    return true;
+}
 
-    if (board.isFinished()) gameOver();
+// ---- Keeping the puzzle --------------------------------------------------------------
+
+KeptPuzzle WordGameScene::keptPuzzle() const {
+    KeptPuzzle puzzle;
+    puzzle.subjectId = subjectId;
+    puzzle.gameType = gameType;
+    puzzle.difficulty = difficulty;
+    for (int row = rows - 1; row >= 0; --row) {
+        std::string line;
+        for (int col = 0; col < columns; ++col) line.push_back(letterAt(Grid(row, col)));
+        puzzle.rowsTopFirst.push_back(line);
+    }
+    for (const Question& question : board.questions()) {
+        KeptPuzzle::Word word;
+        word.text = question.text;
+        puzzle.words.push_back(word);
+    }
+    for (const Word& word : wordSearch->words) {
+        if (!word.placed || word.index < 0 || word.index >= static_cast<int>(puzzle.words.size())) {
+            continue;
+        }
+        KeptPuzzle::Word& kept = puzzle.words[static_cast<size_t>(word.index)];
+        kept.placed = true;
+        kept.start = Grid(word.y - 1, word.x - 1);
+        kept.end = Grid(word.endY - 1, word.endX - 1);
+    }
+    for (const FoundWord& found : foundWords) {
+        const Color4F& c = found.colour;
+        puzzle.found.push_back({found.question, found.from, found.to, {c.r, c.g, c.b, c.a}});
+    }
+    puzzle.clock = GameConfigs::getInstance()->getGameTime();
+    return puzzle;
+}
+
+void WordGameScene::keepPuzzle() const {
+    if (gameEnded) return;
+    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->keep(keptPuzzle());
+}
+
+void WordGameScene::dropKeptPuzzle() {
+    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->drop();
 }
 
 void WordGameScene::highlightQuestionLabel(int questionIndex) {
@@ -538,6 +643,7 @@ void WordGameScene::gameOver() {
     stopGame();
     GameConfigs* configs = GameConfigs::getInstance();
     configs->checkGameOver();
+    dropKeptPuzzle();
     AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose"
                                                                           : "win-short_6");
     showResultScene();
@@ -552,6 +658,7 @@ void WordGameScene::stopGame() {
 
 void WordGameScene::pauseBtnCallBack(engine::Ref*) {
     AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    keepPuzzle();
     showPauseScene();
 }
 

@@ -4,7 +4,10 @@
 // maps the finger to cells along the eight directions and draws the selection; the
 // puzzle's Board checks every finished selection and keeps the found words. It draws
 // found words, runs the game clock once a second while on stage, and ends the game once,
-// when the board is finished or the blitz clock runs out.
+// when the board is finished or the blitz clock runs out. While the game runs it keeps
+// its puzzle with the installed puzzle keeper (on going to the background, on the pause
+// and after each word found) and drops it when the game ends, so a player can continue
+// it after the process was ended; a new puzzle drops any kept one.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include "engine/scene/Layer.h"
 #include "puzzle/Board.h"
 #include "puzzle/Grid.h"
+#include "puzzle/KeptPuzzle.h"
 #include "puzzle/PlayLayout.h"
 #include "puzzle/Question.h"
 
@@ -32,11 +36,13 @@ class Touch;
 
 class WordGameScene : public engine::Layer {
 public:
-    // Where a word was found: the question and the two ends of the player's selection.
+    // Where a word was found: the question, the two ends of the player's selection and
+    // the colour of the line drawn over it.
     struct FoundWord {
         int question = -1;
         Grid from;
         Grid to;
+        engine::Color4F colour;
     };
 
     // Tags of the children other code looks up: a grid letter has rows * col + row, the
@@ -45,6 +51,9 @@ public:
     static constexpr int kTouchPriority = 1;
     static constexpr float kLineRadius = 22.0f;
     static constexpr const char* kClockKey = "updateWordSearchTime";
+    // Posted by the application as it goes to the background: a game in play keeps its
+    // puzzle.
+    static constexpr const char* kEnterBackgroundEvent = "event_come_to_background";
 
     // A scene holding a new play layer with a puzzle of the current category.
     static engine::Scene* scene();
@@ -58,6 +67,14 @@ public:
                                             const std::vector<std::string>& questions);
     static engine::Scene* sceneWithLetters(const std::vector<std::string>& rowsTopFirst,
                                            const std::vector<std::string>& questions);
+
+    // A play layer that continues a kept puzzle: the puzzle's category, game type and
+    // difficulty become the current ones, its letters and words are shown, its found
+    // words marked with their lines and colours, in the order they were found, and the
+    // clock stands where it stood. Null when the puzzle does not fit its difficulty's
+    // grid. The kept puzzle stays kept: the game goes on.
+    static WordGameScene* createFromKept(const KeptPuzzle& puzzle);
+    static engine::Scene* sceneFromKept(const KeptPuzzle& puzzle);
 
     ~WordGameScene() override;
 
@@ -93,6 +110,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
+    // The puzzle as it stands, as it is kept.
+    KeptPuzzle keptPuzzle() const;
+
     // State, for tests and tools.
     const Board& getBoard() const { return board; }
     const std::vector<Question>& getQuestions() const { return board.questions(); }
@@ -124,9 +144,11 @@ private:
     struct FixedLetters {
         std::vector<std::string> rowsTopFirst;
         std::vector<std::string> questions;
+        std::vector<KeptPuzzle::Word> hidden;  // where the words lie, when known
     };
 
     bool initWithFixedLetters(const FixedLetters& letters);
+    bool initFromKept(const KeptPuzzle& puzzle);
     void initGrid(const PlayLayout& layout);
     void initData();
     void initWordSearch();
@@ -143,6 +165,13 @@ private:
     void showSelection();
     void dropSelection();
     void markFound(int questionIndex);
+    // Marks a question found with its line from one cell to another in a colour; false
+    // (nothing drawn) when the board does not take it.
+    bool showFound(int questionIndex, const Grid& from, const Grid& to,
+                   const engine::Color4F& colour);
+    // Gives the puzzle to the installed keeper while the game runs, and takes it back.
+    void keepPuzzle() const;
+    static void dropKeptPuzzle();
     void highlightQuestionLabel(int questionIndex);
     engine::DrawNode* batchedMarks(engine::DrawNode*& marks);
     void stopGame();
@@ -176,6 +205,10 @@ private:
     intptr_t selectingTouch = 0;  // the id of the touch that makes the selection
     bool gameEnded = false;
     bool resultShown = false;
+    bool continuing = false;  // built from a kept puzzle: nothing to drop
+    int subjectId = 0;
+    int gameType = 0;
+    int difficulty = 0;
     std::unique_ptr<FixedLetters> fixedLetters;
     std::vector<FoundWord> foundWords;
     std::vector<engine::DrawNode*> answerMarks;  // children of this layer

@@ -27,6 +27,7 @@ struct Table {
     Factory lobby;
     Factory selectSubject;  // the category selection
     Factory play;
+    Factory continuePlay;  // the play scene of the kept puzzle
     Factory pause;
     Factory result;
     Factory settings;

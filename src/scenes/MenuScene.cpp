@@ -104,6 +104,14 @@ void MenuScene::centreBlock(float spaceTop, float spaceBottom) {
     blockMoved(dy);
 }
 
+void MenuScene::raiseBlock(float dy) {
+    for (engine::Node* child : getChildren()) {
+        const bool pinned = std::any_of(pinned_.begin(), pinned_.end(),
+                                        [child](const auto& p) { return p.get() == child; });
+        if (!pinned) child->setPositionY(child->getPositionY() + dy);
+    }
+}
+
 engine::Menu* MenuScene::addImageButton(const std::string& file, engine::MenuHandler handler,
                                         const engine::Vec2& position, int zOrder) {
     engine::MenuItemImage* item = engine::MenuItemImage::create(file, "", this, handler);

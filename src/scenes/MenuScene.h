@@ -37,6 +37,8 @@ protected:
     // make (the union of what they draw) within the space from spaceTop down to
     // spaceBottom, then tells blockMoved. On the reference phone nothing moves.
     void centreBlock(float spaceTop, float spaceBottom);
+    // Moves every child not pinned down up by dy points.
+    void raiseBlock(float dy);
     // The block's children moved down by dy points (after centreBlock).
     virtual void blockMoved(float /*dy*/) {}
 

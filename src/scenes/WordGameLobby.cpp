@@ -3,6 +3,7 @@
 #include "scenes/WordGameLobby.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
@@ -12,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PuzzleKeeper.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "services/AdPlaces.h"
@@ -61,8 +63,18 @@ void WordGameLobby::initUI() {
     gameModeLabel_ = addChoice(configs->getCurrentGameMode().name, modeY,
                                engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
                                engine::menuHandler(&WordGameLobby::menuGameModeAddCallback));
-    addStartButtons(modeY, gameModeLabel_->getContentSize().height);
-    // The title, the choices and "START GAME" in the middle of the space above the band.
+    const float startY = addStartButtons(modeY, gameModeLabel_->getContentSize().height);
+    const PuzzleKeeper* keeper = PuzzleKeeper::installed();
+    if (keeper && keeper->kept()) {
+        // On a short world the block rises into the room above the title, so the kept
+        // puzzle's line stays clear of the band.
+        const float lowest = addContinueRow(*keeper->kept(), startY);
+        if (lowest < kBandHeight + kContinueClearance) {
+            raiseBlock(kBandHeight + kContinueClearance - lowest);
+        }
+    }
+    // The title, the choices, "START GAME" and "CONTINUE" in the middle of the space above
+    // the band.
     centreBlock(win.height, kBandHeight);
 }
 
@@ -140,7 +152,7 @@ void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuH
     addChild(menu, 1);
 }
 
-void WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
+float WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
     const engine::Size win = winSize();
     LabelTTF* start =
         LabelTTF::create("START GAME", MenuPalette::kLightFont, 36, engine::Size(win.width, 50),
@@ -158,6 +170,38 @@ void WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
     pin(addImageButton(kQuickPlayPicture,
                        engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
                        Vec2(win.width * 0.5f, kQuickPlayY), 1));
+    return startMenu->getPositionY();
+}
+
+// "CONTINUE" as "START GAME" is, a thumb's height under it, and below it in grey what the
+// kept puzzle is: its category, type, difficulty and the words found. Returns the
+// bottom of that line.
+float WordGameLobby::addContinueRow(const KeptPuzzle& kept, float startY) {
+    const engine::Size win = winSize();
+    LabelTTF* caption =
+        LabelTTF::create("CONTINUE", MenuPalette::kLightFont, 36, engine::Size(win.width, 50),
+                         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
+    caption->setColor(MenuPalette::kTitleGreen);
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(
+        caption, this, engine::menuHandler(&WordGameLobby::menuContinueCallback));
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    // A thumb's height apart, so the two touch areas do not overlap.
+    menu->setPosition(Vec2(win.width * 0.5f, startY - screenframe::kMinimumTouchPoints));
+    addChild(menu, 0);
+
+    GameConfigs* configs = GameConfigs::getInstance();
+    const auto subject = configs->getSubjects().find(kept.subjectId);
+    const std::string type = kept.gameType == GameConfigs::kGameTypeBlitz ? "Blitz" : "Classical";
+    std::string mode = GameConfigs::gameModeAt(kept.difficulty).name;
+    for (size_t i = 1; i < mode.size(); ++i) mode[i] = static_cast<char>(std::tolower(mode[i]));
+    const std::string about =
+        (subject != configs->getSubjects().end() ? subject->second.name : std::string("Puzzle")) +
+        "  \xC2\xB7  " + type + " " + mode + "  \xC2\xB7  " + std::to_string(kept.found.size()) +
+        " of " + std::to_string(kept.words.size()) + " found";
+    LabelTTF* line = text(about, MenuPalette::kLightFont, 22, MenuPalette::kTextGrey);
+    line->setPosition(Vec2(win.width * 0.5f, menu->getPositionY() - 36));
+    addChild(line);
+    return line->getPositionY() - line->getContentSize().height * 0.5f;
 }
 
 // ---- Choices ---------------------------------------------------------------------------
@@ -216,6 +260,11 @@ void WordGameLobby::menuSettingCallback(engine::Ref*) {
 
 void WordGameLobby::menuEmailCallback(engine::Ref*) {
     playEffect("btn-click");
+}
+
+void WordGameLobby::menuContinueCallback(engine::Ref*) {
+    playEffect("btn-click");
+    SceneFlow::replace(this, SceneFlow::table().continuePlay);
 }
 
 void WordGameLobby::onEnterTransitionDidFinish() {

@@ -1,6 +1,8 @@
 // The home screen: the game's title, the game type and the difficulty with arrows that
 // step through them both ways, "START GAME" (the category selection), quick play (a
-// random category straight into a game), the settings and an e-mail button. The choices
+// random category straight into a game), the settings and an e-mail button; under
+// "START GAME", when a puzzle was kept in progress, a "CONTINUE" row that takes the
+// player back into it, with a line naming it. The choices
 // live in GameConfigs, so they hold across visits to the lobby for the life of the
 // process. All input goes through engine menus; the layer itself reacts to no touch.
 #pragma once
@@ -11,6 +13,8 @@ namespace engine {
 class LabelTTF;
 class Scene;
 }  // namespace engine
+
+struct KeptPuzzle;
 
 class WordGameLobby : public MenuScene {
 public:
@@ -23,6 +27,8 @@ public:
     static constexpr float kHotZoneWidth = 100.0f;
     static constexpr float kHotZoneHeight = 60.0f;
     static constexpr float kQuickPlayY = 224.0f;
+    // Space left between the kept puzzle's line and the band.
+    static constexpr float kContinueClearance = 16.0f;
 
     void menuGameTypeAddCallback(engine::Ref* sender);
     void menuGameTypeMinusCallback(engine::Ref* sender);
@@ -32,6 +38,7 @@ public:
     void menuQuickStartCallback(engine::Ref* sender);
     void menuSettingCallback(engine::Ref* sender);
     void menuEmailCallback(engine::Ref* sender);
+    void menuContinueCallback(engine::Ref* sender);
 
     void onEnterTransitionDidFinish() override;
 
@@ -52,7 +59,9 @@ private:
                                 engine::MenuHandler add);
     void addArrows(const engine::LabelTTF* choice);
     void addHotZone(const engine::LabelTTF* choice, bool right, engine::MenuHandler handler);
-    void addStartButtons(float difficultyY, float difficultyHeight);
+    // "START GAME" and quick play; returns the y of "START GAME".
+    float addStartButtons(float difficultyY, float difficultyHeight);
+    float addContinueRow(const KeptPuzzle& kept, float startY);
     void showGameType();
     void showGameMode();
 

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PuzzleKeeper.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "services/AdPlaces.h"
@@ -76,6 +77,8 @@ void WordGamePausedScene::menuSettingCallback(engine::Ref*) {
 void WordGamePausedScene::menuLobbyCallback(engine::Ref*) {
     if (!SceneFlow::mayChangeScene(this)) return;
     AdPlaces::pauseLobbyChosen();
+    // The game is given up: it is not offered back.
+    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->drop();
     SceneFlow::popAndReplace(this, SceneFlow::table().lobby);
 }
 

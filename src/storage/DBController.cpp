@@ -320,15 +320,20 @@ std::string DBController::settingsTableStatement() {
            " text)";
 }
 
-// Both tables in one transaction: a new file gets one journal and one commit (and its
-// syncs) instead of one per table, and a failure leaves neither table half made.
+// The tables in one transaction: a new file gets one journal and one commit (and its
+// syncs) instead of one per table, and a failure leaves no table half made. A database
+// of an earlier build gains the kept puzzle's table beside the two it has.
 int DBController::createTables() {
+    const std::string keptTable = std::string("create table if not exists ") + kKeptPuzzleTable +
+                                  "(" + kUserIdColumn + " text primary key, " + kKeptPuzzleColumn +
+                                  " text)";
     int rc = sqlite3_exec(database_, "begin", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(database_, settingsTableStatement().c_str(), nullptr, nullptr, nullptr);
     }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(database_, keptTable.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
     return rc;
@@ -683,4 +688,25 @@ std::string DBController::getGameSetting() {
 
 bool DBController::updateGameSetting(const std::string& data) {
     return update(GameSettingInfo::TABLE_NAME, userId_, GameSettingInfo::COLUMN_GAME_SETTING, data);
+}
+
+bool DBController::readKeptPuzzle(std::string& out) {
+    return get(kKeptPuzzleTable, userId_, kKeptPuzzleColumn, out);
+}
+
+bool DBController::updateKeptPuzzle(const std::string& data) {
+    return update(kKeptPuzzleTable, userId_, kKeptPuzzleColumn, data);
+}
+
+bool DBController::deleteKeptPuzzle() {
+    return remove(kKeptPuzzleTable, userId_);
+}
+
+bool DBController::remove(const std::string& table, const std::string& rowUserId) {
+    if (!allIdentifiers(table, kUserIdColumn, {})) {
+        handleError(SQLITE_MISUSE);
+        return false;
+    }
+    bool changed = false;
+    return updateRows("delete from " + table + " where user_id=?", {&rowUserId}, changed);
 }

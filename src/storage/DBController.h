@@ -1,7 +1,8 @@
 // The game's only database: the enciphered SQLite file "data.db" in the writable
 // directory, keyed by the device id. It keeps one row per table for the device and
-// stores whole JSON documents in it: the player's records in "user_info" and the
-// player's settings in "game_setting_info". Values are always bound as statement
+// stores whole JSON documents in it: the player's records in "user_info", the
+// player's settings in "game_setting_info" and the puzzle in progress, kept for the
+// player to continue, in "kept_puzzle". Values are always bound as statement
 // parameters; table and column names are the constants below (anything that is not a
 // plain identifier is refused). Main thread only.
 //
@@ -28,6 +29,8 @@ public:
     static constexpr const char* kFileName = "data.db";
     static constexpr const char* kUserIdColumn = "user_id";
     static constexpr int kBusyTimeoutMs = 5000;
+    static constexpr const char* kKeptPuzzleTable = "kept_puzzle";
+    static constexpr const char* kKeptPuzzleColumn = "puzzle";
 
     // What opening does with a database file that cannot be read under the key: one
     // enciphered under another device id, or damaged (SQLite reports it corrupt and a
@@ -128,6 +131,14 @@ public:
     // gives each statement its own busy timeout again.
     void startLockBudget(int milliseconds);
     void endLockBudget();
+
+    // The kept puzzle document ("kept_puzzle"."puzzle"), read as readGameData reads;
+    // deleting removes the device's row (true when none is left).
+    bool readKeptPuzzle(std::string& out);
+    bool updateKeptPuzzle(const std::string& data);
+    bool deleteKeptPuzzle();
+    // Deletes the row of userId from the table.
+    bool remove(const std::string& table, const std::string& rowUserId);
 
     // Called with the result code of every failure; the caller's result carries it.
     void handleError(int resultCode);

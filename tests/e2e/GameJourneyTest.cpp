@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GameDump.h"
 #include "HostProcess.h"
 #include "SceneQueries.h"
 #include "base/JsonText.h"

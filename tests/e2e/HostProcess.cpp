@@ -18,7 +18,7 @@ namespace e2etest {
 
 HostProcess::~HostProcess() {
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
     if (toChild_ >= 0) close(toChild_);
@@ -102,7 +102,7 @@ int HostProcess::finish(int timeoutSeconds) {
 
 int HostProcess::signalAndWait(int signal, int timeoutSeconds) {
     if (pid_ <= 0) return 0;
-    kill(pid_, signal);
+    ::kill(pid_, signal);
     int status = 0;
     if (!waitForExit(timeoutSeconds, status)) return 0;
     return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
@@ -117,6 +117,14 @@ bool HostProcess::waitForExit(int timeoutSeconds, int& status) {
         usleep(100000);
     }
     return false;
+}
+
+void HostProcess::kill(int signal) {
+    if (pid_ > 0) {
+        ::kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
 }
 
 }  // namespace e2etest

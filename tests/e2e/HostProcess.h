@@ -26,6 +26,9 @@ public:
     std::string ask(const std::string& command, int timeoutSeconds = 120);
     // Closes the host's input and waits for its exit code (-1 for a signal or time-out).
     int finish(int timeoutSeconds = 60);
+    // Ends the host at once with the signal, as the system ends an app it needs the
+    // memory of, and waits until it is gone.
+    void kill(int signal);
     // Sends the signal and waits for the host to end; the signal that ended it, or 0 when
     // it exited by itself or did not end within timeoutSeconds.
     int signalAndWait(int signal, int timeoutSeconds = 60);

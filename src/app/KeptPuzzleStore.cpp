@@ -1,0 +1,50 @@
+// Reading, writing and deleting the kept puzzle document.
+#include "app/KeptPuzzleStore.h"
+
+#include "engine/platform/Log.h"
+#include "storage/DBController.h"
+
+namespace {
+constexpr const char* kTag = "KeptPuzzle";
+}  // namespace
+
+void KeptPuzzleStore::load(const std::map<int32_t, Subject>& catalogue) {
+    kept_.reset();
+    std::string text;
+    if (!db_->readKeptPuzzle(text)) {
+        ENGINE_LOGW(kTag, "the kept puzzle could not be read (%s); none is offered",
+                    db_->lastErrorMessage().c_str());
+        stored_ = true;  // a later drop still deletes it
+        return;
+    }
+    stored_ = !text.empty();
+    if (text.empty()) return;
+    auto puzzle = std::make_unique<KeptPuzzle>();
+    std::string why;
+    if (!KeptPuzzle::fromText(text, *puzzle, why) || !puzzle->fitsCatalogue(catalogue, why)) {
+        ENGINE_LOGW(kTag, "the kept puzzle is dropped: %s", why.c_str());
+        drop();
+        return;
+    }
+    kept_ = std::move(puzzle);
+}
+
+void KeptPuzzleStore::keep(const KeptPuzzle& puzzle) {
+    kept_ = std::make_unique<KeptPuzzle>(puzzle);
+    stored_ = true;
+    if (!db_->updateKeptPuzzle(puzzle.toText())) {
+        ENGINE_LOGW(kTag, "the puzzle in progress could not be kept: %s",
+                    db_->lastErrorMessage().c_str());
+    }
+}
+
+void KeptPuzzleStore::drop() {
+    kept_.reset();
+    if (!stored_) return;
+    if (db_->deleteKeptPuzzle()) {
+        stored_ = false;
+    } else {
+        ENGINE_LOGW(kTag, "the kept puzzle could not be deleted: %s",
+                    db_->lastErrorMessage().c_str());
+    }
+}

@@ -1,0 +1,33 @@
+// The game's puzzle keeper over the database: the kept puzzle is the document of its own
+// table ("kept_puzzle"), written and read through the database controller like the
+// records and settings. At launch the stored document is read once and offered only if
+// it is a sound puzzle that still fits the catalogue; one that is not is deleted with a
+// log line, and a read that fails offers nothing and deletes nothing, so neither blocks
+// the launch or touches the records.
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "puzzle/PuzzleKeeper.h"
+
+class DBController;
+
+class KeptPuzzleStore : public PuzzleKeeper {
+public:
+    // Keeps in `database` (not owned; it must outlive the store).
+    explicit KeptPuzzleStore(DBController* database) : db_(database) {}
+
+    // Reads the stored puzzle; see the summary above.
+    void load(const std::map<int32_t, Subject>& catalogue);
+
+    const KeptPuzzle* kept() const override { return kept_.get(); }
+    void keep(const KeptPuzzle& puzzle) override;
+    void drop() override;
+
+private:
+    DBController* db_;
+    std::unique_ptr<KeptPuzzle> kept_;
+    // Whether a row may be stored (and must be deleted on a drop).
+    bool stored_ = false;
+};

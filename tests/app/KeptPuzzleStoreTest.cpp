@@ -1,0 +1,151 @@
+// The kept puzzle as the launch finds it in a real database file: a sound document that
+// fits the catalogue is offered as it was written; every damaged document, and one whose
+// category or word the catalogue no longer has, is dropped (its row deleted) without
+// touching the records; a database that cannot be read offers nothing. Keeping and
+// dropping write and delete the row.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/KeptPuzzleStore.h"
+#include "base/JsonText.h"
+#include "storage/DBController.h"
+#include "support/TempDir.h"
+
+namespace {
+
+const char* const kRecords = "[null, null, null, [{\"star\": 4.0, \"time\": 21.0}]]";
+
+// An easy puzzle of category 3 with CAT along the top row, DOG below it and EMU on the
+// bottom row; CAT was found, dragged from its last letter to its first.
+KeptPuzzle soundPuzzle() {
+    KeptPuzzle puzzle;
+    puzzle.subjectId = 3;
+    puzzle.rowsTopFirst = {"CATQWERTY", "DOGASDFGH", "ZXCVBNMLK", "POIUYTREW", "QASDFGHJK",
+                           "LMNBVCXZQ", "WERTYUIOP", "ASDFGHJKL", "EMUVBNMQW"};
+    puzzle.words = {{"CAT", true, Grid(8, 0), Grid(8, 2)},
+                    {"DOG", true, Grid(7, 0), Grid(7, 2)},
+                    {"EMU", true, Grid(0, 0), Grid(0, 2)}};
+    puzzle.found = {{0, Grid(8, 2), Grid(8, 0), {0.95f, 0.38f, 0.29f, 0.45f}}};
+    puzzle.clock = 12.5f;
+    return puzzle;
+}
+
+std::map<int32_t, Subject> catalogue(std::vector<std::string> words = {"CAT", "DOG", "EMU"}) {
+    std::map<int32_t, Subject> subjects;
+    subjects[3] = Subject{words, "Pets"};
+    return subjects;
+}
+
+Json::Value soundDocument() {
+    Json::Value root;
+    EXPECT_TRUE(parseJsonText(soundPuzzle().toText(), root));
+    return root;
+}
+
+class KeptPuzzleStoreTest : public ::testing::Test {
+protected:
+    std::string storedText() {
+        std::string text;
+        EXPECT_TRUE(database.readKeptPuzzle(text));
+        return text;
+    }
+    std::string storedRecords() {
+        std::string text;
+        EXPECT_TRUE(database.readGameData(text));
+        return text;
+    }
+
+    TempDir dir;
+    DBController database{dir / "data.db", "kept-puzzle-device"};
+    KeptPuzzleStore store{&database};
+};
+
+TEST_F(KeptPuzzleStoreTest, ASoundPuzzleIsOfferedAsItWasKept) {
+    store.keep(soundPuzzle());
+    EXPECT_EQ(storedText(), soundPuzzle().toText());
+
+    KeptPuzzleStore atLaunch(&database);
+    atLaunch.load(catalogue());
+    ASSERT_NE(atLaunch.kept(), nullptr);
+    const KeptPuzzle& kept = *atLaunch.kept();
+    EXPECT_EQ(kept.toText(), soundPuzzle().toText());
+    EXPECT_EQ(kept.rowsTopFirst, soundPuzzle().rowsTopFirst);
+    ASSERT_EQ(kept.found.size(), 1u);
+    EXPECT_EQ(kept.found[0].from, Grid(8, 2));
+    EXPECT_FLOAT_EQ(kept.found[0].colour.alpha, 0.45f);
+    EXPECT_FLOAT_EQ(kept.clock, 12.5f);
+
+    atLaunch.drop();
+    EXPECT_EQ(atLaunch.kept(), nullptr);
+    EXPECT_EQ(storedText(), "") << "a dropped puzzle leaves no row";
+}
+
+TEST_F(KeptPuzzleStoreTest, DamagedOrOutdatedPuzzlesAreDroppedAndTheRecordsStay) {
+    using Edit = std::function<void(Json::Value&)>;
+    struct Case {
+        const char* what;
+        Edit edit;  // applied to the sound document; null: the text below as it is
+        const char* text;
+        std::vector<std::string> words;  // the catalogue's words of category 3
+    };
+    const std::vector<std::string> all = {"CAT", "DOG", "EMU"};
+    const Case cases[] = {
+        {"not JSON", nullptr, "{\"version\": 1, \"rows\": [", all},
+        {"not an object", nullptr, "[1, 2, 3]", all},
+        {"another version", [](Json::Value& d) { d["version"] = 2; }, "", all},
+        {"unknown game type", [](Json::Value& d) { d["type"] = 3; }, "", all},
+        {"unknown difficulty", [](Json::Value& d) { d["difficulty"] = 7; }, "", all},
+        {"a row missing", [](Json::Value& d) { d["rows"].resize(8); }, "", all},
+        {"a small letter", [](Json::Value& d) { d["rows"][4] = "QASDfGHJK"; }, "", all},
+        {"word cells that spell another word",
+         [](Json::Value& d) { d["words"][1]["start"]["row"] = 2; }, "", all},
+        {"a found word that is not a word", [](Json::Value& d) { d["found"][0]["word"] = 5; }, "",
+         all},
+        {"a word found twice", [](Json::Value& d) { d["found"].append(d["found"][0]); }, "", all},
+        {"a line off its word", [](Json::Value& d) { d["found"][0]["to"]["col"] = 1; }, "", all},
+        {"a colour out of range", [](Json::Value& d) { d["found"][0]["colour"][3] = 1.5; }, "",
+         all},
+        {"every word found", [](Json::Value& d) { d["words"].resize(1); }, "", all},
+        {"a negative clock", [](Json::Value& d) { d["clock"] = -3.0; }, "", all},
+        {"a blitz clock above its minute",
+         [](Json::Value& d) {
+             d["type"] = 1;
+             d["clock"] = 75.0;
+         },
+         "", all},
+        {"a category the catalogue no longer has", [](Json::Value& d) { d["subject"] = 99; }, "",
+         all},
+        {"a word the catalogue no longer has", [](Json::Value&) {}, "", {"CAT", "EMU"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        if (c.edit) {
+            Json::Value document = soundDocument();
+            c.edit(document);
+            text = compactJsonText(document);
+        }
+        ASSERT_TRUE(database.updateGameData(kRecords));
+        ASSERT_TRUE(database.updateKeptPuzzle(text));
+        KeptPuzzleStore atLaunch(&database);
+        atLaunch.load(catalogue(c.words));
+        EXPECT_EQ(atLaunch.kept(), nullptr);
+        EXPECT_EQ(storedText(), "") << "the document is not left to be read again";
+        EXPECT_EQ(storedRecords(), kRecords);
+    }
+}
+
+TEST_F(KeptPuzzleStoreTest, ADatabaseThatCannotBeReadOffersNothing) {
+    DBController closed(dir / "closed.db", "");  // no device id: never opened
+    KeptPuzzleStore atLaunch(&closed);
+    atLaunch.load(catalogue());
+    EXPECT_EQ(atLaunch.kept(), nullptr);
+    atLaunch.keep(soundPuzzle());  // a failed write is logged, the game goes on
+    EXPECT_NE(atLaunch.kept(), nullptr);
+}
+
+}  // namespace

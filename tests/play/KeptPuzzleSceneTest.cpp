@@ -1,0 +1,185 @@
+// The play scene and the kept puzzle, on the real scene tree with the game's scene table
+// and a keeper over a real database file: the puzzle is kept after each word found, on
+// the pause and on going to the background; a kept puzzle comes back with its letters,
+// lines, colours and clock; and each way a game ends or is given up drops it, while a
+// resumed game keeps it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PlaySceneFixture.h"
+#include "app/GameScenes.h"
+#include "app/KeptPuzzleStore.h"
+#include "base/RandomSource.h"
+#include "engine/base/Director.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/scene/DrawNode.h"
+#include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
+#include "puzzle/GameConfigs.h"
+#include "puzzle/WordGameScene.h"
+#include "runtime/SceneFlow.h"
+#include "scenes/WordGamePausedScene.h"
+
+namespace playtest {
+namespace {
+
+// An easy grid: CAT on the top row, DOG down the left column, EMU on the bottom row.
+const std::vector<std::string> kLetters = {
+    "CATZZZZZZ", "DZZZZZZZZ", "OZZZZZZZZ", "GZZZZZZZZ", "ZZZZZZZZZ",
+    "ZZZZZZZZZ", "ZZZZZZZZZ", "ZZZZZZZZZ", "EMUZZZZZZ",
+};
+const std::vector<std::string> kQuestions = {"CAT", "DOG", "EMU"};
+
+// A fixed random stream, so the generated puzzle below is the same every run.
+uint32_t fixedStream() {
+    static uint32_t state = 20261226;
+    state = state * 1664525u + 1013904223u;
+    return state;
+}
+
+class KeptPuzzleSceneTest : public PlaySceneFixture {
+protected:
+    void SetUp() override {
+        PlaySceneFixture::SetUp();
+        installGameScenes();
+        store = std::make_unique<KeptPuzzleStore>(database.get());
+        PuzzleKeeper::install(store.get());
+    }
+    void TearDown() override {
+        PuzzleKeeper::install(nullptr);
+        SceneFlow::table() = SceneFlow::Table();
+        PlaySceneFixture::TearDown();
+    }
+    std::string storedText() {
+        std::string text;
+        EXPECT_TRUE(database->readKeptPuzzle(text));
+        return text;
+    }
+    // The pause scene over the game, as its button shows it.
+    WordGamePausedScene* pause() {
+        scene->pauseBtnCallBack(nullptr);
+        frame();
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        return dynamic_cast<WordGamePausedScene*>(running->getChildren().front());
+    }
+
+    std::unique_ptr<KeptPuzzleStore> store;
+};
+
+TEST_F(KeptPuzzleSceneTest, PuzzleIsKeptAfterEachWordOnThePauseAndInTheBackground) {
+    startScene(kLetters, kQuestions);
+    EXPECT_EQ(store->kept(), nullptr) << "nothing is kept before anything happened";
+    struct Moment {
+        const char* what;
+        std::function<void()> act;
+        float clock;
+        size_t found;
+    };
+    const Moment moments[] = {
+        {"a word found", [&] { dragLine(Grid(8, 2), Grid(8, 0)); }, 0, 1},
+        {"going to the background",
+         [&] {
+             advance(3);
+             engine::NotificationCenter::getInstance()->postNotification(
+                 WordGameScene::kEnterBackgroundEvent);
+         },
+         3, 1},
+        {"the pause", [&] { advance(2), pause(); }, 5, 1},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.what);
+        m.act();
+        ASSERT_NE(store->kept(), nullptr);
+        EXPECT_EQ(storedText(), scene->keptPuzzle().toText());
+        EXPECT_NEAR(store->kept()->clock, m.clock, 0.01);
+        ASSERT_EQ(store->kept()->found.size(), m.found);
+    }
+    const KeptPuzzle::FoundWord& cat = store->kept()->found[0];
+    EXPECT_EQ(cat.from, Grid(8, 2)) << "the line as the player drew it";
+    EXPECT_EQ(cat.to, Grid(8, 0));
+    EXPECT_FLOAT_EQ(cat.colour.red, WordGameScene::getLineColor(0).r);
+    EXPECT_FLOAT_EQ(cat.colour.alpha, WordGameScene::getLineColor(0).a);
+}
+
+TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    ASSERT_TRUE(configs->loadSubjectsConfig());
+    configs->setCurrentGameModeIndex(GameConfigs::kGameModeHard);
+    configs->setCurrentGameType(GameConfigs::kGameTypeBlitz);
+    ScopedRandomSource fixed(&fixedStream);
+    startGeneratedScene();
+    const std::vector<KeptPuzzle::Word> words = scene->keptPuzzle().words;
+    ASSERT_EQ(words.size(), 12u);
+    for (const KeptPuzzle::Word& word : words) ASSERT_TRUE(word.placed) << word.text;
+    dragLine(words[0].start, words[0].end);
+    dragLine(words[1].end, words[1].start);
+    advance(4);
+    const KeptPuzzle kept = scene->keptPuzzle();
+    const size_t lineVertices = scene->getAnswerMarks().front()->getVertexCount();
+    takeSounds();
+
+    // Another process would have other choices; the kept puzzle brings its own.
+    configs->setCurrentGameModeIndex(GameConfigs::kGameModeEasy);
+    configs->setCurrentGameType(GameConfigs::kGameTypeClassical);
+    configs->setCurrentSubjectId(1);
+    engine::Scene* root = WordGameScene::sceneFromKept(kept);
+    ASSERT_NE(root, nullptr);
+    engine::Director::getInstance()->replaceScene(root);
+    frame();
+    scene = static_cast<WordGameScene*>(root->getChildren().front());
+    EXPECT_EQ(scene->keptPuzzle().toText(), kept.toText());
+    EXPECT_EQ(configs->getCurrentGameModeIndex(), GameConfigs::kGameModeHard);
+    EXPECT_TRUE(configs->isBlitzGameType());
+    EXPECT_EQ(configs->getCurrentSubjectId(), 3);
+    EXPECT_EQ(scene->getFoundCountLabel()->getString(), "2 / 12");
+    EXPECT_EQ(scene->getSelectedLabel()->getString(), words[1].text);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:56");
+    EXPECT_EQ(scene->getAnswerMarks().front()->getVertexCount(), lineVertices);
+    EXPECT_EQ(takeSounds(), std::vector<std::string>()) << "coming back plays nothing";
+
+    advance(1.0);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), "00:55") << "the clock goes on from there";
+    for (size_t i = 2; i < words.size(); ++i) dragLine(words[i].start, words[i].end);
+    EXPECT_TRUE(scene->isGameOver());
+    EXPECT_EQ(store->kept(), nullptr);
+    EXPECT_EQ(storedText(), "");
+}
+
+TEST_F(KeptPuzzleSceneTest, EndingOrGivingUpTheGameDropsItAndResumingKeepsIt) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool stillKept;
+    };
+    const Case cases[] = {
+        {"finishing",
+         [&] {
+             dragLine(Grid(7, 0), Grid(5, 0));
+             dragLine(Grid(0, 0), Grid(0, 2));
+         },
+         false},
+        {"restarting from the pause", [&] { pause()->menuRestartCallback(nullptr), frame(); },
+         false},
+        {"the lobby from the pause", [&] { pause()->menuLobbyCallback(nullptr), frame(); }, false},
+        {"starting another puzzle", [&] { startGeneratedScene(); }, false},
+        {"resuming from the pause", [&] { pause()->menuResumeCallback(nullptr), frame(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startScene(kLetters, kQuestions);
+        dragLine(Grid(8, 0), Grid(8, 2));
+        ASSERT_NE(store->kept(), nullptr);
+        c.act();
+        EXPECT_EQ(store->kept() != nullptr, c.stillKept);
+        EXPECT_EQ(storedText().empty(), !c.stillKept);
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setOpenGLView(&view);
+        store->drop();
+    }
+}
+
+}  // namespace
+}  // namespace playtest
