@@ -152,20 +152,26 @@ void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuH
     addChild(menu, 1);
 }
 
+// A green word as wide as the window that calls handler, alone in a menu at z-order 0.
+engine::Menu* WordGameLobby::addWordButton(const char* words, engine::MenuHandler handler) {
+    LabelTTF* label =
+        LabelTTF::create(words, MenuPalette::kLightFont, 36, engine::Size(winSize().width, 50),
+                         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
+    label->setColor(MenuPalette::kTitleGreen);
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, this, handler);
+    item->setMinimumTouchSize(screenframe::minimumTouchSize());
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    addChild(menu, 0);
+    return menu;
+}
+
 float WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
     const engine::Size win = winSize();
-    LabelTTF* start =
-        LabelTTF::create("START GAME", MenuPalette::kLightFont, 36, engine::Size(win.width, 50),
-                         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
-    start->setColor(MenuPalette::kTitleGreen);
-    engine::MenuItemLabel* startItem = engine::MenuItemLabel::create(
-        start, this, engine::menuHandler(&WordGameLobby::menuStartGameCallback));
-    startItem->setMinimumTouchSize(screenframe::minimumTouchSize());
-    engine::Menu* startMenu = engine::Menu::createWithItem(startItem);
+    engine::Menu* startMenu =
+        addWordButton("START GAME", engine::menuHandler(&WordGameLobby::menuStartGameCallback));
     startMenu->setPosition(
         Vec2(win.width * 0.5f,
              difficultyY - std::max(difficultyHeight + 50, screenframe::kMinimumTouchPoints)));
-    addChild(startMenu, 0);
 
     pin(addImageButton(kQuickPlayPicture,
                        engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
@@ -178,16 +184,10 @@ float WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) 
 // bottom of that line.
 float WordGameLobby::addContinueRow(const KeptPuzzle& kept, float startY) {
     const engine::Size win = winSize();
-    LabelTTF* caption =
-        LabelTTF::create("CONTINUE", MenuPalette::kLightFont, 36, engine::Size(win.width, 50),
-                         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
-    caption->setColor(MenuPalette::kTitleGreen);
-    engine::MenuItemLabel* item = engine::MenuItemLabel::create(
-        caption, this, engine::menuHandler(&WordGameLobby::menuContinueCallback));
-    engine::Menu* menu = engine::Menu::createWithItem(item);
+    engine::Menu* menu =
+        addWordButton("CONTINUE", engine::menuHandler(&WordGameLobby::menuContinueCallback));
     // A thumb's height apart, so the two touch areas do not overlap.
     menu->setPosition(Vec2(win.width * 0.5f, startY - screenframe::kMinimumTouchPoints));
-    addChild(menu, 0);
 
     GameConfigs* configs = GameConfigs::getInstance();
     const auto subject = configs->getSubjects().find(kept.subjectId);

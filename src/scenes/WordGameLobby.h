@@ -59,6 +59,7 @@ private:
                                 engine::MenuHandler add);
     void addArrows(const engine::LabelTTF* choice);
     void addHotZone(const engine::LabelTTF* choice, bool right, engine::MenuHandler handler);
+    engine::Menu* addWordButton(const char* words, engine::MenuHandler handler);
     // "START GAME" and quick play; returns the y of "START GAME".
     float addStartButtons(float difficultyY, float difficultyHeight);
     float addContinueRow(const KeptPuzzle& kept, float startY);

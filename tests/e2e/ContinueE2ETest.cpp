@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "GameDump.h"
 #include "HostProcess.h"
+#include "SceneQueries.h"
 #include "base/JsonText.h"
 #include "engine/render/Image.h"
 #include "support/TempDir.h"
@@ -55,13 +55,9 @@ protected:
         ASSERT_NE(byText(dump(), "HARD"), nullptr);
     }
     void dragOver(const Puzzle& puzzle, const std::string& word) {
-        std::pair<int, int> from, to;
-        ASSERT_TRUE(findWord(puzzle, word, from, to)) << word;
-        const Point a = puzzle.centres.at(from), b = puzzle.centres.at(to);
-        char line[160];
-        std::snprintf(line, sizeof line, "drag %.2f %.2f %.2f %.2f %d", a.x, a.y, b.x, b.y,
-                      static_cast<int>(word.size()) * 3);
-        ASSERT_EQ(host_->ask(line), "ok");
+        const std::string drag = dragFor(puzzle, word);
+        ASSERT_FALSE(drag.empty()) << word;
+        ASSERT_EQ(host_->ask(drag), "ok");
     }
 
     TempDir dir_;

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "GameDump.h"
 #include "HostProcess.h"
 #include "SceneQueries.h"
 #include "base/JsonText.h"
