@@ -1,5 +1,6 @@
 // Every control of every scene on a phone-sized world takes touches over at least 96 x 96
-// points (48 dp on a phone), whatever the size of its picture: menu items, switches,
+// points (48 dp on a phone), whatever the size of its picture: menu items (the lobby's
+// "CONTINUE" among them when a puzzle is kept), switches,
 // tracked rows and band tiles. A tap just inside the corner of a control's touch area,
 // outside a small picture, reaches that very control through the touch dispatcher.
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "MenuSceneFixture.h"
+#include "app/KeptPuzzleStore.h"
 #include "engine/base/Director.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/ControlSwitch.h"
@@ -22,6 +24,8 @@
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
+#include "storage/DBController.h"
+#include "support/TempDir.h"
 #include "widgets/ScreenFrame.h"
 
 namespace scenestest {
@@ -62,6 +66,23 @@ void collectControls(engine::Node* node, std::vector<Control>& out,
         if (reachable(area)) out.push_back({"ControlSwitch", area, control});
     }
     for (engine::Node* child : node->getChildren()) collectControls(child, out, clip);
+}
+
+// The lobby with a puzzle to continue: the keeper over a database of its own holds an
+// easy puzzle with one word found, so the lobby shows its "CONTINUE" row.
+engine::Scene* lobbyWithKeptPuzzle() {
+    static TempDir dir;
+    static DBController database(dir / "data.db", "hit-area-device");
+    static KeptPuzzleStore store(&database);
+    KeptPuzzle puzzle;
+    puzzle.rowsTopFirst.assign(9, "CATZZZZZZ");
+    puzzle.words = {{"CAT", true, Grid(8, 0), Grid(8, 2)}, {"ZZZ", true, Grid(0, 3), Grid(0, 5)}};
+    puzzle.found = {{0, Grid(8, 0), Grid(8, 2), {0.9f, 0.4f, 0.3f, 0.45f}}};
+    store.keep(puzzle);
+    PuzzleKeeper::install(&store);
+    engine::Scene* lobby = WordGameLobby::scene();
+    PuzzleKeeper::install(nullptr);
+    return lobby;
 }
 
 struct SceneCase {
@@ -142,6 +163,7 @@ TEST_P(HitAreaTest, ATapInsideTheTouchAreaReachesItsControl) {
 INSTANTIATE_TEST_SUITE_P(
     Scenes, HitAreaTest,
     testing::Values(SceneCase{"Lobby", [] { return WordGameLobby::scene(); }, 8, 0},
+                    SceneCase{"LobbyWithAPuzzleToContinue", &lobbyWithKeptPuzzle, 9, 0},
                     SceneCase{"Categories", [] { return WordGameSelectSubjectScene::scene(); }, 4,
                               0},
                     SceneCase{"Play", [] { return WordGameScene::scene(); }, 1, 0},
