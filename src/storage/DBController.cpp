@@ -323,17 +323,21 @@ std::string DBController::settingsTableStatement() {
 // The tables in one transaction: a new file gets one journal and one commit (and its
 // syncs) instead of one per table, and a failure leaves no table half made. A database
 // of an earlier build gains the kept puzzle's table beside the two it has.
+std::string DBController::keptPuzzleTableStatement() {
+    return std::string("create table if not exists ") + kKeptPuzzleTable + "(" + kUserIdColumn +
+           " text primary key, " + kKeptPuzzleColumn + " text)";
+}
+
 int DBController::createTables() {
-    const std::string keptTable = std::string("create table if not exists ") + kKeptPuzzleTable +
-                                  "(" + kUserIdColumn + " text primary key, " + kKeptPuzzleColumn +
-                                  " text)";
     int rc = sqlite3_exec(database_, "begin", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
     rc = sqlite3_exec(database_, kCreateRecordsTable, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(database_, settingsTableStatement().c_str(), nullptr, nullptr, nullptr);
     }
-    if (rc == SQLITE_OK) rc = sqlite3_exec(database_, keptTable.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_exec(database_, keptPuzzleTableStatement().c_str(), nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK) rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
     return rc;
@@ -420,7 +424,8 @@ void DBController::moveAsideAndStartAfresh() {
 
 std::vector<std::pair<std::string, std::string>> DBController::knownTables() const {
     return {{GameData::TABLE_NAME, kCreateRecordsTable},
-            {GameSettingInfo::TABLE_NAME, settingsTableStatement()}};
+            {GameSettingInfo::TABLE_NAME, settingsTableStatement()},
+            {kKeptPuzzleTable, keptPuzzleTableStatement()}};
 }
 
 void DBController::handleError(int resultCode) {

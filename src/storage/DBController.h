@@ -166,6 +166,7 @@ private:
                             const Merge& merge);
     std::vector<std::pair<std::string, std::string>> knownTables() const;
     static std::string settingsTableStatement();
+    static std::string keptPuzzleTableStatement();
 
     bool prepare(const std::string& sql, sqlite3_stmt** statement);
     bool bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values);

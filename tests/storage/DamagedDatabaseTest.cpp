@@ -32,8 +32,8 @@ constexpr size_t kPageSize = PageCipherVfs::kNewDatabasePageSize;
 
 using Records = Game::Records;
 
-// A long-time player's database: records of many categories, settings, and a table a
-// later build keeps its own document in.
+// A long-time player's database: records of many categories, settings, and a third
+// document in a table of its own (the kept puzzle's).
 Records makeDatabase(const std::string& path) {
     DBController db(path, kDeviceId);
     Game game(&db);
@@ -46,7 +46,7 @@ Records makeDatabase(const std::string& path) {
     sqlite3_open(path.c_str(), &raw);
     sqlite3_key(raw, kDeviceId, 8);
     sqlite3_exec(raw,
-                 "create table kept_puzzle(user_id text primary key, puzzle text);"
+                 "create table if not exists kept_puzzle(user_id text primary key, puzzle text);"
                  "insert into kept_puzzle values('device-1', 'a kept puzzle')",
                  nullptr, nullptr, nullptr);
     sqlite3_close(raw);
@@ -119,7 +119,8 @@ TEST(DamagedDatabase, WhatCanBeReadIsCarriedIntoAFreshDatabaseAndSavingResumes) 
     } cases[] = {
         {"the settings table's page flipped", "game_setting_info", true, false, true, true},
         {"the records table's page flipped", "user_info", false, true, true, true},
-        // Only the build that keeps that document reads it, and moves the file aside then.
+        // Only a reader of that document comes upon its damage; the records and settings
+        // read on, and nothing is moved aside for it.
         {"the other document's page flipped", "kept_puzzle", true, true, false, false},
     };
     for (const Case& c : cases) {
