@@ -27,6 +27,11 @@
 
 bool GameApplication::frameworkStartUp_ = false;
 
+namespace {
+// The kept puzzle's store, once the game's launch made it.
+KeptPuzzleStore* keptPuzzleStore = nullptr;
+}  // namespace
+
 bool GameApplication::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(engine::GLView::getInstance());
@@ -57,6 +62,7 @@ void GameApplication::initGame() {
     static KeptPuzzleStore keptPuzzle(DBController::getInstance());
     keptPuzzle.load(configs->getSubjects());
     PuzzleKeeper::install(&keptPuzzle);
+    keptPuzzleStore = &keptPuzzle;
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();
@@ -80,6 +86,7 @@ void GameApplication::applicationDidEnterBackground() {
     AdsController::getInstance()->cacheInterstitial();
     engine::NotificationCenter::getInstance()->postNotification(
         WordGameScene::kEnterBackgroundEvent);
+    if (keptPuzzleStore) keptPuzzleStore->retryPending();
 }
 
 void GameApplication::applicationWillEnterForeground() {

@@ -5,11 +5,28 @@
 #include "storage/DBController.h"
 
 namespace {
+
 constexpr const char* kTag = "KeptPuzzle";
+
+// The controller's statements wait at most kLockWaitMs in all while one lives.
+class ShortLockWait {
+public:
+    explicit ShortLockWait(DBController* db) : db_(db) {
+        db_->startLockBudget(KeptPuzzleStore::kLockWaitMs);
+    }
+    ~ShortLockWait() { db_->endLockBudget(); }
+    ShortLockWait(const ShortLockWait&) = delete;
+    ShortLockWait& operator=(const ShortLockWait&) = delete;
+
+private:
+    DBController* db_;
+};
+
 }  // namespace
 
 void KeptPuzzleStore::load(const std::map<int32_t, Subject>& catalogue) {
     kept_.reset();
+    ShortLockWait wait(db_);
     std::string text;
     if (!db_->readKeptPuzzle(text)) {
         ENGINE_LOGW(kTag, "the kept puzzle could not be read (%s); none is offered",
@@ -32,6 +49,7 @@ void KeptPuzzleStore::load(const std::map<int32_t, Subject>& catalogue) {
 void KeptPuzzleStore::keep(const KeptPuzzle& puzzle) {
     kept_ = std::make_unique<KeptPuzzle>(puzzle);
     stored_ = true;
+    ShortLockWait wait(db_);
     if (!db_->updateKeptPuzzle(puzzle.toText())) {
         ENGINE_LOGW(kTag, "the puzzle in progress could not be kept: %s",
                     db_->lastErrorMessage().c_str());
@@ -40,11 +58,16 @@ void KeptPuzzleStore::keep(const KeptPuzzle& puzzle) {
 
 void KeptPuzzleStore::drop() {
     kept_.reset();
-    if (!stored_) return;
+    retryPending();
+}
+
+void KeptPuzzleStore::retryPending() {
+    if (kept_ || !stored_) return;
+    ShortLockWait wait(db_);
     if (db_->deleteKeptPuzzle()) {
         stored_ = false;
     } else {
-        ENGINE_LOGW(kTag, "the kept puzzle could not be deleted: %s",
+        ENGINE_LOGW(kTag, "the kept puzzle could not be deleted (%s); it is deleted later",
                     db_->lastErrorMessage().c_str());
     }
 }

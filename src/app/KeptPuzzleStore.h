@@ -3,7 +3,9 @@
 // records and settings. At launch the stored document is read once and offered only if
 // it is a sound puzzle that still fits the catalogue; one that is not is deleted with a
 // log line, and a read that fails offers nothing and deletes nothing, so neither blocks
-// the launch or touches the records.
+// the launch or touches the records. Its statements wait for another process's lock a
+// moment only (kLockWaitMs), so the game never stands still for it; a delete that could
+// not be made is made at the next keep or drop, or on going to the background.
 #pragma once
 
 #include <map>
@@ -24,6 +26,10 @@ public:
     const KeptPuzzle* kept() const override { return kept_.get(); }
     void keep(const KeptPuzzle& puzzle) override;
     void drop() override;
+    // Makes a delete that could not be made before, if there is one.
+    void retryPending();
+
+    static constexpr int kLockWaitMs = 100;
 
 private:
     DBController* db_;

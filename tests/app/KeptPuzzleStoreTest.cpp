@@ -13,6 +13,7 @@
 #include "app/KeptPuzzleStore.h"
 #include "base/JsonText.h"
 #include "storage/DBController.h"
+#include "storage/SqliteKey.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -137,6 +138,23 @@ TEST_F(KeptPuzzleStoreTest, DamagedOrOutdatedPuzzlesAreDroppedAndTheRecordsStay)
         EXPECT_EQ(storedText(), "") << "the document is not left to be read again";
         EXPECT_EQ(storedRecords(), kRecords);
     }
+}
+
+// Another connection holds the write lock: the drop waits only a moment, and the delete
+// is made once the lock is gone.
+TEST_F(KeptPuzzleStoreTest, ADropUnderAnotherWritersLockIsMadeLater) {
+    store.keep(soundPuzzle());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data.db").c_str(), &other), SQLITE_OK);
+    sqlite3_key(other, "kept-puzzle-device", 18);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.drop();
+    EXPECT_EQ(store.kept(), nullptr);
+    sqlite3_exec(other, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(storedText(), soundPuzzle().toText()) << "the delete could not be made yet";
+    store.retryPending();
+    EXPECT_EQ(storedText(), "");
 }
 
 TEST_F(KeptPuzzleStoreTest, ADatabaseThatCannotBeReadOffersNothing) {
