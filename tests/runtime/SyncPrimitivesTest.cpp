@@ -184,14 +184,33 @@ TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled) {
     for (int ms : {0, -1, -1000}) {
         Mutex mutex;
         Cond cond;
+        bool waiting = false;
         bool ready = false;
-        int result = -1;
+        int waits = 0;
+        int failure = 0;  // the last code other than 0 a wait returned
         std::thread waiter([&] {
             ScopedMutex guard(mutex);
+            waiting = true;
             while (!ready) {
-                result = cond.wait(mutex, ms);
+                ++waits;
+                if (const int code = cond.wait(mutex, ms); code != 0) {
+                    failure = code;
+                }
             }
         });
+        // The waiter holds the mutex from setting `waiting` until the wait releases it,
+        // so once the flag is seen under the mutex the waiter is inside a wait: the
+        // signal below can only reach it there, however late the thread was scheduled.
+        for (;;) {
+            {
+                ScopedMutex guard(mutex);
+                if (waiting) {
+                    break;
+                }
+            }
+            std::this_thread::yield();
+        }
+        // Time for a wait that wrongly treats its limit as already passed to time out.
         sleepMs(30);
         {
             ScopedMutex guard(mutex);
@@ -199,7 +218,9 @@ TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled) {
             cond.signal();
         }
         waiter.join();
-        EXPECT_EQ(result, 0) << "ms " << ms;
+        // A wait without limit never times out; a spurious wake-up returns 0 as well.
+        EXPECT_GE(waits, 1) << "ms " << ms;
+        EXPECT_EQ(failure, 0) << "ms " << ms;
     }
 }
 
