@@ -70,8 +70,15 @@ protected:
         env_->DeleteLocalRef(sessions);
     }
 
-    // The VM stays until the process ends: a JVM cannot be started twice in a process,
-    // and each test runs in a process of its own.
+    // The VM is shut down before the process ends: exiting with it still running lets
+    // the VM's own threads run on while exit tears down what they use (its counters,
+    // the loaded library's statics), which crashes the process after the test passed.
+    // DestroyJavaVM waits for the session's threads; a JVM cannot be started twice in a
+    // process, and each test runs in a process of its own.
+    void TearDown() override {
+        if (vm_) vm_->DestroyJavaVM();
+    }
+
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     TempDir data_;

@@ -13,14 +13,20 @@ import java.util.concurrent.Callable;
 import java.util.concurrent.ExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
+import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
 
 final class GameHost {
     // The context is made this many pixels square, so the surface can turn in it.
     private static final int CONTEXT_SIDE = 1280;
 
-    private final ExecutorService glThread =
-            Executors.newSingleThreadExecutor(task -> new Thread(task, "GLThread"));
+    // A daemon, so a session that fails before stop() does not keep the VM from shutting
+    // down after it.
+    private final ExecutorService glThread = Executors.newSingleThreadExecutor(task -> {
+        Thread thread = new Thread(task, "GLThread");
+        thread.setDaemon(true);
+        return thread;
+    });
     private int width;
     private int height;
 
@@ -68,6 +74,14 @@ final class GameHost {
     void stop() {
         onGlThread(TestNatives::closeContext);
         glThread.shutdown();
+        try {
+            if (!glThread.awaitTermination(60, TimeUnit.SECONDS)) {
+                throw new AssertionError("the GL thread does not end");
+            }
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new AssertionError("interrupted", e);
+        }
     }
 
     // The context and everything in it is lost; a new one is made and the renderer is
