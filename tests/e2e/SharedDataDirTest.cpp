@@ -1,7 +1,7 @@
 // Two real headless hosts on one data directory, as a desktop player with two windows
 // has them: each finishes a different category at the same moment and both results are
-// on disk afterwards. And a launch while another process holds the database's lock for
-// ten seconds shows its first frame while the lock is still held.
+// on disk afterwards. And a launch while another process holds the database's lock (far
+// longer than the second the launch waits) shows its first frame while it is still held.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -118,8 +118,10 @@ TEST(SharedDataDir, TwoHostsFinishingAtTheSameMomentBothKeepTheirResults) {
     }
 }
 
-// Another process holding the database's write lock from start() until release() (or
-// ten seconds at most).
+// Another process holding the database's write lock from start() until release(). The
+// two-minute bound only keeps a test that died from leaving the process behind; it is far
+// past any wait the game makes, even with the host running under an emulator, so whether
+// the lock is still held depends on release() alone.
 class LockingProcess {
 public:
     ~LockingProcess() {
@@ -169,7 +171,7 @@ private:
         const char ready = locked ? 1 : 0;
         if (write(readyFd, &ready, 1) != 1 || !locked) _exit(3);
         pollfd wait{releaseFd, POLLIN, 0};
-        poll(&wait, 1, 10000);
+        poll(&wait, 1, 120000);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
         sqlite3_close(db);
         _exit(0);
