@@ -61,10 +61,13 @@ function(compile_command_of source)
 endfunction()
 
 # Compiles a probe that includes `header` with the command of SOURCE; sets PROBE_RESULT
-# (0 when it compiled) and PROBE_OUTPUT.
+# (0 when it compiled) and PROBE_OUTPUT. Each check writes its probes in a folder of its
+# own (named after SOURCE and HEADER): checks run in parallel, and one that rewrote a
+# probe another is compiling would hand that one a truncated file.
 function(compile_probe header)
+  string(MAKE_C_IDENTIFIER "${SOURCE}|${HEADER}" check)
   string(MAKE_C_IDENTIFIER "${header}" stem)
-  set(probe ${PROBE_DIR}/${stem}.cpp)
+  set(probe ${PROBE_DIR}/${check}/${stem}.cpp)
   file(WRITE ${probe} "#include \"${header}\"\n")
   execute_process(COMMAND ${COMMAND_ARGS} -fsyntax-only ${probe}
                   WORKING_DIRECTORY ${COMMAND_DIR}
