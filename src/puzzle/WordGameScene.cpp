@@ -116,7 +116,7 @@ bool WordGameScene::initWithFixedLetters(const FixedLetters& letters) {
         ENGINE_LOGE(kLogTag, "fixed letters do not make a %d x %d grid", mode.columns, mode.rows);
         return false;
     }
-    fixedLetters = std::make_unique<FixedLetters>(letters);
+    fixedLetters_ = std::make_unique<FixedLetters>(letters);
     return init();
 }
 
@@ -139,11 +139,11 @@ bool WordGameScene::initFromKept(const KeptPuzzle& puzzle) {
     configs->setCurrentGameModeIndex(puzzle.difficulty);
     FixedLetters letters{puzzle.rowsTopFirst, {}, puzzle.words};
     for (const KeptPuzzle::Word& word : puzzle.words) letters.questions.push_back(word.text);
-    continuing = true;
+    continuing_ = true;
     if (!initWithFixedLetters(letters)) return false;
 
     configs->setGameTime(puzzle.clock);
-    timeLabel->setString(configs->getFormatGameTime());
+    timeLabel_->setString(configs->getFormatGameTime());
     for (const KeptPuzzle::FoundWord& found : puzzle.found) {
         const KeptPuzzle::Colour& c = found.colour;
         showFound(found.word, found.from, found.to, Color4F(c.red, c.green, c.blue, c.alpha));
@@ -158,11 +158,11 @@ bool WordGameScene::init() {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     const GameConfigs* configs = GameConfigs::getInstance();
-    subjectId = configs->getCurrentSubjectId();
-    gameType = configs->getCurrentGameType();
-    difficulty = configs->getCurrentGameModeIndex();
+    subjectId_ = configs->getCurrentSubjectId();
+    gameType_ = configs->getCurrentGameType();
+    difficulty_ = configs->getCurrentGameModeIndex();
     // A new puzzle replaces the one kept from before.
-    if (!continuing) dropKeptPuzzle();
+    if (!continuing_) dropKeptPuzzle();
     engine::NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundEvent,
                                                            [this](engine::Ref*) { keepPuzzle(); });
     // Laid out for the world as it is now: after a surface change the scene keeps this
@@ -187,24 +187,24 @@ Color4F WordGameScene::getLineColor(int index) {
 // ---- Building the puzzle -------------------------------------------------------------
 
 void WordGameScene::initGrid(const PlayLayout& layout) {
-    gridRect = layout.grid;
+    gridRect_ = layout.grid;
     const GameModeItem mode = GameConfigs::getInstance()->getCurrentGameMode();
-    rows = mode.rows;
-    columns = mode.columns;
-    cellHeight = gridRect.size.height / rows;
-    cellWidth = gridRect.size.height / columns;
+    rows_ = mode.rows;
+    columns_ = mode.columns;
+    cellHeight_ = gridRect_.size.height / rows_;
+    cellWidth_ = gridRect_.size.height / columns_;
 
     initData();
     initWordSearch();
     // A grid larger than the standing one has larger cells, and letters to match.
     initLetterLabels(mode.fontSize *
-                     std::max(1.0f, gridRect.size.height / PlayLayout::kStandingGridSide));
+                     std::max(1.0f, gridRect_.size.height / PlayLayout::kStandingGridSide));
     initQuestionLabels(layout);
 
-    selectedLabel = LabelTTF::create("", kBoldFont, 30);
-    selectedLabel->setPosition(layout.selectionText);
-    selectedLabel->setColor(Color3B(255, 0, 0));
-    addChild(selectedLabel, 100);
+    selectedLabel_ = LabelTTF::create("", kBoldFont, 30);
+    selectedLabel_->setPosition(layout.selectionText);
+    selectedLabel_->setColor(Color3B(255, 0, 0));
+    addChild(selectedLabel_, 100);
     prepareGlyphs();
 }
 
@@ -214,17 +214,17 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
 // in the middle of drawing.
 void WordGameScene::prepareGlyphs() {
     std::string letters;
-    for (int x = 0; x < columns; ++x) {
-        for (int y = 0; y < rows; ++y) {
-            const char letter = wordSearch->Letter(x, y);
+    for (int x = 0; x < columns_; ++x) {
+        for (int y = 0; y < rows_; ++y) {
+            const char letter = wordSearch_->Letter(x, y);
             if (letter != 0 && letters.find(letter) == std::string::npos) letters += letter;
         }
     }
     if (auto* gridLabel = dynamic_cast<LabelTTF*>(getChildByTag(0))) {
         gridLabel->prepareGlyphs(letters);
     }
-    selectedLabel->prepareGlyphs(letters);
-    for (std::size_t i = 0; i < board.questions().size(); ++i) {
+    selectedLabel_->prepareGlyphs(letters);
+    for (std::size_t i = 0; i < board_.questions().size(); ++i) {
         auto* label =
             dynamic_cast<LabelTTF*>(getChildByTag(kQuestionTagBase + static_cast<int>(i)));
         if (label) label->prepareGlyphs(label->getString());
@@ -240,28 +240,28 @@ void WordGameScene::initData() {
 }
 
 void WordGameScene::initWordSearch() {
-    wordSearch = std::make_unique<wordsearch>();
-    wordSearch->setXSize(columns);
-    wordSearch->setYSize(rows);
+    wordSearch_ = std::make_unique<wordsearch>();
+    wordSearch_->setXSize(columns_);
+    wordSearch_->setYSize(rows_);
     std::vector<std::string> questionTexts;
     fillGenerator(questionTexts);
-    board = Board::fromGenerator(*wordSearch, questionTexts);
+    board_ = Board::fromGenerator(*wordSearch_, questionTexts);
 
-    moveLine = DrawNode::create();
-    addChild(moveLine, 100);
+    moveLine_ = DrawNode::create();
+    addChild(moveLine_, 100);
 }
 
 // Either hides the current category's words with the generator or, for a fixed puzzle,
 // writes the given letters into its cells.
 void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
-    if (fixedLetters) {
-        for (int y = 0; y < rows; ++y) {
-            const std::string& line = fixedLetters->rowsTopFirst[rows - 1 - y];
-            for (int x = 0; x < columns; ++x) wordSearch->placeLetter(line[x], x, y);
+    if (fixedLetters_) {
+        for (int y = 0; y < rows_; ++y) {
+            const std::string& line = fixedLetters_->rowsTopFirst[rows_ - 1 - y];
+            for (int x = 0; x < columns_; ++x) wordSearch_->placeLetter(line[x], x, y);
         }
-        questionTexts = fixedLetters->questions;
-        for (size_t i = 0; i < fixedLetters->hidden.size(); ++i) {
-            const KeptPuzzle::Word& hidden = fixedLetters->hidden[i];
+        questionTexts = fixedLetters_->questions;
+        for (size_t i = 0; i < fixedLetters_->hidden.size(); ++i) {
+            const KeptPuzzle::Word& hidden = fixedLetters_->hidden[i];
             Word word(hidden.text);
             word.index = static_cast<int32_t>(i);
             // The generator counts its cells from 1 inside its border.
@@ -270,7 +270,7 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
             word.y = hidden.start.row + 1;
             word.endX = hidden.end.col + 1;
             word.endY = hidden.end.row + 1;
-            wordSearch->words.push_back(word);
+            wordSearch_->words.push_back(word);
         }
         return;
     }
@@ -279,32 +279,32 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
     for (size_t i = 0; i < words.size(); ++i) {
         Word word(words[i]);
         word.index = static_cast<int32_t>(i);
-        wordSearch->words.push_back(word);
+        wordSearch_->words.push_back(word);
     }
-    if (!wordSearch->create()) {
+    if (!wordSearch_->create()) {
         int placed = 0;
-        for (const Word& word : wordSearch->words) placed += word.placed;
+        for (const Word& word : wordSearch_->words) placed += word.placed;
         ENGINE_LOGW(kLogTag, "only %d of %zu words fit the %d x %d grid", placed, words.size(),
-                    columns, rows);
+                    columns_, rows_);
     }
 }
 
 void WordGameScene::initLetterLabels(float fontSize) {
-    for (int x = 0; x < rows; ++x) {
-        for (int y = 0; y < columns; ++y) {
-            const char letter[2] = {wordSearch->Letter(x, y), '\0'};
+    for (int x = 0; x < rows_; ++x) {
+        for (int y = 0; y < columns_; ++y) {
+            const char letter[2] = {wordSearch_->Letter(x, y), '\0'};
             LabelTTF* label = LabelTTF::create(letter, kBoldFont, fontSize);
             label->setAnchorPoint(Vec2(0.5f, 0.5f));
-            label->setPosition(Vec2((x + 0.5f) * cellWidth + gridRect.origin.x,
-                                    (y + 0.5f) * cellHeight + gridRect.origin.y));
+            label->setPosition(Vec2((x + 0.5f) * cellWidth_ + gridRect_.origin.x,
+                                    (y + 0.5f) * cellHeight_ + gridRect_.origin.y));
             label->setColor(Color3B::BLACK);
-            addChild(label, 1, rows * x + y);
+            addChild(label, 1, rows_ * x + y);
         }
     }
 }
 
 void WordGameScene::initQuestionLabels(const PlayLayout& layout) {
-    const std::vector<Question>& questions = board.questions();
+    const std::vector<Question>& questions = board_.questions();
     // The layout has a place for each word the difficulty asks for; a fixed puzzle may
     // list another number of words, which get places of their own in the same rule.
     const PlayLayout places =
@@ -324,8 +324,8 @@ void WordGameScene::initQuestionLabels(const PlayLayout& layout) {
 
 void WordGameScene::initTitleLayer() {
     const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
-    highlightColour = Color4F(title);
-    highlightColour.a = 0.5f;
+    highlightColour_ = Color4F(title);
+    highlightColour_.a = 0.5f;
 }
 
 // The title bar across the top; the band colour under it, down to the grid's top edge
@@ -374,14 +374,14 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
 
     // The clock as it stands now (the blitz game's starting time, or zero), so the label
     // never shows another time before the first tick.
-    timeLabel = LabelTTF::create(GameConfigs::getInstance()->getFormatGameTime(), kPlainFont, 32);
-    timeLabel->setAnchorPoint(Vec2(0, 0.5f));
-    timeLabel->setPosition(Vec2(clock->getPosition().x + clock->getContentSize().width - 5, 30));
-    titleBar->addChild(timeLabel);
+    timeLabel_ = LabelTTF::create(GameConfigs::getInstance()->getFormatGameTime(), kPlainFont, 32);
+    timeLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    timeLabel_->setPosition(Vec2(clock->getPosition().x + clock->getContentSize().width - 5, 30));
+    titleBar->addChild(timeLabel_);
 
     engine::Sprite* bar = pictureOrBlank(kBarPicture);
-    bar->setPosition(Vec2(timeLabel->getPosition().x + timeLabel->getContentSize().width + 15,
-                          timeLabel->getPosition().y));
+    bar->setPosition(Vec2(timeLabel_->getPosition().x + timeLabel_->getContentSize().width + 15,
+                          timeLabel_->getPosition().y));
     titleBar->addChild(bar);
 
     LabelTTF* bestCaption = LabelTTF::create("Best Time", kLightFont, 24);
@@ -389,51 +389,51 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     bestCaption->setPosition(Vec2(bar->getPosition().x + 15, 42));
     titleBar->addChild(bestCaption);
 
-    bestTimeLabel =
+    bestTimeLabel_ =
         LabelTTF::create(GameConfigs::getInstance()->getCurrentFormatBestTime(), kPlainFont, 24);
-    bestTimeLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    bestTimeLabel->setPosition(
+    bestTimeLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    bestTimeLabel_->setPosition(
         Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width * 0.5f,
              bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 10));
-    titleBar->addChild(bestTimeLabel);
+    titleBar->addChild(bestTimeLabel_);
 
-    modeSprite = pictureOrBlank(GameConfigs::getInstance()->getCurrentGameMode().image);
-    modeSprite->setAnchorPoint(Vec2(0, 0.5f));
-    modeSprite->setPosition(
+    modeSprite_ = pictureOrBlank(GameConfigs::getInstance()->getCurrentGameMode().image);
+    modeSprite_->setAnchorPoint(Vec2(0, 0.5f));
+    modeSprite_->setPosition(
         Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width + 60, 30));
-    titleBar->addChild(modeSprite);
+    titleBar->addChild(modeSprite_);
 
     LabelTTF* foundCaption = LabelTTF::create("Words Found", kLightFont, 24);
     foundCaption->setAnchorPoint(Vec2(0, 0.5f));
-    foundCaption->setPosition(Vec2(modeSprite->getPosition().x +
-                                       modeSprite->getContentSize().width * modeSprite->getScale() +
-                                       5,
-                                   42));
+    foundCaption->setPosition(
+        Vec2(modeSprite_->getPosition().x +
+                 modeSprite_->getContentSize().width * modeSprite_->getScale() + 5,
+             42));
     titleBar->addChild(foundCaption);
 
     char count[32];
-    std::snprintf(count, sizeof count, "0 / %d", static_cast<int>(board.questions().size()));
-    foundCountLabel = LabelTTF::create(count, kPlainFont, 24);
-    foundCountLabel->setAnchorPoint(Vec2(0.5f, 0.5f));
-    foundCountLabel->setPosition(
+    std::snprintf(count, sizeof count, "0 / %d", static_cast<int>(board_.questions().size()));
+    foundCountLabel_ = LabelTTF::create(count, kPlainFont, 24);
+    foundCountLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    foundCountLabel_->setPosition(
         Vec2(foundCaption->getPosition().x + foundCaption->getContentSize().width * 0.5f,
              foundCaption->getPosition().y - foundCaption->getContentSize().height * 0.5f - 10));
-    titleBar->addChild(foundCountLabel);
+    titleBar->addChild(foundCountLabel_);
 }
 
 // ---- Cells ---------------------------------------------------------------------------
 
 Grid WordGameScene::getGrid(const Vec2& point) const {
-    if (!gridRect.containsPoint(point)) return Grid();
-    const int row = static_cast<int>((point.y - gridRect.origin.y) / cellHeight);
-    const int col = static_cast<int>((point.x - gridRect.origin.x) / cellWidth);
+    if (!gridRect_.containsPoint(point)) return Grid();
+    const int row = static_cast<int>((point.y - gridRect_.origin.y) / cellHeight_);
+    const int col = static_cast<int>((point.x - gridRect_.origin.x) / cellWidth_);
     // The top and right edges belong to the grid but lie one cell past the last one.
-    return Grid(std::min(row, rows - 1), std::min(col, columns - 1));
+    return Grid(std::min(row, rows_ - 1), std::min(col, columns_ - 1));
 }
 
 Vec2 WordGameScene::getPos(const Grid& grid) const {
-    return Vec2((grid.col + 0.5f) * cellWidth + gridRect.origin.x,
-                (grid.row + 0.5f) * cellHeight + gridRect.origin.y);
+    return Vec2((grid.col + 0.5f) * cellWidth_ + gridRect_.origin.x,
+                (grid.row + 0.5f) * cellHeight_ + gridRect_.origin.y);
 }
 
 bool WordGameScene::isValidGrid(const Grid& grid) {
@@ -441,20 +441,20 @@ bool WordGameScene::isValidGrid(const Grid& grid) {
 }
 
 bool WordGameScene::isValidNewGrid(const Grid& grid) const {
-    return isValidGrid(grid) && grid != endGrid && Board::onOneLine(startGrid, grid);
+    return isValidGrid(grid) && grid != endGrid_ && Board::onOneLine(startGrid_, grid);
 }
 
 char WordGameScene::letterAt(const Grid& grid) const {
-    return board.letterAt(grid);
+    return board_.letterAt(grid);
 }
 
 std::string WordGameScene::getMoveLineChars() const {
-    return board.lettersBetween(startGrid, endGrid);
+    return board_.lettersBetween(startGrid_, endGrid_);
 }
 
 void WordGameScene::drawMoveline(const Grid& grid) {
-    moveLine->clear();
-    moveLine->drawSegment(getPos(startGrid), getPos(grid), kLineRadius, kMoveLineColour);
+    moveLine_->clear();
+    moveLine_->drawSegment(getPos(startGrid_), getPos(grid), kLineRadius, kMoveLineColour);
 }
 
 // ---- Touch ---------------------------------------------------------------------------
@@ -467,55 +467,55 @@ bool WordGameScene::touchBegan(engine::Touch* touch) {
     // Every touch is claimed so nothing beneath the play screen sees it; only one that
     // starts on a cell of a running game makes a selection. A second finger put down
     // while one is selecting is claimed and ignored: the selection stays the first's.
-    if (selecting) return true;
-    if (gameEnded) return true;
+    if (selecting_) return true;
+    if (gameEnded_) return true;
     const Grid grid = gridForTouch(touch);
     if (!isValidGrid(grid)) return true;
-    startGrid = grid;
-    selectingTouch = touch->getID();
+    startGrid_ = grid;
+    selectingTouch_ = touch->getID();
     // A new selection starts as its own cell, so a tap tests that one letter and never
     // reaches toward where the previous selection ended.
-    endGrid = grid;
-    selecting = true;
+    endGrid_ = grid;
+    selecting_ = true;
     showSelection();
     AudioPlayer::getInstance()->playEffectByKey("move_chip");
     return true;
 }
 
 void WordGameScene::touchMoved(engine::Touch* touch) {
-    if (!isSelectingTouch(touch) || gameEnded) return;
+    if (!isSelectingTouch(touch) || gameEnded_) return;
     const Grid grid = gridForTouch(touch);
     if (!isValidNewGrid(grid)) return;
-    endGrid = grid;
+    endGrid_ = grid;
     showSelection();
 }
 
 // The selection mark from the start cell to the end cell (a disc while they are one
 // cell) and its letters in the band, shown from the moment the finger goes down.
 void WordGameScene::showSelection() {
-    drawMoveline(endGrid);
-    selectedLabel->setString(getMoveLineChars());
+    drawMoveline(endGrid_);
+    selectedLabel_->setString(getMoveLineChars());
 }
 
 // A selection that will not be checked (the touch was cancelled, the scene was covered,
 // the game ended) leaves neither its mark nor its letters behind.
 void WordGameScene::dropSelection() {
-    if (!selecting) return;
-    selecting = false;
-    moveLine->clear();
-    selectedLabel->setString("");
+    if (!selecting_) return;
+    selecting_ = false;
+    moveLine_->clear();
+    selectedLabel_->setString("");
 }
 
 bool WordGameScene::isSelectingTouch(const engine::Touch* touch) const {
-    return selecting && touch->getID() == selectingTouch;
+    return selecting_ && touch->getID() == selectingTouch_;
 }
 
 void WordGameScene::touchEnded(engine::Touch* touch) {
     if (!isSelectingTouch(touch)) return;
-    selecting = false;
-    if (gameEnded) return;
+    selecting_ = false;
+    if (gameEnded_) return;
     checkAnswer();
-    moveLine->clear();
+    moveLine_->clear();
 }
 
 void WordGameScene::touchCancelled(engine::Touch* touch) {
@@ -526,18 +526,18 @@ void WordGameScene::touchCancelled(engine::Touch* touch) {
 // ---- Answers -------------------------------------------------------------------------
 
 void WordGameScene::checkAnswer() {
-    const int answer = board.answerFor(startGrid, endGrid);
+    const int answer = board_.answerFor(startGrid_, endGrid_);
     if (answer < 0) {
-        selectedLabel->setString("");
+        selectedLabel_->setString("");
         return;
     }
     markFound(answer);
 }
 
 void WordGameScene::markFound(int questionIndex) {
-    if (!showFound(questionIndex, startGrid, endGrid, getLineColor(questionIndex))) return;
+    if (!showFound(questionIndex, startGrid_, endGrid_, getLineColor(questionIndex))) return;
     AudioPlayer::getInstance()->playEffectByKey("fx-win");
-    if (board.isFinished()) {
+    if (board_.isFinished()) {
         gameOver();
     } else {
         keepPuzzle();
@@ -546,15 +546,15 @@ void WordGameScene::markFound(int questionIndex) {
 
 bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& to,
                               const Color4F& colour) {
-    if (!board.markFound(questionIndex)) return false;
-    selectedLabel->setString(board.questions()[questionIndex].text);
+    if (!board_.markFound(questionIndex)) return false;
+    selectedLabel_->setString(board_.questions()[questionIndex].text);
     char count[32];
-    std::snprintf(count, sizeof count, "%d / %d", board.foundCount(),
-                  static_cast<int>(board.questions().size()));
-    foundCountLabel->setString(count);
+    std::snprintf(count, sizeof count, "%d / %d", board_.foundCount(),
+                  static_cast<int>(board_.questions().size()));
+    foundCountLabel_->setString(count);
 
-    batchedMarks(answerLines)->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
-    foundWords.push_back(FoundWord{questionIndex, from, to, colour});
+    batchedMarks(answerLines_)->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
+    foundWords_.push_back(FoundWord{questionIndex, from, to, colour});
     highlightQuestionLabel(questionIndex);
     return true;
 }
@@ -563,20 +563,20 @@ bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& t
 
 KeptPuzzle WordGameScene::keptPuzzle() const {
     KeptPuzzle puzzle;
-    puzzle.subjectId = subjectId;
-    puzzle.gameType = gameType;
-    puzzle.difficulty = difficulty;
-    for (int row = rows - 1; row >= 0; --row) {
+    puzzle.subjectId = subjectId_;
+    puzzle.gameType = gameType_;
+    puzzle.difficulty = difficulty_;
+    for (int row = rows_ - 1; row >= 0; --row) {
         std::string line;
-        for (int col = 0; col < columns; ++col) line.push_back(letterAt(Grid(row, col)));
+        for (int col = 0; col < columns_; ++col) line.push_back(letterAt(Grid(row, col)));
         puzzle.rowsTopFirst.push_back(line);
     }
-    for (const Question& question : board.questions()) {
+    for (const Question& question : board_.questions()) {
         KeptPuzzle::Word word;
         word.text = question.text;
         puzzle.words.push_back(word);
     }
-    for (const Word& word : wordSearch->words) {
+    for (const Word& word : wordSearch_->words) {
         if (!word.placed || word.index < 0 || word.index >= static_cast<int>(puzzle.words.size())) {
             continue;
         }
@@ -585,7 +585,7 @@ KeptPuzzle WordGameScene::keptPuzzle() const {
         kept.start = Grid(word.y - 1, word.x - 1);
         kept.end = Grid(word.endY - 1, word.endX - 1);
     }
-    for (const FoundWord& found : foundWords) {
+    for (const FoundWord& found : foundWords_) {
         const Color4F& c = found.colour;
         puzzle.found.push_back({found.question, found.from, found.to, {c.r, c.g, c.b, c.a}});
     }
@@ -594,7 +594,7 @@ KeptPuzzle WordGameScene::keptPuzzle() const {
 }
 
 void WordGameScene::keepPuzzle() const {
-    if (gameEnded) return;
+    if (gameEnded_) return;
     if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->keep(keptPuzzle());
 }
 
@@ -613,7 +613,8 @@ void WordGameScene::highlightQuestionLabel(int questionIndex) {
         Vec2(centre.x + half.width, centre.y + half.height),
         Vec2(centre.x - half.width, centre.y + half.height),
     };
-    batchedMarks(questionHighlights)->drawPolygon(corners, 4, highlightColour, 0, highlightColour);
+    batchedMarks(questionHighlights_)
+        ->drawPolygon(corners, 4, highlightColour_, 0, highlightColour_);
 }
 
 // The found words' lines, and the word list's highlights, each share one node beneath
@@ -623,7 +624,7 @@ DrawNode* WordGameScene::batchedMarks(DrawNode*& marks) {
     if (!marks) {
         marks = DrawNode::create();
         addChild(marks, 0);
-        answerMarks.push_back(marks);
+        answerMarks_.push_back(marks);
     }
     return marks;
 }
@@ -631,15 +632,15 @@ DrawNode* WordGameScene::batchedMarks(DrawNode*& marks) {
 // ---- Clock and the end of the game ---------------------------------------------------
 
 void WordGameScene::updateWordSearchTime(float elapsed) {
-    if (gameEnded) return;
+    if (gameEnded_) return;
     GameConfigs* configs = GameConfigs::getInstance();
     configs->updateGameTime(elapsed);
     if (configs->isGameTimeOver()) gameOver();
-    timeLabel->setString(configs->getFormatGameTime());
+    timeLabel_->setString(configs->getFormatGameTime());
 }
 
 void WordGameScene::gameOver() {
-    if (gameEnded) return;
+    if (gameEnded_) return;
     stopGame();
     GameConfigs* configs = GameConfigs::getInstance();
     configs->checkGameOver();
@@ -651,7 +652,7 @@ void WordGameScene::gameOver() {
 
 // The game is over: the clock stops and no further selection is taken.
 void WordGameScene::stopGame() {
-    gameEnded = true;
+    gameEnded_ = true;
     dropSelection();
     engine::Director::getInstance()->getScheduler()->unschedule(kClockKey, this);
 }
@@ -672,16 +673,16 @@ void WordGameScene::onExit() {
 void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     AdPlaces::playEntered();
-    if (gameEnded && !resultShown) showResultScene();
+    if (gameEnded_ && !resultShown_) showResultScene();
 }
 
 void WordGameScene::showResultScene() {
     // Refused while another change waits (the pause button pressed in the same frame):
     // the result is then shown when this scene is back on stage.
-    resultShown = SceneFlow::replace(this, SceneFlow::table().result);
+    resultShown_ = SceneFlow::replace(this, SceneFlow::table().result);
 }
 
 void WordGameScene::showPauseScene() {
-    if (gameEnded) return;
+    if (gameEnded_) return;
     SceneFlow::push(this, SceneFlow::table().pause);
 }

@@ -114,27 +114,27 @@ public:
     KeptPuzzle keptPuzzle() const;
 
     // State, for tests and tools.
-    const Board& getBoard() const { return board; }
-    const std::vector<Question>& getQuestions() const { return board.questions(); }
-    int getFoundCount() const { return board.foundCount(); }
-    bool isGameOver() const { return gameEnded; }
-    const engine::Rect& getGridRect() const { return gridRect; }
-    const Grid& getStartGrid() const { return startGrid; }
-    const Grid& getEndGrid() const { return endGrid; }
-    int getRows() const { return rows; }
-    int getColumns() const { return columns; }
+    const Board& getBoard() const { return board_; }
+    const std::vector<Question>& getQuestions() const { return board_.questions(); }
+    int getFoundCount() const { return board_.foundCount(); }
+    bool isGameOver() const { return gameEnded_; }
+    const engine::Rect& getGridRect() const { return gridRect_; }
+    const Grid& getStartGrid() const { return startGrid_; }
+    const Grid& getEndGrid() const { return endGrid_; }
+    int getRows() const { return rows_; }
+    int getColumns() const { return columns_; }
     // The letter in a cell, 0 outside the grid.
     char letterAt(const Grid& grid) const;
-    engine::DrawNode* getMoveLine() const { return moveLine; }
-    engine::LabelTTF* getSelectedLabel() const { return selectedLabel; }
-    engine::LabelTTF* getTimeLabel() const { return timeLabel; }
-    engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel; }
-    engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel; }
+    engine::DrawNode* getMoveLine() const { return moveLine_; }
+    engine::LabelTTF* getSelectedLabel() const { return selectedLabel_; }
+    engine::LabelTTF* getTimeLabel() const { return timeLabel_; }
+    engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel_; }
+    engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel_; }
     // The words found so far, in the order they were found.
-    const std::vector<FoundWord>& getFoundWords() const { return foundWords; }
+    const std::vector<FoundWord>& getFoundWords() const { return foundWords_; }
     // The node of the answer lines and the node of the word list's highlights, in the
     // order they were made (each on the first word found).
-    const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks; }
+    const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks_; }
 
 protected:
     friend class engine::RefFactory;
@@ -182,36 +182,36 @@ private:
     void showResultScene();
     void showPauseScene();
 
-    float cellWidth = 0.0f;
-    float cellHeight = 0.0f;
-    std::unique_ptr<wordsearch> wordSearch;
-    engine::Rect gridRect;
-    engine::DrawNode* moveLine = nullptr;
-    Grid startGrid;
-    Grid endGrid;
-    engine::LabelTTF* selectedLabel = nullptr;
-    engine::LabelTTF* timeLabel = nullptr;
-    engine::LabelTTF* bestTimeLabel = nullptr;
-    engine::LabelTTF* foundCountLabel = nullptr;
-    engine::Sprite* modeSprite = nullptr;
-    Board board;  // the puzzle's letters, words and found state
-    engine::Color4F highlightColour;
+    float cellWidth_ = 0.0f;
+    float cellHeight_ = 0.0f;
+    std::unique_ptr<wordsearch> wordSearch_;
+    engine::Rect gridRect_;
+    engine::DrawNode* moveLine_ = nullptr;
+    Grid startGrid_;
+    Grid endGrid_;
+    engine::LabelTTF* selectedLabel_ = nullptr;
+    engine::LabelTTF* timeLabel_ = nullptr;
+    engine::LabelTTF* bestTimeLabel_ = nullptr;
+    engine::LabelTTF* foundCountLabel_ = nullptr;
+    engine::Sprite* modeSprite_ = nullptr;
+    Board board_;  // the puzzle's letters, words and found state
+    engine::Color4F highlightColour_;
 
-    int rows = 0;
-    int columns = 0;
+    int rows_ = 0;
+    int columns_ = 0;
     // Set while a touch that began on a grid cell is down: only such a touch moves the
     // selection or is checked when it ends.
-    bool selecting = false;
-    intptr_t selectingTouch = 0;  // the id of the touch that makes the selection
-    bool gameEnded = false;
-    bool resultShown = false;
-    bool continuing = false;  // built from a kept puzzle: nothing to drop
-    int subjectId = 0;
-    int gameType = 0;
-    int difficulty = 0;
-    std::unique_ptr<FixedLetters> fixedLetters;
-    std::vector<FoundWord> foundWords;
-    std::vector<engine::DrawNode*> answerMarks;  // children of this layer
-    engine::DrawNode* answerLines = nullptr;
-    engine::DrawNode* questionHighlights = nullptr;
+    bool selecting_ = false;
+    intptr_t selectingTouch_ = 0;  // the id of the touch that makes the selection
+    bool gameEnded_ = false;
+    bool resultShown_ = false;
+    bool continuing_ = false;  // built from a kept puzzle: nothing to drop
+    int subjectId_ = 0;
+    int gameType_ = 0;
+    int difficulty_ = 0;
+    std::unique_ptr<FixedLetters> fixedLetters_;
+    std::vector<FoundWord> foundWords_;
+    std::vector<engine::DrawNode*> answerMarks_;  // children of this layer
+    engine::DrawNode* answerLines_ = nullptr;
+    engine::DrawNode* questionHighlights_ = nullptr;
 };

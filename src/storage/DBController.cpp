@@ -159,13 +159,13 @@ std::vector<const std::string*> conditionValues(const DBController::Conditions& 
 // Finalises a statement when it goes out of scope, whichever way the function leaves.
 class StatementGuard {
 public:
-    explicit StatementGuard(sqlite3_stmt* s) : statement(s) {}
-    ~StatementGuard() { sqlite3_finalize(statement); }
+    explicit StatementGuard(sqlite3_stmt* s) : statement_(s) {}
+    ~StatementGuard() { sqlite3_finalize(statement_); }
     StatementGuard(const StatementGuard&) = delete;
     StatementGuard& operator=(const StatementGuard&) = delete;
 
 private:
-    sqlite3_stmt* statement;
+    sqlite3_stmt* statement_;
 };
 
 }  // namespace

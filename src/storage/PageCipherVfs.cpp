@@ -68,14 +68,14 @@ uint32_t bigEndian32(const void* bytes) {
 // under the connection's own mutex.
 class PageCipher {
 public:
-    explicit PageCipher(const uint8_t keyBlock[16]) { Xxtea::keyFromBytes(keyBlock, key); }
+    explicit PageCipher(const uint8_t keyBlock[16]) { Xxtea::keyFromBytes(keyBlock, key_); }
 
     // The enciphered form of a page's clear bytes. pageNumber 0 means unknown.
     const uint8_t* encipher(uint32_t pageNumber, const void* clear, int size) {
         if (pageNumber == 0) {
             uint8_t* out = scratch(size);
             std::memcpy(out, clear, size);
-            Xxtea::encipher(out, wordsOf(size), key);
+            Xxtea::encipher(out, wordsOf(size), key_);
             return out;
         }
         Remembered& slot = slotFor(pageNumber);
@@ -85,14 +85,14 @@ public:
         slot.prepare(pageNumber, size);
         std::memcpy(slot.clear.data(), clear, size);
         std::memcpy(slot.ciphered.data(), clear, size);
-        Xxtea::encipher(slot.ciphered.data(), wordsOf(size), key);
+        Xxtea::encipher(slot.ciphered.data(), wordsOf(size), key_);
         return slot.ciphered.data();
     }
 
     // Deciphers one page in place. pageNumber 0 means unknown.
     void decipher(uint32_t pageNumber, uint8_t* page, int size) {
         if (pageNumber == 0) {
-            Xxtea::decipher(page, wordsOf(size), key);
+            Xxtea::decipher(page, wordsOf(size), key_);
             return;
         }
         Remembered& slot = slotFor(pageNumber);
@@ -102,7 +102,7 @@ public:
         }
         slot.prepare(pageNumber, size);
         std::memcpy(slot.ciphered.data(), page, size);
-        Xxtea::decipher(page, wordsOf(size), key);
+        Xxtea::decipher(page, wordsOf(size), key_);
         std::memcpy(slot.clear.data(), page, size);
     }
 
@@ -130,10 +130,10 @@ private:
         }
     };
 
-    Remembered& slotFor(uint32_t pageNumber) { return remembered[pageNumber % kRememberedPages]; }
+    Remembered& slotFor(uint32_t pageNumber) { return remembered_[pageNumber % kRememberedPages]; }
 
-    uint32_t key[4];
-    std::array<Remembered, kRememberedPages> remembered;
+    uint32_t key_[4];
+    std::array<Remembered, kRememberedPages> remembered_;
     std::vector<uint8_t> scratch_;
 };
 
