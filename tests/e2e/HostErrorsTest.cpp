@@ -6,33 +6,22 @@
 
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "HostProcess.h"
 #include "support/ProgramCommand.h"
+#include "support/ShellCommand.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string output;  // standard output and standard error together
-};
+using support::RunResult;
 
+// A command line's standard output and standard error together.
 RunResult runShell(const std::string& command) {
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, read);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return support::runCommand(command + " 2>&1");
 }
 
 std::string quoted(const std::string& text) {
