@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct ShotCase {
     std::vector<std::string> options;
     std::vector<std::string> commands;  // played before the shot
 };
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const ShotCase& shot, std::ostream* out) {
+    *out << shot.name;
+}
 
 // How far two pictures of one screen are apart.
 struct Difference {
