@@ -16,5 +16,8 @@ set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 unset(ENV{PKG_CONFIG_PATH})
 
-find_program(WORDSEARCH_QEMU_AARCH64 NAMES qemu-aarch64 qemu-aarch64-static REQUIRED)
+# The static build of the emulator first: the dynamic one (built with plugin support)
+# aborts in a child forked from a process with threads as soon as the child starts one
+# of its own, which the crash-and-relaunch tests do.
+find_program(WORDSEARCH_QEMU_AARCH64 NAMES qemu-aarch64-static qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WORDSEARCH_QEMU_AARCH64} -L /)
