@@ -2,7 +2,10 @@
 // would: the relaunch downloads only the files that are missing or wrong in the temporary
 // folder (none at all when the kill left them whole) and ends with every file new and the
 // new version recorded. Each launch is a child process with its own network workers and
-// merge worker, against a resource server of three hosts in this process.
+// merge worker, against a resource server of three hosts in this process. A launch is
+// this test program started again (spawned and executed at once, never a bare fork of
+// this process, whose server threads may hold a lock of the allocator at that moment and
+// leave the child stuck on it) with the arguments after kChildFlag.
 #include "net/NetMan.h"
 #include "resources/FilesMD5.h"
 #include "resources/ResDirMan.h"
@@ -11,6 +14,7 @@
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
 #include "runtime/Utils.h"
+#include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
 #include "engine/platform/FileUtils.h"
@@ -18,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +31,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -36,6 +44,8 @@ const std::map<std::string, std::string> kVersion2 = {
     {"f.ogg", "f, new in version two"},
 };
 const char* const kChanged[] = {"a.ogg", "c.ogg", "d.ogg", "f.ogg"};
+// Starts this program as one launch: kill step, temporary folder, server base URLs.
+const char* const kChildFlag = "--update-resume-launch";
 
 // Tells the launch how its update ended.
 class ResultHandler : public ResDirHandler {
@@ -49,9 +59,10 @@ private:
 };
 
 class UpdateResumeTest : public ::testing::Test {
-protected:
+public:
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
 
+protected:
     // A package of version 1, and a cache holding an earlier a.ogg and e.ogg, which
     // version 2 no longer lists.
     void arrange(const TempDir& temp) {
@@ -78,18 +89,33 @@ protected:
 
     // One launch's update in a child process that kills itself before merge step
     // `killAt` (0: never). True when it was killed; otherwise the update must succeed.
-    bool launch(int killAt) {
-        const pid_t child = fork();
-        if (child == 0) _exit(updateHere(killAt));
+    bool launch(const TempDir& temp, int killAt) {
+        std::vector<std::string> args = {kChildFlag, std::to_string(killAt), temp.path()};
+        for (const std::string& base : server_.baseUrls()) args.push_back(base);
+        std::vector<std::string> words = support::programCommand(selfPath(), args);
+        std::vector<char*> argv = support::argvOf(words);
+        pid_t child = 0;
+        if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+            ADD_FAILURE() << "cannot start a launch";
+            return false;
+        }
         int status = 0;
         waitpid(child, &status, 0);
         if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "kill at " << killAt;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "kill at " << killAt << ", exit status " << status;
         return false;
     }
 
+    static std::string selfPath() {
+        char path[4096];
+        const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+        return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+    }
+
+public:
     // The child's side: 0 for a successful update, 1 for a failed one, 2 for no end.
-    int updateHere(int killAt) {
+    static int updateHere(int killAt) {
         Thread::recordMainThreadId();
         if (!NetMan::getInstance()->init()) return 2;
         int steps = 0;
@@ -107,6 +133,7 @@ protected:
         return result < 0 ? 2 : result;
     }
 
+protected:
     std::map<std::string, size_t> downloads() {
         std::map<std::string, size_t> counts;
         for (const auto& [name, data] : kVersion2) {
@@ -133,7 +160,7 @@ TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMiss
         TempDir temp;
         arrange(temp);
         std::map<std::string, size_t> before = downloads();
-        const bool killed = launch(killAt);
+        const bool killed = launch(temp, killAt);
         std::map<std::string, size_t> after = downloads();
         for (const char* name : kChanged) EXPECT_EQ(after[name] - before[name], 1u) << name;
         EXPECT_EQ(after["b.ogg"], before["b.ogg"]);
@@ -145,7 +172,7 @@ TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMiss
         Utils::rmFile(temp / "writable/tmp/audio_ogg/d.ogg");
         FileAttrMap cachedList;
         parseFilesMD5(files()->getStringFromFile("audio_ogg/files.md5"), cachedList);
-        ASSERT_FALSE(launch(0));
+        ASSERT_FALSE(launch(temp, 0));
         const std::map<std::string, size_t> relaunched = downloads();
         for (const auto& [name, data] : kVersion2) {
             const auto cached = cachedList.find(kDir + "/" + name);
@@ -167,3 +194,19 @@ TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMiss
 }
 
 }  // namespace
+
+// A launch (see kChildFlag) runs its update and ends with updateHere's code; otherwise
+// the tests run.
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == kChildFlag) {
+        const std::string root = argv[3];
+        UpdateResumeTest::files()->setWritablePath(root + "/writable");
+        UpdateResumeTest::files()->setAssetsRoot(root + "/package");
+        UpdateResumeTest::files()->setSearchPaths({});
+        ResMan::getInstance()->clearResServers();
+        for (int i = 4; i < argc; ++i) ResMan::getInstance()->addResServer(argv[i]);
+        return UpdateResumeTest::updateHere(std::stoi(argv[2]));
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
