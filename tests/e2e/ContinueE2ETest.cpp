@@ -9,6 +9,7 @@
 
 #include <signal.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,19 @@ std::string clockText(const Json::Value& scene) {
 
 // Pixels that differ between two screenshots outside a rectangle of design points (the
 // world is as wide as the surface here, so a point is a pixel; y counts from the bottom).
+// A pixel counts when a channel differs by more than a few levels: glyph edges drawn by
+// two processes differ by a level or two of coverage (their atlases were filled in another
+// order, and the software rasteriser rounds them apart), while a mark, a line or a letter
+// out of place differs by far more.
+constexpr int kRoundingLevels = 8;
+
+bool visiblyDifferent(const uint8_t* p, const uint8_t* q) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(int(p[c]) - int(q[c])) > kRoundingLevels) return true;
+    }
+    return false;
+}
+
 int differingPixelsOutside(const engine::Image& a, const engine::Image& b, const Json::Value& rect,
                            std::string& where) {
     const int left = rect[0].asInt() - 4, right = left + rect[2].asInt() + 8;
@@ -93,7 +107,7 @@ int differingPixelsOutside(const engine::Image& a, const engine::Image& b, const
             if (x >= left && x < right && y >= top && y < bottom) continue;
             const uint8_t* p = a.pixel(x, y);
             const uint8_t* q = b.pixel(x, y);
-            if (p[0] == q[0] && p[1] == q[1] && p[2] == q[2]) continue;
+            if (!visiblyDifferent(p, q)) continue;
             if (++differing <= 5) {
                 where += " (" + std::to_string(x) + "," + std::to_string(y) + ": " +
                          std::to_string(p[0]) + "/" + std::to_string(q[0]) + " " +
@@ -145,9 +159,7 @@ TEST_F(ContinueE2ETest, AKilledHardPuzzleComesBackAsItWasAndCanBeFinished) {
     ASSERT_EQ(a.width, b.width);
     ASSERT_EQ(a.height, b.height);
     ASSERT_EQ(clockRect(beforeScene), clockRect(afterScene));
-    // Text drawn by the two processes can differ in a few edge pixels, as their glyph
-    // atlases were filled in another order; a mark, a line or a letter out of place is
-    // hundreds of pixels.
+    // A mark, a line or a letter out of place is hundreds of visibly different pixels.
     std::string where;
     EXPECT_LE(differingPixelsOutside(a, b, clockRect(beforeScene), where), 24)
         << "the continued puzzle does not look as it did, at" << where;
