@@ -139,15 +139,21 @@ private:
     double clock_ = 0;
 };
 
-// Opens the harness and builds a hard play scene, or marks the benchmark skipped and
-// returns null.
-engine::Scene* openHardPlayScene(PlayFrameHarness& harness, benchmark::State& state) {
+// Opens the harness with the game's tables loaded, or marks the benchmark skipped.
+bool openWithTables(PlayFrameHarness& harness, benchmark::State& state) {
     std::string error;
     if (!harness.open(&error)) {
         state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return nullptr;
+        return false;
     }
     PlayFrameHarness::loadGameTables();
+    return true;
+}
+
+// Opens the harness and builds a hard play scene, or marks the benchmark skipped and
+// returns null.
+engine::Scene* openHardPlayScene(PlayFrameHarness& harness, benchmark::State& state) {
+    if (!openWithTables(harness, state)) return nullptr;
     engine::Scene* scene = WordGameScene::scene();
     if (!scene) state.SkipWithError("the play scene could not be built");
     return scene;
@@ -211,12 +217,7 @@ std::vector<std::string> twelveWords() {
 // drag frame that reaches a new cell every frame, as in the dragging benchmark.
 void dragFrameWithFoundWords(benchmark::State& state, int found) {
     PlayFrameHarness harness;
-    std::string error;
-    if (!harness.open(&error)) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
-    }
-    PlayFrameHarness::loadGameTables();
+    if (!openWithTables(harness, state)) return;
     const std::vector<std::string> words = twelveWords();
     std::vector<std::string> rows;
     for (const std::string& word : words) rows.push_back(word + std::string(13 - word.size(), 'Z'));
@@ -286,12 +287,7 @@ void BM_PlaySceneFrameIdle(benchmark::State& state) {
 // back and flung again (untimed). Compare with the dragging play frame above.
 void BM_SelectSceneFrameWhileGliding(benchmark::State& state) {
     PlayFrameHarness harness;
-    std::string error;
-    if (!harness.open(&error)) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
-    }
-    PlayFrameHarness::loadGameTables();
+    if (!openWithTables(harness, state)) return;
     engine::Scene* scene = WordGameSelectSubjectScene::scene();
     if (!scene) {
         state.SkipWithError("the category scene could not be built");
@@ -331,13 +327,8 @@ void BM_FirstFrame(benchmark::State& state) {
     unsigned drawCalls = 0;
     for (auto _ : state) {
         PlayFrameHarness harness;
-        std::string error;
         engine::TextRenderer::purgeCachedFaces();
-        if (!harness.open(&error)) {
-            state.SkipWithError(("no GLES2 context: " + error).c_str());
-            return;
-        }
-        PlayFrameHarness::loadGameTables();
+        if (!openWithTables(harness, state)) return;
         harness.run(playScene ? WordGameScene::scene() : engine::Scene::create());
         glFinish();
         drawCalls = harness.drawCalls();
