@@ -4,7 +4,8 @@
 // (a temporary directory under WS_BENCH_DISK_DIR, default the current directory) with
 // the default synchronous mode, where the disk dominates, and once on /dev/shm, where
 // the cipher's own cost shows. And the launch's cold open: a new connection to a stored
-// database (keyed, for the enciphered one) and one read of the records, on /dev/shm.
+// database (keyed, for the enciphered one) and one read of the records, on /dev/shm, each
+// on its own and then both in every iteration, taking turns first, for the ratio.
 // The ratios are printed after the table.
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <unistd.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -152,6 +154,19 @@ bool openAndRead(const std::string& path, bool enciphered) {
     return found;
 }
 
+// A database at path holding one records document, as the game leaves it.
+bool storeDatabase(const std::string& path, bool enciphered) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    enciphered ? PageCipherVfs::kName : "unix");
+    if (enciphered) sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
+    sqlite3_exec(db, "create table user_info(user_id text primary key, game_data text)", nullptr,
+                 nullptr, nullptr);
+    const bool saved = save(db, kUserId, recordsDocument(0));
+    sqlite3_close(db);
+    return saved;
+}
+
 void coldOpen(benchmark::State& state, bool enciphered) {
     PageCipherVfs::install();
     const std::string dir = makeTempDir("/dev/shm");
@@ -160,14 +175,10 @@ void coldOpen(benchmark::State& state, bool enciphered) {
         return;
     }
     const std::string path = dir + "/data.db";
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                    enciphered ? PageCipherVfs::kName : "unix");
-    if (enciphered) sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
-    sqlite3_exec(db, "create table user_info(user_id text primary key, game_data text)", nullptr,
-                 nullptr, nullptr);
-    save(db, kUserId, recordsDocument(0));
-    sqlite3_close(db);
+    if (!storeDatabase(path, enciphered)) {
+        state.SkipWithError("cannot store the database");
+        return;
+    }
     for (auto _ : state) {
         if (!openAndRead(path, enciphered)) {
             state.SkipWithError("the stored document did not read back");
@@ -185,13 +196,51 @@ void BM_ColdOpen_Enciphered(benchmark::State& state) {
     coldOpen(state, true);
 }
 
+// Both opens in every iteration, in turn first, each timed on its own: the pair sees the
+// same state of a shared machine, which separate rows do not.
+void BM_ColdOpen_Paired(benchmark::State& state) {
+    PageCipherVfs::install();
+    const std::string dir = makeTempDir("/dev/shm");
+    if (dir.empty()) {
+        state.SkipWithError("cannot make a directory under /dev/shm");
+        return;
+    }
+    const std::string paths[2] = {dir + "/plain.db", dir + "/enciphered.db"};
+    for (int enciphered = 0; enciphered < 2; ++enciphered) {
+        if (!storeDatabase(paths[enciphered], enciphered != 0)) {
+            state.SkipWithError("cannot store the database");
+            return;
+        }
+    }
+    double seconds[2] = {0, 0};
+    int64_t turn = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const int enciphered = (turn + i) & 1;
+            const auto started = std::chrono::steady_clock::now();
+            const bool read = openAndRead(paths[enciphered], enciphered != 0);
+            seconds[enciphered] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (!read) state.SkipWithError("the stored document did not read back");
+        }
+        ++turn;
+    }
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["plain_us"] = 1e6 * seconds[0] / iterations;
+    state.counters["enciphered_us"] = 1e6 * seconds[1] / iterations;
+    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
+    for (const std::string& path : paths) removeDatabase(path);
+    rmdir(dir.c_str());
+}
+
 BENCHMARK(BM_SaveOnDisk_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
-// Interleaved repetitions, so both rows see the same state of the shared machine.
+// The rows show each open's time; the paired row gives the ratio printed at the end.
 BENCHMARK(BM_ColdOpen_Plain)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_ColdOpen_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
+BENCHMARK(BM_ColdOpen_Paired)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
 
 // The enciphered save's time as a multiple of the plain one's.
 void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& enciphered,
@@ -213,7 +262,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printRatio(reporter, "on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
     printRatio(reporter, "in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
-    printRatio(reporter, "cold open", "BM_ColdOpen_Enciphered", "BM_ColdOpen_Plain", 1.3);
+    const double paired = reporter.counterOf("BM_ColdOpen_Paired", "ratio");
+    if (paired > 0) {
+        std::printf("cold open, paired: enciphered / plain = %.3f (target at most 1.30)\n", paired);
+    }
     benchmark::Shutdown();
     return 0;
 }

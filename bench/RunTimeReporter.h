@@ -26,6 +26,13 @@ public:
             if (median || !slot.second) slot = {run.GetAdjustedRealTime(), median};
             auto& cpu = cpuTimes_[run.run_name.function_name];
             if (median || !cpu.second) cpu = {run.GetAdjustedCPUTime(), median};
+            auto& counters = counters_[run.run_name.function_name];
+            if (median || !counters.second) {
+                counters.first.clear();
+                for (const auto& counter : run.counters)
+                    counters.first[counter.first] = counter.second;
+                counters.second = median;
+            }
         }
     }
 
@@ -42,8 +49,18 @@ public:
         return found == cpuTimes_.end() ? 0 : found->second.first;
     }
 
+    // The counter `counter` of `name` (the median of its repetitions, when it ran with
+    // them); 0 when it did not run or has no such counter.
+    double counterOf(const std::string& name, const std::string& counter) const {
+        const auto found = counters_.find(name);
+        if (found == counters_.end()) return 0;
+        const auto value = found->second.first.find(counter);
+        return value == found->second.first.end() ? 0 : value->second;
+    }
+
 private:
     // Time per iteration by benchmark function, and whether it is a median of repetitions.
     std::map<std::string, std::pair<double, bool>> times_;
     std::map<std::string, std::pair<double, bool>> cpuTimes_;
+    std::map<std::string, std::pair<std::map<std::string, double>, bool>> counters_;
 };

@@ -79,14 +79,14 @@ public:
             return out;
         }
         Remembered& slot = slotFor(pageNumber);
-        if (slot.holds(pageNumber, size) && std::memcmp(slot.clear.data(), clear, size) == 0) {
-            return slot.ciphered.data();
+        if (slot.holds(pageNumber, size) && std::memcmp(slot.clear(), clear, size) == 0) {
+            return slot.ciphered();
         }
         slot.prepare(pageNumber, size);
-        std::memcpy(slot.clear.data(), clear, size);
-        std::memcpy(slot.ciphered.data(), clear, size);
-        Xxtea::encipher(slot.ciphered.data(), wordsOf(size), key_);
-        return slot.ciphered.data();
+        std::memcpy(slot.clear(), clear, size);
+        std::memcpy(slot.ciphered(), clear, size);
+        Xxtea::encipher(slot.ciphered(), wordsOf(size), key_);
+        return slot.ciphered();
     }
 
     // Deciphers one page in place. pageNumber 0 means unknown.
@@ -95,38 +95,64 @@ public:
             Xxtea::decipher(page, wordsOf(size), key_);
             return;
         }
-        Remembered& slot = slotFor(pageNumber);
-        if (slot.holds(pageNumber, size) && std::memcmp(slot.ciphered.data(), page, size) == 0) {
-            std::memcpy(page, slot.clear.data(), size);
-            return;
+        decipherRun(pageNumber, page, 1, size);
+    }
+
+    // Deciphers count consecutive pages in place, the first numbered firstPage. Pages
+    // remembered with the same bytes are copied; the others are deciphered together,
+    // which costs about what one page costs alone.
+    void decipherRun(uint32_t firstPage, uint8_t* pages, int count, int size) {
+        uint8_t* batch[kRememberedPages];
+        Remembered* slots[kRememberedPages];
+        int batched = 0;
+        for (int i = 0; i < count && i < static_cast<int>(kRememberedPages); ++i) {
+            uint8_t* page = pages + static_cast<size_t>(i) * size;
+            const uint32_t pageNumber = firstPage + static_cast<uint32_t>(i);
+            Remembered& slot = slotFor(pageNumber);
+            if (slot.holds(pageNumber, size) && std::memcmp(slot.ciphered(), page, size) == 0) {
+                std::memcpy(page, slot.clear(), size);
+                continue;
+            }
+            slot.prepare(pageNumber, size);
+            std::memcpy(slot.ciphered(), page, size);
+            batch[batched] = page;
+            slots[batched++] = &slot;
         }
-        slot.prepare(pageNumber, size);
-        std::memcpy(slot.ciphered.data(), page, size);
-        Xxtea::decipher(page, wordsOf(size), key_);
-        std::memcpy(slot.clear.data(), page, size);
+        Xxtea::decipherBlocks(batch, batched, wordsOf(size), key_);
+        for (int i = 0; i < batched; ++i) std::memcpy(slots[i]->clear(), batch[i], size);
     }
 
     // A buffer of at least size bytes for pages read in part or tried in several sizes.
+    // Its bytes are left as they were: every user writes before it reads.
     uint8_t* scratch(int size) {
-        if (scratch_.size() < static_cast<size_t>(size)) scratch_.resize(size);
-        return scratch_.data();
+        if (scratchSize_ < size) {
+            scratch_.reset(new uint8_t[size]);
+            scratchSize_ = size;
+        }
+        return scratch_.get();
     }
 
 private:
+    // A page's last (clear, enciphered) pair, in one allocation that is not cleared
+    // first: both halves are written before either is read.
     struct Remembered {
         uint32_t pageNumber = 0;
         int size = 0;
-        std::vector<uint8_t> clear;
-        std::vector<uint8_t> ciphered;
+        int capacity = 0;
+        std::unique_ptr<uint8_t[]> bytes;
 
-        bool holds(uint32_t number, int bytes) const {
-            return pageNumber == number && size == bytes;
+        bool holds(uint32_t number, int pageSize) const {
+            return pageNumber == number && size == pageSize;
         }
-        void prepare(uint32_t number, int bytes) {
-            clear.resize(bytes);
-            ciphered.resize(bytes);
+        uint8_t* clear() { return bytes.get(); }
+        uint8_t* ciphered() { return bytes.get() + capacity; }
+        void prepare(uint32_t number, int pageSize) {
+            if (capacity < pageSize) {
+                bytes.reset(new uint8_t[2 * static_cast<size_t>(pageSize)]);
+                capacity = pageSize;
+            }
             pageNumber = number;
-            size = bytes;
+            size = pageSize;
         }
     };
 
@@ -134,7 +160,8 @@ private:
 
     uint32_t key_[4];
     std::array<Remembered, kRememberedPages> remembered_;
-    std::vector<uint8_t> scratch_;
+    std::unique_ptr<uint8_t[]> scratch_;
+    int scratchSize_ = 0;
 };
 
 enum class FileKind { MainDatabase, MainJournal };
@@ -278,34 +305,45 @@ int forwardUnfetch(sqlite3_file* f, sqlite3_int64 offset, void* page) {
 
 // ---- Page size of a keyed database file --------------------------------------------------
 
-// Whether page 1, read and deciphered in `size`, states that very size. A failed read
-// is reported through rc (a read error must reach SQLite, not pass for another size).
-bool pageOneIsOfSize(sqlite3_file* real, PageCipher& cipher, int size, int& rc) {
-    uint8_t* page = cipher.scratch(size);
-    rc = real->pMethods->xRead(real, page, size, 0);
+// Whether page 1, read and deciphered in `size`, states that very size. The first
+// `pages` pages are read in one go and deciphered together, so that the pages a new
+// connection reads next are remembered for about the cost of page 1 alone. A failed
+// read is reported through rc (a read error must reach SQLite, not pass for another
+// size). The clear page 1 is left at the start of the cipher's scratch buffer.
+bool pageOneIsOfSize(sqlite3_file* real, PageCipher& cipher, int size, int pages, int& rc) {
+    uint8_t* run = cipher.scratch(size * pages);
+    rc = real->pMethods->xRead(real, run, size * pages, 0);
+    if (rc == SQLITE_IOERR_SHORT_READ && pages > 1) {
+        return pageOneIsOfSize(real, cipher, size, 1, rc);  // the file shrank meanwhile
+    }
     if (rc == SQLITE_IOERR_SHORT_READ) {
         rc = SQLITE_OK;  // shorter than that size: not it
         return false;
     }
     if (rc != SQLITE_OK) return false;
-    cipher.decipher(1, page, size);
-    return statedPageSize(page) == size;
+    cipher.decipherRun(1, run, pages, size);
+    return statedPageSize(run) == size;
 }
 
 // The page size page 1 of the file deciphers in under this key; 0 when it deciphers in
 // none (an empty file, another key, a damaged first page) or when reading failed, in
-// which case rc holds the error.
+// which case rc holds the error. While the size is not known yet (a connection's first
+// read), the pages after page 1 are read ahead with it.
 int pageSizeOnDisk(sqlite3_file* real, PageCipher& cipher, int knownSize, int& rc) {
     sqlite3_int64 fileSize = 0;
     rc = real->pMethods->xFileSize(real, &fileSize);
     if (rc != SQLITE_OK) return 0;
+    auto pagesToRead = [&](int size) {
+        const sqlite3_int64 ahead = knownSize == 0 ? Xxtea::kBlocksTogether : 1;
+        return static_cast<int>(std::max<sqlite3_int64>(1, std::min(ahead, fileSize / size)));
+    };
     if (knownSize != 0 && fileSize >= knownSize) {
-        if (pageOneIsOfSize(real, cipher, knownSize, rc)) return knownSize;
+        if (pageOneIsOfSize(real, cipher, knownSize, 1, rc)) return knownSize;
         if (rc != SQLITE_OK) return 0;
     }
     for (int size : kPageSizes) {
         if (size == knownSize || fileSize < size) continue;
-        if (pageOneIsOfSize(real, cipher, size, rc)) return size;
+        if (pageOneIsOfSize(real, cipher, size, pagesToRead(size), rc)) return size;
         if (rc != SQLITE_OK) return 0;
     }
     return 0;
@@ -313,14 +351,20 @@ int pageSizeOnDisk(sqlite3_file* real, PageCipher& cipher, int knownSize, int& r
 
 // The page size to read the file in: the one page 1 states (checked again whenever a
 // read touches page 1), else the size asked for, else the size of a new database. 0
-// with rc set when reading page 1 failed.
-int readingPageSize(sqlite3_file* f, int amount, sqlite3_int64 offset, int& rc) {
+// with rc set when reading page 1 failed. When page 1 was read and checked just now,
+// pageOne points at its clear bytes.
+int readingPageSize(sqlite3_file* f, int amount, sqlite3_int64 offset, const uint8_t** pageOne,
+                    int& rc) {
     FileState& state = stateOf(f);
     rc = SQLITE_OK;
+    *pageOne = nullptr;
     if (state.pageSize == 0 || offset < state.pageSize) {
         const int found = pageSizeOnDisk(realOf(f), *state.cipher, state.pageSize, rc);
         if (rc != SQLITE_OK) return 0;
-        if (found != 0) state.pageSize = found;
+        if (found != 0) {
+            state.pageSize = found;
+            *pageOne = state.cipher->scratch(found);
+        }
     }
     if (state.pageSize != 0) return state.pageSize;
     return isPageSize(amount) ? amount : PageCipherVfs::kNewDatabasePageSize;
@@ -345,14 +389,23 @@ int readWholePage(sqlite3_file* f, uint8_t* page, int pageSize, sqlite3_int64 pa
 
 int keyedDatabaseRead(sqlite3_file* f, void* buf, int amount, sqlite3_int64 offset) {
     int rc = SQLITE_OK;
-    const int pageSize = readingPageSize(f, amount, offset, rc);
+    const uint8_t* pageOne = nullptr;
+    const int pageSize = readingPageSize(f, amount, offset, &pageOne, rc);
     if (rc != SQLITE_OK) return rc;
+    auto* out = static_cast<uint8_t*>(buf);
+    if (pageOne && offset < pageSize) {
+        // Page 1 was read and deciphered to check its size: its part comes from there.
+        const int part = std::min(pageSize - static_cast<int>(offset), amount);
+        std::memcpy(out, pageOne + offset, part);
+        out += part;
+        offset += part;
+        amount -= part;
+    }
     if (amount == pageSize && offset % pageSize == 0) {
-        return readWholePage(f, static_cast<uint8_t*>(buf), pageSize, offset);
+        return readWholePage(f, out, pageSize, offset);
     }
     // Smaller, larger or unaligned reads: decipher each page the range touches and copy
     // out the part asked for.
-    auto* out = static_cast<uint8_t*>(buf);
     int result = SQLITE_OK;
     while (amount > 0) {
         const sqlite3_int64 pageOffset = offset - offset % pageSize;

@@ -24,8 +24,12 @@ bool SqliteKey::deriveKeyBlock(const void* key, int keyLength, uint8_t block[16]
     if (!key || keyLength <= 0) {
         return false;
     }
+    // Fetched once: looking the digest up in the providers at every call costs more than
+    // digesting a key.
+    static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
     unsigned int size = 0;
-    return EVP_Digest(key, static_cast<size_t>(keyLength), block, &size, EVP_md5(), nullptr) == 1 &&
+    return md5 &&
+           EVP_Digest(key, static_cast<size_t>(keyLength), block, &size, md5, nullptr) == 1 &&
            size == 16;
 }
 

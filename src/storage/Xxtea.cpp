@@ -2,7 +2,9 @@
 // every word with both neighbours, so every output word depends on the whole block.
 #include "storage/Xxtea.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -69,7 +71,64 @@ void decipherWords(unsigned char* v, uint32_t n, const uint32_t key[4]) {
     } while (--rounds);
 }
 
+// One word of each of four blocks in a 128-bit vector's lanes.
+constexpr int kLanes = Xxtea::kBlocksTogether;
+static_assert(kLanes == 4, "decipherGroup gathers four lanes");
+typedef uint32_t Lanes __attribute__((vector_size(kLanes * sizeof(uint32_t))));
+
+// decipherWords on lane vectors: the same operations, every lane its own block.
+void decipherLanes(Lanes* v, uint32_t n, const uint32_t key[4]) {
+    uint32_t rounds = 6 + 52 / n;
+    uint32_t sum = rounds * kDelta;
+    Lanes y = v[0];
+    do {
+        const uint32_t e = (sum >> 2) & 3;
+        uint32_t p = n - 1;
+        for (; p > 0; --p) {
+            const Lanes z = v[p - 1];
+            y = v[p] - ((((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
+                        ((sum ^ y) + (key[(p & 3) ^ e] ^ z)));
+            v[p] = y;
+        }
+        const Lanes z = v[n - 1];
+        y = v[0] - ((((z >> 5) ^ (y << 2)) + ((y >> 3) ^ (z << 4))) ^
+                    ((sum ^ y) + (key[(p & 3) ^ e] ^ z)));
+        v[0] = y;
+        sum -= kDelta;
+    } while (--rounds);
+}
+
+// Up to kLanes blocks: their words gathered into lanes, deciphered, scattered back. A
+// lane without a block of its own deciphers a copy of the first block, and is dropped.
+void decipherGroup(uint8_t* const* blocks, int count, uint32_t n, const uint32_t key[4],
+                   Lanes* lanes) {
+    const uint8_t* in[kLanes];
+    for (int lane = 0; lane < kLanes; ++lane) in[lane] = blocks[lane < count ? lane : 0];
+    for (uint32_t p = 0; p < n; ++p) {
+        lanes[p] = Lanes{load(in[0], p), load(in[1], p), load(in[2], p), load(in[3], p)};
+    }
+    decipherLanes(lanes, n, key);
+    for (int lane = 0; lane < count; ++lane) {
+        for (uint32_t p = 0; p < n; ++p) store(blocks[lane], p, lanes[p][lane]);
+    }
+}
+
 }  // namespace
+
+void Xxtea::decipherBlocks(uint8_t* const* blocks, int count, int32_t wordCount,
+                           const uint32_t key[4]) {
+    if (wordCount < 2 || count <= 0) return;
+    if (count == 1) {
+        decipherWords(blocks[0], static_cast<uint32_t>(wordCount), key);
+        return;
+    }
+    // Not cleared: every lane is written before it is read.
+    std::unique_ptr<Lanes[]> lanes(new Lanes[wordCount]);
+    for (int first = 0; first < count; first += kLanes) {
+        decipherGroup(blocks + first, std::min(kLanes, count - first),
+                      static_cast<uint32_t>(wordCount), key, lanes.get());
+    }
+}
 
 void Xxtea::keyFromBytes(const uint8_t bytes[16], uint32_t key[4]) {
     for (uint32_t i = 0; i < 4; ++i) key[i] = load(bytes, i);

@@ -19,6 +19,13 @@ inline void decipher(void* block, int32_t wordCount, const uint32_t key[4]) {
     transform(block, -wordCount, key);
 }
 
+// Deciphers count blocks of wordCount words each in place, as decipher() does one by
+// one. A block's rounds are one dependency chain from its first word to its last, so a
+// single block cannot go faster; independent blocks run side by side in vector lanes,
+// kBlocksTogether of them in about the time of one. Blocks need no particular alignment.
+constexpr int kBlocksTogether = 4;
+void decipherBlocks(uint8_t* const* blocks, int count, int32_t wordCount, const uint32_t key[4]);
+
 // The key's four words from its 16 stored bytes, read little-endian as the block's
 // words are, so one key block gives the same cipher on every machine.
 void keyFromBytes(const uint8_t bytes[16], uint32_t key[4]);

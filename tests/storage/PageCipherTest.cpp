@@ -64,6 +64,28 @@ TEST(Xxtea, BlocksEncipherToTheStoredBytes) {
     }
 }
 
+// Deciphering blocks side by side gives each block what deciphering it alone gives,
+// whatever the number of blocks (fewer than, as many as, more than the lanes) and the
+// blocks' alignment.
+TEST(Xxtea, BlocksDecipheredTogetherMatchEachAlone) {
+    for (int32_t words : {2, 3, 13, 1024}) {
+        for (int count : {1, 2, 3, 8, 9, 17}) {
+            std::vector<std::vector<uint8_t>> stored(count);
+            std::vector<uint8_t*> blocks;
+            for (int b = 0; b < count; ++b) {
+                stored[b].resize(4 * words + 1);  // +1: the block starts at an odd address
+                for (size_t i = 0; i < stored[b].size(); ++i)
+                    stored[b][i] = static_cast<uint8_t>(i * 37 + b * 101 + 11);
+                blocks.push_back(stored[b].data() + 1);
+            }
+            std::vector<std::vector<uint8_t>> alone = stored;
+            for (auto& block : alone) Xxtea::decipher(block.data() + 1, words, kKey);
+            Xxtea::decipherBlocks(blocks.data(), count, words, kKey);
+            EXPECT_EQ(stored, alone) << count << " blocks of " << words << " words";
+        }
+    }
+}
+
 // A key block's bytes are the key's words in little-endian order on every machine.
 TEST(Xxtea, KeyWordsAreTheKeyBlocksLittleEndianWords) {
     const uint8_t bytes[16] = {0x67, 0x45, 0x23, 0x01, 0xef, 0xcd, 0xab, 0x89,
