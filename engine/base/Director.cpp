@@ -13,6 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -215,7 +216,10 @@ bool Director::drawScene() {
     needsRedraw_ = false;
     const Size world = getRunningSceneWorldSize();
     renderer_->beginFrame(view_->viewPortForWorld(world), world);
-    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    if (runningScene_) {
+        LabelTTF::placeGlyphsBeforeDrawing(*runningScene_, *renderer_);
+        runningScene_->visit(*renderer_, AffineTransform::identity());
+    }
     renderer_->endFrame();
     if (displayStats_) {
         ENGINE_LOGD(kTag, "frame %u: %u draw calls, dt %.4f", totalFrames_,

@@ -2,6 +2,7 @@
 #include "engine/render/GlyphAtlas.h"
 
 #include "engine/platform/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/Texture2D.h"
 
@@ -25,6 +26,8 @@ const GlyphSlot* GlyphAtlas::glyph(const std::string& fontFile, long charSize,
 
     GlyphBitmap bitmap;
     if (!TextRenderer::rasteriseGlyph(fontFile, charSize, glyphIndex, &bitmap)) return nullptr;
+    const Renderer* drawing = Renderer::current();
+    if (drawing && drawing->hasStartedDrawing()) ++renderedWhileDrawing_;
     GlyphSlot slot;
     slot.width = bitmap.width;
     slot.height = bitmap.height;

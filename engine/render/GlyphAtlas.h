@@ -36,6 +36,9 @@ public:
 
     size_t getPageCount() const { return pages_.size(); }
     size_t getGlyphCount() const { return slots_.size(); }
+    // Glyphs rendered while a frame was already drawing (each may stall the GL on the
+    // draws queued before it); labels place theirs before the frame's first draw.
+    size_t getGlyphsRenderedWhileDrawing() const { return renderedWhileDrawing_; }
     // Drops every glyph and page; labels notice through the epoch and lay out again.
     void clear();
     unsigned getEpoch() const { return epoch_; }
@@ -57,6 +60,7 @@ private:
     std::map<std::tuple<std::string, long, uint32_t>, GlyphSlot> slots_;
     std::vector<Page> pages_;
     unsigned epoch_ = 1;
+    size_t renderedWhileDrawing_ = 0;
 };
 
 }  // namespace engine

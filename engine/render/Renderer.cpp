@@ -91,6 +91,7 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     scaleX_ = designSize.width > 0 ? viewport.size.width / designSize.width : 1.0f;
     scaleY_ = designSize.height > 0 ? viewport.size.height / designSize.height : 1.0f;
     drawCalls_ = 0;
+    startedDrawing_ = false;
     vertices_.clear();
     indices_.clear();
     clipStack_.clear();
@@ -133,6 +134,7 @@ bool Renderer::startBatch(Texture2D* texture, GLProgram* program, BlendFunc blen
                          key_.program == program && key_.blend == blend;
     if (!batching_ || !sameKey || vertices_.size() + vertexCount > kMaxBatchVertices) flush();
     key_ = BatchKey{texture, textureName, program, blend};
+    startedDrawing_ = true;
     return true;
 }
 

@@ -112,6 +112,9 @@ public:
     // Nodes drawing with their own GL calls add theirs here.
     void addDrawCalls(unsigned count) { drawCalls_ += count; }
     unsigned getDrawCallsThisFrame() const { return drawCalls_; }
+    // Whether this frame has begun a batch: from then on a write into a texture the frame
+    // may draw with waits for the draws queued before it.
+    bool hasStartedDrawing() const { return startedDrawing_; }
     unsigned getDrawCallsLastFrame() const { return drawCallsLastFrame_; }
     unsigned getFrameCount() const { return frames_; }
 
@@ -157,6 +160,7 @@ private:
     float scaleY_ = 1.0f;
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     unsigned drawCalls_ = 0;
+    bool startedDrawing_ = false;
     unsigned drawCallsLastFrame_ = 0;
     unsigned frames_ = 0;
 };

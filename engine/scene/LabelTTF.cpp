@@ -1,4 +1,5 @@
-// Label layout (immediately, for the content size) and rasterisation (lazily, at draw).
+// Label layout (immediately, for the content size) and rasterisation (before the frame
+// that first draws the text, else at draw).
 #include "engine/scene/LabelTTF.h"
 
 #include <algorithm>
@@ -13,11 +14,31 @@
 
 namespace engine {
 
+namespace {
+// Labels whose text has changed since its glyphs were last placed. While there is none
+// (and the atlas and the density stay as they were) a frame skips the walk that places
+// glyphs before drawing.
+size_t gLabelsWithChangedText = 0;
+}  // namespace
+
 LabelTTF::LabelTTF() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
+    ++gLabelsWithChangedText;  // quadsDirty_ starts true
 }
 
-LabelTTF::~LabelTTF() = default;
+LabelTTF::~LabelTTF() {
+    if (quadsDirty_) --gLabelsWithChangedText;
+}
+
+void LabelTTF::setQuadsDirty(bool dirty) {
+    if (dirty == quadsDirty_) return;
+    quadsDirty_ = dirty;
+    if (dirty) {
+        ++gLabelsWithChangedText;
+    } else {
+        --gLabelsWithChangedText;
+    }
+}
 
 LabelTTF* LabelTTF::create() {
     return create("", "Helvetica", 12.0f);
@@ -91,7 +112,7 @@ TextStyle LabelTTF::style() const {
 }
 
 void LabelTTF::dropQuads() {
-    quadsDirty_ = true;
+    setQuadsDirty(true);
     quads_.clear();
 }
 
@@ -122,7 +143,7 @@ void LabelTTF::addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float
 
 void LabelTTF::placeGlyphs(float pixelsPerPoint) {
     dropQuads();
-    quadsDirty_ = false;
+    setQuadsDirty(false);
     placedPixelsPerPoint_ = pixelsPerPoint;
     GlyphAtlas* atlas = GlyphAtlas::getInstance();
     placedAtlasEpoch_ = atlas->getEpoch();
@@ -178,12 +199,48 @@ void LabelTTF::prepareGlyphs(const std::string& characters) const {
     }
 }
 
-void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
-    const float pixelsPerPoint = pixelsPerPointOf(renderer);
-    if (quadsDirty_ || pixelsPerPoint != placedPixelsPerPoint_ ||
-        placedAtlasEpoch_ != GlyphAtlas::getInstance()->getEpoch()) {
-        placeGlyphs(pixelsPerPoint);
+bool LabelTTF::placeGlyphsIfNeeded(float pixelsPerPoint) {
+    if (!quadsDirty_ && pixelsPerPoint == placedPixelsPerPoint_ &&
+        placedAtlasEpoch_ == GlyphAtlas::getInstance()->getEpoch()) {
+        return false;
     }
+    placeGlyphs(pixelsPerPoint);
+    return true;
+}
+
+namespace {
+
+// Visits the tree as drawing does (hidden nodes skipped, children below zero first), so
+// glyphs enter the atlas in the order drawing would have rendered them.
+void placeGlyphsInTree(Node& node, float pixelsPerPoint) {
+    if (!node.isVisible()) return;
+    const std::vector<Node*>& children = node.getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        placeGlyphsInTree(*children[i], pixelsPerPoint);
+    }
+    if (auto* label = dynamic_cast<LabelTTF*>(&node)) label->placeGlyphsIfNeeded(pixelsPerPoint);
+    for (; i < children.size(); ++i) placeGlyphsInTree(*children[i], pixelsPerPoint);
+}
+
+}  // namespace
+
+void LabelTTF::placeGlyphsBeforeDrawing(Node& root, const Renderer& renderer) {
+    static float lastPixelsPerPoint = 0;
+    static unsigned lastAtlasEpoch = 0;
+    const float pixelsPerPoint = pixelsPerPointOf(renderer);
+    const unsigned epoch = GlyphAtlas::getInstance()->getEpoch();
+    if (gLabelsWithChangedText == 0 && pixelsPerPoint == lastPixelsPerPoint &&
+        epoch == lastAtlasEpoch) {
+        return;
+    }
+    lastPixelsPerPoint = pixelsPerPoint;
+    lastAtlasEpoch = epoch;
+    placeGlyphsInTree(root, pixelsPerPoint);
+}
+
+void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+    placeGlyphsIfNeeded(pixelsPerPointOf(renderer));
     if (quads_.empty()) return;
     uint8_t color[4];
     premultipliedColor(getDisplayedColor(), getDisplayedOpacity(), color);

@@ -58,6 +58,15 @@ public:
     // another of the same font and size) renders nothing while a frame is being drawn.
     void prepareGlyphs(const std::string& characters) const;
 
+    // Places the glyphs of every visible label in the tree whose text, the atlas or the
+    // density changed since it last placed them, in drawing order. The director calls it
+    // before a frame's first draw: a glyph written into an atlas page that the frame
+    // already drew with would make the GL wait for those draws to finish.
+    static void placeGlyphsBeforeDrawing(Node& root, const Renderer& renderer);
+    // Places this label's glyphs unless they are placed for this density and atlas; true
+    // when it placed them.
+    bool placeGlyphsIfNeeded(float pixelsPerPoint);
+
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
 
     std::string getDescription() const override { return "LabelTTF"; }
@@ -74,6 +83,7 @@ private:
     };
     // Forgets the placed glyphs; the next draw places them again.
     void dropQuads();
+    void setQuadsDirty(bool dirty);
     void placeGlyphs(float pixelsPerPoint);
     static float pixelsPerPointOf(const Renderer& renderer);
     void addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0, float v0,

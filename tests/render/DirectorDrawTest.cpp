@@ -6,9 +6,13 @@
 #include "RenderFixture.h"
 #include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
+#include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/render/DrawPrimitives.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/FrameCapture.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 
@@ -90,6 +94,36 @@ TEST_F(DirectorDrawTest, PrimitivesDrawInWorldPoints) {
     EXPECT_FALSE(isLit(frame, 70, 60));                                // outline's inside
     EXPECT_TRUE(colorNear(pixelAt(frame, 20, 32), {0, 0, 255, 255}));  // line
     EXPECT_FALSE(isLit(frame, 20, 36));
+}
+
+// A glyph written into an atlas page after the frame began drawing makes the GL wait for
+// the draws queued before it, so the director has every visible label place its glyphs
+// first: on the first frame, and on a frame after a text changed or a label showed.
+TEST_F(DirectorDrawTest, LabelsRenderTheirGlyphsBeforeTheFrameStartsDrawing) {
+    engine::FontconfigFontLookup::install();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(LayerColor::create(Color4B(255, 255, 255, 255)));  // drawn first
+    // A size no other test uses, so every glyph is new to the process-wide atlas.
+    engine::LabelTTF* shown = engine::LabelTTF::create("QUIZ", "Helvetica-Bold", 23.5f);
+    engine::LabelTTF* hidden = engine::LabelTTF::create("JAM", "Helvetica-Bold", 23.5f);
+    shown->setPosition(Vec2(25, 30));
+    hidden->setPosition(Vec2(25, 10));
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    const engine::GlyphAtlas* atlas = engine::GlyphAtlas::getInstance();
+    const size_t before = atlas->getGlyphsRenderedWhileDrawing();
+
+    drawOneFrame(scene);
+    EXPECT_EQ(shown->getGlyphQuadCount(), 4u);
+    EXPECT_EQ(hidden->getGlyphQuadCount(), 0u) << "a hidden label renders nothing";
+    shown->setString("VEXT");
+    hidden->setVisible(true);
+    Director::getInstance()->mainLoop();
+    EXPECT_EQ(shown->getGlyphQuadCount(), 4u);
+    EXPECT_EQ(hidden->getGlyphQuadCount(), 3u);
+    EXPECT_EQ(atlas->getGlyphsRenderedWhileDrawing(), before);
+    engine::setFontLookup(nullptr);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(FontconfigFontLookupTest, GameFaceNamesMapToLiberationSans) {
 
 TEST(FontconfigFontLookupTest, GameFacesAreFoundWithoutStartingFontconfig) {
     engine::FontconfigFontLookup lookup;
-    for (const char* name : {"Helvetica", "Helvetica-Bold"}) {
+    for (const char* name : {"Helvetica", "Helvetica-Bold", "Helvetica-Light"}) {
         EXPECT_FALSE(lookup.findFontFile(name).empty()) << name;
     }
     EXPECT_FALSE(lookup.startedFontconfig());

@@ -20,6 +20,14 @@ const char* kSansFamily = "Liberation Sans";
 // Where Debian's Liberation packages (version 2, then 1) put the faces.
 const char* const kSansFolders[] = {"/usr/share/fonts/truetype/liberation2",
                                     "/usr/share/fonts/truetype/liberation"};
+// Where Debian's fonts-dejavu-extra puts DejaVu Sans ExtraLight, the light face the game
+// gets when Liberation Sans has none (the setup installs it).
+const char* const kDejaVuExtraLightFile =
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf";
+
+bool readable(const std::string& path) {
+    return access(path.c_str(), R_OK) == 0;
+}
 
 // The first of the named face files found in the Liberation Sans folders, checked folder
 // by folder; "" when none is there.
@@ -27,10 +35,18 @@ std::string knownSansFile(std::initializer_list<const char*> faceFiles) {
     for (const char* folder : kSansFolders) {
         for (const char* face : faceFiles) {
             const std::string path = std::string(folder) + "/" + face;
-            if (access(path.c_str(), R_OK) == 0) return path;
+            if (readable(path)) return path;
         }
     }
     return "";
+}
+
+// The light face without fontconfig: the family's own, else DejaVu Sans ExtraLight, the
+// face fontconfig's list gives the light name on the systems the game is set up on.
+std::string knownLightFace() {
+    const std::string own = knownSansFile({"LiberationSans-Light.ttf"});
+    if (!own.empty()) return own;
+    return readable(kDejaVuExtraLightFile) ? kDejaVuExtraLightFile : "";
 }
 
 // The file of a game face name without fontconfig, when it is installed where expected;
@@ -38,9 +54,7 @@ std::string knownSansFile(std::initializer_list<const char*> faceFiles) {
 std::string knownGameFace(const std::string& fontName) {
     if (fontName == "Helvetica") return knownSansFile({"LiberationSans-Regular.ttf"});
     if (fontName == "Helvetica-Bold") return knownSansFile({"LiberationSans-Bold.ttf"});
-    // Only the family's own light face is known: without one, the lightest sans face of
-    // any family is wanted, which only fontconfig's list can tell.
-    if (fontName == "Helvetica-Light") return knownSansFile({"LiberationSans-Light.ttf"});
+    if (fontName == "Helvetica-Light") return knownLightFace();
     return "";
 }
 

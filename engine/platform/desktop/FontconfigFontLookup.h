@@ -1,11 +1,13 @@
 // Font lookup through fontconfig. The game's face names map to installed families:
 // "Helvetica" to Liberation Sans Regular, "Helvetica-Bold" to Liberation Sans Bold and
-// "Helvetica-Light" to the lightest installed upright face of Liberation Sans (Regular
-// when it has no light weight). The regular, the bold and a light face of the family are
-// first looked for as the files Debian installs (LiberationSans-Regular/-Bold/-Light.ttf),
-// so a launch that needs only those never starts fontconfig. Any other name, or a face not installed there, is given to
-// fontconfig, started on that first need, as a pattern ("Family:style=Bold" or
-// "Family-Style"), which always answers with its best match.
+// "Helvetica-Light" to the family's light face, else the lightest installed upright sans
+// face (Regular when there is none). The regular, the bold and a light face of the
+// family are first looked for as the files Debian installs
+// (LiberationSans-Regular/-Bold/-Light.ttf), and the light face then as DejaVu Sans
+// ExtraLight (fonts-dejavu-extra), so the game's launch never starts fontconfig. Any
+// other name, or a face not installed there, is given to fontconfig, started on that
+// first need, as a pattern ("Family:style=Bold" or "Family-Style"), which always answers
+// with its best match.
 #pragma once
 
 #include <mutex>
