@@ -1,7 +1,9 @@
 // The launch benchmark's baseline: a bare program that makes the same kind of off-screen
-// GLES2 context as the headless host (Mesa's surfaceless platform, a 720 x 1280 pbuffer),
-// compiles one shader program, draws one triangle, swaps and prints "ok". Nothing else
-// is loaded, so its time from exec to "ok" is what any GL program pays for a first frame.
+// GLES2 context as the headless host (Mesa's surfaceless platform, an RGBA8 720 x 1280
+// pbuffer), compiles one shader program, draws one triangle, finishes the frame as the
+// host's swap does (a pbuffer's swap alone leaves a software rasteriser's queued work
+// undone, so the frame would never be drawn), swaps and prints "ok". Nothing else is
+// loaded, so its time from exec to "ok" is what any GL program pays for a first frame.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
@@ -46,6 +48,8 @@ int main() {
                                        8,
                                        EGL_BLUE_SIZE,
                                        8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config;
     EGLint count = 0;
@@ -74,6 +78,7 @@ int main() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glFinish();
     eglSwapBuffers(display, surface);
     std::printf("ok\n");
     std::fflush(stdout);

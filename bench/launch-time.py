@@ -3,8 +3,8 @@
 
 Starts the headless host (build/default/hosts/headless/wordsearch-headless, which shows
 the game's first frame before it reads a command) and BareEglFrame (which makes the same
-kind of off-screen context, draws one frame and prints "ok") one after the other, RUNS
-times each, and times each from just before exec to its first line of output. Prints the
+kind of off-screen context, draws one frame, finishes it as the host's swap does and
+prints "ok") one after the other, RUNS times each, and times each from just before exec to its first line of output. Prints the
 medians, their ratio, and the median of each phase the host marks on the way
 (WORDSEARCH_LAUNCH_T0_NS). Usage: bench/launch-time.py [BUILD_DIR] [RUNS]
 """
