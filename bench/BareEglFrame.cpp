@@ -10,6 +10,8 @@
 
 #include <cstdio>
 
+#include "LaunchPhases.h"
+
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
 #endif
@@ -36,6 +38,8 @@ GLuint compile(GLenum kind, const char* source) {
 }  // namespace
 
 int main() {
+    // The same marks as the host's, where the bare program has the phase.
+    headless::markLaunchPhase("exec-and-libraries");
     EGLDisplay display = openDisplay();
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return 1;
     const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
@@ -60,6 +64,7 @@ int main() {
     const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context)) return 1;
+    headless::markLaunchPhase("gl-context");
 
     const GLuint program = glCreateProgram();
     glAttachShader(program,
@@ -80,6 +85,7 @@ int main() {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glFinish();
     eglSwapBuffers(display, surface);
+    headless::markLaunchPhase("first-frame");
     std::printf("ok\n");
     std::fflush(stdout);
     eglTerminate(display);

@@ -47,29 +47,37 @@ def main():
         if not os.access(program, os.X_OK):
             sys.exit("not built: " + program)
     env = dict(os.environ)
-    host_times, bare_times, phase_runs = [], [], []
+    host_times, bare_times, phase_runs, bare_phase_runs = [], [], [], []
     with tempfile.TemporaryDirectory(prefix="launch-time-") as data:
         for _ in range(runs):
             elapsed, phases = timed_run([host, "--stdin", "--data-dir", data], "sounds\nquit\n",
                                         env)
             host_times.append(elapsed)
             phase_runs.append(phases)
-            bare_times.append(timed_run([bare], "", env)[0])
+            elapsed, phases = timed_run([bare], "", env)
+            bare_times.append(elapsed)
+            bare_phase_runs.append(phases)
     host_ms = statistics.median(host_times)
     bare_ms = statistics.median(bare_times)
     print("host to first frame: %.1f ms (median of %d)" % (host_ms, runs))
     print("bare EGL program:    %.1f ms" % bare_ms)
     print("host / bare = %.2f (target at most %.2f)" % (host_ms / bare_ms, TARGET))
-    print("host phases (median ms from exec, and the phase's own share):")
-    previous = 0.0
+    print("phases (median ms from exec, and the phase's own share; the bare program has")
+    print("no data, fonts or game, its first frame one program and one triangle):")
+    print("  %-20s %7s  %7s  %7s  %7s" % ("", "host", "", "bare", ""))
+    previous = {"host": 0.0, "bare": 0.0}
     for name in ("exec-and-libraries", "data-and-assets", "fonts-and-sound", "gl-context",
                  "game-launch", "first-frame"):
-        values = [p[name] for p in phase_runs if name in p]
-        if not values:
-            continue
-        at = statistics.median(values)
-        print("  %-20s %7.1f  %+7.1f" % (name, at, at - previous))
-        previous = at
+        cells = []
+        for who, runs_of in (("host", phase_runs), ("bare", bare_phase_runs)):
+            values = [p[name] for p in runs_of if name in p]
+            if not values:
+                cells.append("%7s  %7s" % ("", ""))
+                continue
+            at = statistics.median(values)
+            cells.append("%7.1f  %+7.1f" % (at, at - previous[who]))
+            previous[who] = at
+        print("  %-20s %s  %s" % (name, cells[0], cells[1]))
 
 
 if __name__ == "__main__":
