@@ -66,8 +66,10 @@ def main():
     print("no data, fonts or game, its first frame one program and one triangle):")
     print("  %-20s %7s  %7s  %7s  %7s" % ("", "host", "", "bare", ""))
     previous = {"host": 0.0, "bare": 0.0}
-    for name in ("exec-and-libraries", "data-and-assets", "fonts-and-sound", "gl-context",
-                 "game-launch", "first-frame"):
+    # The host reads the game's data (launch-data) while a helper thread makes the GL
+    # context, so gl-context's share is what is left of making it after the reading.
+    for name in ("exec-and-libraries", "data-and-assets", "fonts-and-sound", "launch-data",
+                 "gl-context", "game-launch", "first-frame"):
         cells = []
         for who, runs_of in (("host", phase_runs), ("bare", bare_phase_runs)):
             values = [p[name] for p in runs_of if name in p]

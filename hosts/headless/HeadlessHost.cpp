@@ -10,6 +10,7 @@
 #include <cmath>
 #include <istream>
 #include <ostream>
+#include <thread>
 
 #include "HostPaths.h"
 #include "SceneDump.h"
@@ -77,11 +78,7 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     engine::AudioEngine::getInstance()->setBackend(std::move(recorder));
 
     markLaunchPhase("fonts-and-sound");
-    context_ = engine::EglOffscreenContext::create(width_, height_, &error);
-    if (!context_) {
-        error = "no off-screen GLES2 context: " + error;
-        return false;
-    }
+    if (!makeContext(error)) return false;
     markLaunchPhase("gl-context");
     engine::GLView* view = engine::GLView::getInstance();
     view->setContextReady(true);
@@ -95,6 +92,29 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
     frames(1);
     markLaunchPhase("first-frame");
     return true;
+}
+
+// Making a context loads and starts the GL driver, the longest step of a launch and one
+// that needs nothing of the game, so a helper thread makes it (and lets go of it) while
+// this thread reads the game's data; then the context becomes this thread's.
+bool HeadlessHost::makeContext(std::string& error) {
+    std::string contextError;
+    std::thread maker([this, &contextError] {
+        context_ = engine::EglOffscreenContext::create(width_, height_, &contextError);
+        if (context_ && !context_->releaseCurrent()) {
+            context_.reset();
+            contextError = "the helper thread cannot let go of the context";
+        }
+    });
+    if (hooks_.prepareLaunch) hooks_.prepareLaunch();
+    markLaunchPhase("launch-data");
+    maker.join();
+    if (context_ && !context_->makeCurrent()) {
+        context_.reset();
+        contextError = "eglMakeCurrent failed on the host's thread";
+    }
+    if (!context_) error = "no off-screen GLES2 context: " + contextError;
+    return context_ != nullptr;
 }
 
 void HeadlessHost::removeTemporaryDataDir() {

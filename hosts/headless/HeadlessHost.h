@@ -47,6 +47,9 @@ struct HostHooks {
     // Runs frames until the network has no request left to perform; the answer line.
     // Empty when the host has no network.
     std::function<std::string()> netIdle;
+    // The application's launch half that needs no GL context, run on the host's thread
+    // while a helper thread makes the context, before boot; may be empty.
+    LifecycleFunction prepareLaunch;
 };
 
 constexpr int kDefaultWidth = 720;
@@ -62,8 +65,9 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // Sets up directories, fonts, audio and the GL context, then boots the game. False
-    // with a message when something the host needs is missing.
+    // Sets up directories, fonts and audio, makes the GL context on a helper thread while
+    // the game's GL-free launch half runs here, then boots the game. False with a message
+    // when something the host needs is missing.
     bool start(const hostcommon::HostOptions& options, std::string& error);
 
     // Reads commands until "quit" or the end of input, answering each on `out`. Returns
@@ -85,6 +89,7 @@ private:
     // Points (origin bottom-left) to view pixels (origin top-left).
     void toViewPixels(float x, float y, float& px, float& py) const;
     std::string shot(const std::string& path);
+    bool makeContext(std::string& error);
     std::string sounds();
 
     HostHooks hooks_;

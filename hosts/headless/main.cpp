@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
             return resources->update(dir, servers);
         },
         adPlacesJson,
-        [&resources] { return resources->waitUntilNetworkIdle(); }};
+        [&resources] { return resources->waitUntilNetworkIdle(); },
+        nativePrepareLaunch};
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.
     headless::ResourceUpdate resourceUpdate(host);

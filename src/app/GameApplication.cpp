@@ -1,13 +1,15 @@
 // The launch sequence (the director's settings, the catalogue, the player records and
-// the rules' record store over them, the puzzle kept from an earlier run, the sound table and sound choice, the rating
-// prompt, analytics and the ads controller, then the lobby as the first scene), or the
-// framework's start-up in its place, and what background and foreground do to a
-// running game.
+// the puzzle kept from an earlier run unless the host had them read already
+// (LaunchPreparation), the rules' record store over the records, the sound table and
+// sound choice, the rating prompt, analytics and the ads controller, then the lobby as
+// the first scene), or the framework's start-up in its place, and what background and
+// foreground do to a running game.
 #include "app/GameApplication.h"
 
 #include "app/GameRecordStore.h"
 #include "app/GameScenes.h"
 #include "app/KeptPuzzleStore.h"
+#include "app/LaunchPreparation.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
@@ -22,7 +24,6 @@
 #include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
 #include "services/LogicMan.h"
-#include "storage/DBController.h"
 #include "storage/Game.h"
 
 bool GameApplication::frameworkStartUp_ = false;
@@ -50,19 +51,15 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::initGame() {
+    // The catalogue, the records and the kept puzzle, read here unless the host had them
+    // read before its GL context existed.
+    LaunchPreparation::ensureDone();
     GameConfigs* configs = GameConfigs::getInstance();
-    configs->loadSubjectsConfig();
-    // Loads the records and the settings document (opening or creating the database), so
-    // a later settings save never writes defaults over what the player has stored.
-    Game::getInstance()->getGameDataFromDB();
     // The rules keep the player's best results in those records.
     static GameRecordStore records(Game::getInstance());
     configs->setRecordStore(&records);
-    // The puzzle in progress when an earlier run ended, offered back by the lobby.
-    static KeptPuzzleStore keptPuzzle(DBController::getInstance());
-    keptPuzzle.load(configs->getSubjects());
-    PuzzleKeeper::install(&keptPuzzle);
-    keptPuzzleStore = &keptPuzzle;
+    keptPuzzleStore = &LaunchPreparation::keptPuzzleStore();
+    PuzzleKeeper::install(keptPuzzleStore);
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();

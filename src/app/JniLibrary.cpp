@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "app/NativeEntry.h"
@@ -40,6 +41,14 @@ struct Pointers {
     }
 };
 
+// The platform services are installed once, before the launch's first read: by the
+// launch's preparation when the host asked for it, else by the first initialisation.
+std::once_flag platformInstalled;
+
+void installPlatformOnce() {
+    std::call_once(platformInstalled, installJavaPlatform);
+}
+
 }  // namespace
 
 extern "C" {
@@ -49,11 +58,19 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     return JNI_VERSION_1_4;
 }
 
+// The one native a host may call off the GL thread, before its surface exists.
+JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativePrepareLaunch(JNIEnv* /*env*/,
+                                                                              jclass /*clazz*/) {
+    installPlatformOnce();
+    nativePrepareLaunch();
+}
+
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeInit(JNIEnv* /*env*/,
                                                                      jclass /*clazz*/, jint width,
                                                                      jint height) {
-    // Before the launch, which reads the catalogue, the fonts and the sounds.
-    if (engine::Director::getInstance()->getOpenGLView() == nullptr) installJavaPlatform();
+    // Before the launch, which reads the catalogue, the fonts and the sounds (waiting
+    // while the launch's preparation installs them on another thread).
+    if (engine::Director::getInstance()->getOpenGLView() == nullptr) installPlatformOnce();
     // The renderer calls this with its context current: from now on frames are drawn
     // into it (the host swaps them after its frame callback returns).
     engine::GLView::getInstance()->setContextReady(true);

@@ -1,5 +1,6 @@
-// The entry points every host calls: the first initialisation sizes the view and the
-// world (DesignSize) and launches the application; a later one rebuilds GPU state after
+// The entry points every host calls: the launch's GL-free half may come first, on any
+// thread; the first initialisation sizes the view and the world (DesignSize) and
+// launches the application; a later one rebuilds GPU state after
 // the host lost its GL context; a surface change sizes them again; frames, touches and
 // the back key go to the director, the GL view and the scenes' back key table; pause and
 // resume reach the application's hooks.
@@ -10,6 +11,7 @@
 
 #include "app/DesignSize.h"
 #include "app/GameApplication.h"
+#include "app/LaunchPreparation.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/platform/GLView.h"
@@ -53,6 +55,10 @@ void rebuildGpuState() {
 }
 
 }  // namespace
+
+void nativePrepareLaunch() {
+    if (!GameApplication::isFrameworkStartUp()) LaunchPreparation::ensureDone();
+}
 
 void nativeInit(int width, int height) {
     if (engine::Director::getInstance()->getOpenGLView() == nullptr) {

@@ -2,12 +2,21 @@
 // com.tarnwick.lib.GameRenderer (JniLibrary.cpp, one native per function here, named in
 // brackets), the desktop window and the headless host directly.
 //
-// Every one of them is called on the GL thread (Android: the GLSurfaceView's render
-// thread, with the renderer's context current), never on two threads at once; the
-// engine and the game run on that thread only. Sizes and touch locations are surface
+// Every one of them but nativePrepareLaunch is called on the GL thread (Android: the
+// GLSurfaceView's render thread, with the renderer's context current), never on two
+// threads at once; the engine and the game run on that thread only. Sizes and touch locations are surface
 // pixels with the origin at the top left, as the host's view reports them; the functions
 // turn them into the world's points (DesignSize.h) themselves.
 //
+// A host may call first, from any thread, before or while its surface and context are
+// made (Android: the activity's onCreate, on a thread of its own):
+//   nativePrepareLaunch()               [nativePrepareLaunch ()V]
+//       the launch's half that needs no GL context: reads the catalogue, the player's
+//       records and settings and the puzzle kept from an earlier run (opening or
+//       creating the database), so that the reading overlaps the making of the context.
+//       It touches nothing that draws. The first nativeInit waits for it if it is still
+//       running, and does that half itself when no host called it. Does nothing with the
+//       framework's start-up (useFrameworkStartUp, called before it) or once done.
 // A host's renderer calls, in order:
 //   nativeInit(width, height)          [nativeInit (II)V]
 //       once the surface exists and a context is current (Android: onSurfaceChanged
@@ -43,6 +52,8 @@
 
 // Posted after a lost GL context was rebuilt, so nodes holding GPU buffers remake them.
 constexpr const char* kComeToForegroundEvent = "event_come_to_foreground";
+
+void nativePrepareLaunch();
 
 void nativeInit(int width, int height);
 

@@ -23,5 +23,6 @@ public:
     bool read(const std::string& path, std::vector<unsigned char>& bytes) override;
 };
 
-// Installs the services above. Called once, on the GL thread, before the launch.
+// Installs the services above. Called once, before the launch reads anything: on the
+// thread that prepares the launch (nativePrepareLaunch), else on the GL thread.
 void installJavaPlatform();

@@ -5,10 +5,12 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <EGL/egl.h>
 #include <unistd.h>
 
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "HeadlessHost.h"
 #include "base/JsonText.h"
@@ -45,8 +47,20 @@ struct TinyGame {
     LayerColor* background = nullptr;
     int pauses = 0;
     int resumes = 0;
+    // The launch's GL-free half: on which thread, and whether a context was current there.
+    std::thread::id preparedOn;
+    bool contextWhilePreparing = true;
+    bool preparedBeforeBoot = false;
+    std::thread::id bootedOn;
+
+    void prepare() {
+        preparedOn = std::this_thread::get_id();
+        contextWhilePreparing = eglGetCurrentContext() != EGL_NO_CONTEXT;
+    }
 
     void boot(int width, int height) {
+        preparedBeforeBoot = preparedOn != std::thread::id();
+        bootedOn = std::this_thread::get_id();
         GLView* view = GLView::getInstance();
         view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
         Director::getInstance()->setOpenGLView(view);
@@ -93,7 +107,7 @@ protected:
                                             /*hostCalls=*/{},
                                             /*updateDir=*/{},
                                             /*adPlaces=*/{},
-                                            /*netIdle=*/{}});
+                                            /*netIdle=*/{}, [] { game_->prepare(); }});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -139,6 +153,16 @@ protected:
 
 TinyGame* HeadlessHostTest::game_ = nullptr;
 headless::HeadlessHost* HeadlessHostTest::host_ = nullptr;
+
+// The helper thread makes the context while the host's own thread runs the launch's
+// GL-free half; the game then boots on the host's thread with the context current there.
+TEST_F(HeadlessHostTest, TheGlFreeHalfRunsOnTheHostsThreadBeforeBootWithoutAContext) {
+    EXPECT_EQ(game_->preparedOn, std::this_thread::get_id());
+    EXPECT_FALSE(game_->contextWhilePreparing);
+    EXPECT_TRUE(game_->preparedBeforeBoot);
+    EXPECT_EQ(game_->bootedOn, std::this_thread::get_id());
+    EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+}
 
 TEST_F(HeadlessHostTest, AnswersEveryCommandWithOneLine) {
     const auto answers = send(

@@ -178,6 +178,11 @@ bool EglOffscreenContext::makeCurrent() {
     return true;
 }
 
+bool EglOffscreenContext::releaseCurrent() {
+    return eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                          EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
 void EglOffscreenContext::swapBuffers() {
     glFinish();
     if (surface_)

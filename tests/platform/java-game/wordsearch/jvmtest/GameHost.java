@@ -56,11 +56,15 @@ final class GameHost {
         return height;
     }
 
-    // The surface exists: a context is made current and the renderer's callbacks run as
-    // GLSurfaceView runs them for a new context (onSurfaceCreated, onSurfaceChanged).
+    // The activity starts the launch's GL-free half on a thread of its own (as onCreate
+    // would) while the surface comes: a context is made current and the renderer's
+    // callbacks run as GLSurfaceView runs them for a new context (onSurfaceCreated,
+    // onSurfaceChanged), the first waiting for the half to be done.
     void start(int surfaceWidth, int surfaceHeight) {
         width = surfaceWidth;
         height = surfaceHeight;
+        Thread preparing = new Thread(GameRenderer::nativePrepareLaunch, "LaunchPreparation");
+        preparing.start();
         onGlThread(() -> {
             if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
                 throw new AssertionError("no GL context on the render thread");
@@ -68,6 +72,12 @@ final class GameHost {
             GameRenderer.nativeInit(width, height);
             GameRenderer.nativeOnSurfaceChanged(width, height);
         });
+        try {
+            preparing.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new AssertionError("interrupted", e);
+        }
         settle();
     }
 

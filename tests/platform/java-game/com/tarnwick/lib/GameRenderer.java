@@ -1,6 +1,7 @@
 // The natives of the game library a host's renderer, view and activity call; the library
 // is loaded from the path in the "wordsearch.library" property, as a host would load it
-// with System.loadLibrary("wordsearch"). Every native is called on the GL thread.
+// with System.loadLibrary("wordsearch"). Every native but nativePrepareLaunch is called on
+// the GL thread; that one may come first from any thread, while the surface is made.
 package com.tarnwick.lib;
 
 public final class GameRenderer {
@@ -10,6 +11,7 @@ public final class GameRenderer {
 
     private GameRenderer() {}
 
+    public static native void nativePrepareLaunch();
     public static native void nativeInit(int width, int height);
     public static native void nativeOnSurfaceChanged(int width, int height);
     public static native boolean nativeRender();
