@@ -36,6 +36,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/CachedDrawingNode.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/WordGameScene.h"
@@ -215,7 +216,7 @@ std::vector<std::string> twelveWords() {
 
 // Finds `found` of the twelve words by dragging along their rows (untimed), then times a
 // drag frame that reaches a new cell every frame, as in the dragging benchmark.
-void dragFrameWithFoundWords(benchmark::State& state, int found) {
+void dragFrameWithFoundWords(benchmark::State& state, int found, bool gridCached = true) {
     PlayFrameHarness harness;
     if (!openWithTables(harness, state)) return;
     const std::vector<std::string> words = twelveWords();
@@ -228,6 +229,7 @@ void dragFrameWithFoundWords(benchmark::State& state, int found) {
         return;
     }
     auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
+    play->getGridNode()->setCachingEnabled(gridCached);
     harness.run(scene);
     const int side = play->getRows();
     for (int i = 0; i < found; ++i) {
@@ -244,12 +246,20 @@ void dragFrameWithFoundWords(benchmark::State& state, int found) {
     harness.down(play->getPos(Grid(0, 0)));
     const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)),
                                   play->getPos(Grid(side - 1, side - 1))};
+    const unsigned gridDrawsBefore = play->getGridNode()->getRedrawCount();
+    int64_t frames = 0;
     int i = 0;
     for (auto _ : state) {
         harness.move(ends[++i % 2]);
         harness.frame();
+        ++frames;
     }
     state.counters["draw_calls"] = harness.drawCalls();
+    // The share of the timed frames that drew the grid into its texture again.
+    state.counters["grid_redrawn"] =
+        frames
+            ? static_cast<double>(play->getGridNode()->getRedrawCount() - gridDrawsBefore) / frames
+            : 0.0;
     harness.up(ends[0]);
     harness.close();
 }
@@ -259,6 +269,13 @@ void BM_DragFrameNoneFound(benchmark::State& state) {
 }
 void BM_DragFrameElevenFound(benchmark::State& state) {
     dragFrameWithFoundWords(state, 11);
+}
+// The same frames with the grid drawn directly every frame instead of from its texture.
+void BM_DragFrameNoneFoundDirect(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 0, false);
+}
+void BM_DragFrameElevenFoundDirect(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 11, false);
 }
 
 // The same hard puzzle with nobody touching it: the director skips the frames in which
@@ -416,6 +433,14 @@ BENCHMARK(BM_DragFrameNoneFound)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameElevenFound)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameNoneFoundDirect)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameElevenFoundDirect)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);

@@ -90,11 +90,14 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     viewport_ = viewport;
     scaleX_ = designSize.width > 0 ? viewport.size.width / designSize.width : 1.0f;
     scaleY_ = designSize.height > 0 ? viewport.size.height / designSize.height : 1.0f;
+    designSize_ = designSize;
     drawCalls_ = 0;
     startedDrawing_ = false;
     vertices_.clear();
     indices_.clear();
     clipStack_.clear();
+    offscreen_.clear();
+    pixelOrigin_ = Vec2(0, 0);
     held_.clear();
     stateGroupDepth_ = 0;
 
@@ -108,9 +111,54 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     const GLint y0 = static_cast<GLint>(std::lround(viewport.getMinY()));
     const GLint x1 = static_cast<GLint>(std::lround(viewport.getMaxX()));
     const GLint y1 = static_cast<GLint>(std::lround(viewport.getMaxY()));
-    glViewport(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    pixelViewport_ =
+        Rect(static_cast<float>(x0), static_cast<float>(y0),
+             static_cast<float>(std::max(0, x1 - x0)), static_cast<float>(std::max(0, y1 - y0)));
+    applyViewport(pixelOrigin_);
     GLStateCache::setProjection(
         Mat4::orthographic(0.0f, designSize.width, 0.0f, designSize.height));
+}
+
+void Renderer::applyViewport(const Vec2& pixelOrigin) {
+    glViewport(static_cast<GLint>(pixelViewport_.origin.x - pixelOrigin.x),
+               static_cast<GLint>(pixelViewport_.origin.y - pixelOrigin.y),
+               static_cast<GLsizei>(pixelViewport_.size.width),
+               static_cast<GLsizei>(pixelViewport_.size.height));
+}
+
+Vec2 Renderer::worldToPixels(const Vec2& world) const {
+    const float sx = designSize_.width > 0 ? pixelViewport_.size.width / designSize_.width : 1;
+    const float sy = designSize_.height > 0 ? pixelViewport_.size.height / designSize_.height : 1;
+    return Vec2(pixelViewport_.origin.x + world.x * sx, pixelViewport_.origin.y + world.y * sy);
+}
+
+Vec2 Renderer::pixelsToWorld(const Vec2& pixels) const {
+    const float sx = designSize_.width > 0 ? pixelViewport_.size.width / designSize_.width : 1;
+    const float sy = designSize_.height > 0 ? pixelViewport_.size.height / designSize_.height : 1;
+    return Vec2((pixels.x - pixelViewport_.origin.x) / sx,
+                (pixels.y - pixelViewport_.origin.y) / sy);
+}
+
+void Renderer::beginOffscreen(const Vec2& pixelOrigin) {
+    flush();
+    offscreen_.push_back(OuterDrawing{pixelOrigin_, clipStack_, stateGroupDepth_});
+    clipStack_.clear();
+    stateGroupDepth_ = 0;
+    pixelOrigin_ = pixelOrigin;
+    applyScissor();
+    applyViewport(pixelOrigin_);
+}
+
+void Renderer::endOffscreen() {
+    if (offscreen_.empty()) return;
+    flush();
+    OuterDrawing outer = std::move(offscreen_.back());
+    offscreen_.pop_back();
+    pixelOrigin_ = outer.pixelOrigin;
+    clipStack_ = std::move(outer.clipStack);
+    stateGroupDepth_ = outer.stateGroupDepth;
+    applyViewport(pixelOrigin_);
+    applyScissor();
 }
 
 void Renderer::endFrame() {
@@ -282,11 +330,14 @@ void Renderer::applyScissor() {
         return;
     }
     const Rect& box = clipStack_.back();
-    // Round the edges, not the size, so adjacent clips share their boundary pixel column.
-    const GLint x0 = static_cast<GLint>(std::lround(box.getMinX()));
-    const GLint y0 = static_cast<GLint>(std::lround(box.getMinY()));
-    const GLint x1 = static_cast<GLint>(std::lround(box.getMaxX()));
-    const GLint y1 = static_cast<GLint>(std::lround(box.getMaxY()));
+    // Round the edges, not the size, so adjacent clips share their boundary pixel column;
+    // rounded in the frame's pixels, so an offscreen pass clips the very same pixels.
+    const GLint ox = static_cast<GLint>(pixelOrigin_.x);
+    const GLint oy = static_cast<GLint>(pixelOrigin_.y);
+    const GLint x0 = static_cast<GLint>(std::lround(box.getMinX())) - ox;
+    const GLint y0 = static_cast<GLint>(std::lround(box.getMinY())) - oy;
+    const GLint x1 = static_cast<GLint>(std::lround(box.getMaxX())) - ox;
+    const GLint y1 = static_cast<GLint>(std::lround(box.getMaxY())) - oy;
     glEnable(GL_SCISSOR_TEST);
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }

@@ -3,7 +3,8 @@
 // calls. Consecutive submissions with the same program, texture and blend function share
 // one draw call; anything else (a state change through GLStateCache, a clip change, the
 // end of the frame) draws the pending batch first, so the painter's order holds even for
-// nodes that issue their own GL calls.
+// nodes that issue their own GL calls. Part of a frame can be drawn into another
+// framebuffer (a render texture) with the same world-to-pixel mapping, shifted.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -104,6 +105,24 @@ public:
     // The scissor box (framebuffer pixels) for a world rectangle under this frame's view.
     Rect worldRectToPixels(const Rect& worldRect) const;
 
+    // The frame's viewport as given to GL: whole framebuffer pixels.
+    const Rect& getPixelViewport() const { return pixelViewport_; }
+    // A world point's place in framebuffer pixels, exactly as GL maps it, and back.
+    Vec2 worldToPixels(const Vec2& world) const;
+    Vec2 pixelsToWorld(const Vec2& pixels) const;
+
+    // Drawing into another framebuffer (a render texture) in the middle of a frame. Draws
+    // what is pending; from here until the matching endOffscreen the framebuffer the
+    // caller binds next stands for the frame's pixels from pixelOrigin (whole pixels) on:
+    // the world maps onto it as onto the frame, shifted by that origin, so it gets the
+    // very pixels the frame would. Clips start anew inside (the outer ones apply where
+    // the drawing is shown); state groups too. They nest.
+    void beginOffscreen(const Vec2& pixelOrigin);
+    // Draws what is pending (into the offscreen framebuffer, still bound) and gives back
+    // the viewport, clips and state groups of the outer drawing; the caller then binds
+    // the outer framebuffer again.
+    void endOffscreen();
+
     // With batching off every submission is its own draw call (a baseline to measure the
     // batching against, and a way to rule it out when chasing a drawing fault).
     void setBatchingEnabled(bool enabled) { batching_ = enabled; }
@@ -141,6 +160,7 @@ private:
     };
     bool startBatch(Texture2D* texture, GLProgram* program, BlendFunc blend, size_t vertices);
     void applyScissor();
+    void applyViewport(const Vec2& pixelOrigin);
     bool holding() const { return stateGroupDepth_ > 0 && !drawingHeld_; }
     HeldLayer& heldLayerFor(Texture2D* texture, GLProgram* program, BlendFunc blend);
     void drawHeldLayers();
@@ -154,8 +174,18 @@ private:
     int stateGroupDepth_ = 0;
     bool drawingHeld_ = false;
     std::vector<HeldLayer> held_;
+    // What an offscreen pass set aside of the outer drawing.
+    struct OuterDrawing {
+        Vec2 pixelOrigin;
+        std::vector<Rect> clipStack;
+        int stateGroupDepth;
+    };
     std::vector<Rect> clipStack_;  // in pixels, already intersected
+    std::vector<OuterDrawing> offscreen_;
+    Vec2 pixelOrigin_;  // the frame pixel at the bound framebuffer's origin
     Rect viewport_;
+    Rect pixelViewport_;
+    Size designSize_;
     float scaleX_ = 1.0f;
     float scaleY_ = 1.0f;
     Color4F clearColor_{0.0f, 0.0f, 0.0f, 1.0f};

@@ -37,6 +37,7 @@ Texture2D::~Texture2D() {
 bool Texture2D::initWithImage(const Image& image, const std::string& sourcePath) {
     if (image.empty()) return false;
     path_ = sourcePath;
+    drawingTarget_ = false;
     format_ = PixelFormat::RGBA8888;
     pixelsWide_ = image.width;
     pixelsHigh_ = image.height;
@@ -51,10 +52,23 @@ bool Texture2D::initWithData(const void* data, PixelFormat format, int pixelsWid
         static_cast<size_t>(pixelsWide) * pixelsHigh * (format == PixelFormat::A8 ? 1 : 4);
     const uint8_t* begin = static_cast<const uint8_t*>(data);
     path_.clear();
+    drawingTarget_ = false;
     format_ = format;
     pixelsWide_ = pixelsWide;
     pixelsHigh_ = pixelsHigh;
     pixels_.assign(begin, begin + bytes);
+    forgetName();
+    return true;
+}
+
+bool Texture2D::initAsDrawingTarget(int pixelsWide, int pixelsHigh) {
+    if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
+    path_.clear();
+    drawingTarget_ = true;
+    format_ = PixelFormat::RGBA8888;
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    std::vector<uint8_t>().swap(pixels_);
     forgetName();
     return true;
 }
@@ -139,7 +153,7 @@ bool Texture2D::readSourceAgain() {
 }
 
 bool Texture2D::upload() {
-    if (pixels_.empty() && !readSourceAgain()) return false;
+    if (!drawingTarget_ && pixels_.empty() && !readSourceAgain()) return false;
     GLuint name = 0;
     glGenTextures(1, &name);
     if (!name) {
@@ -149,13 +163,14 @@ bool Texture2D::upload() {
     GLStateCache::bindTexture2D(name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Non-power-of-two sizes are fine in GLES2 with clamped edges and no mipmaps.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint filter = drawingTarget_ ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const GLenum format = format_ == PixelFormat::A8 ? GL_ALPHA : GL_RGBA;
     glTexImage2D(GL_TEXTURE_2D, 0, format, pixelsWide_, pixelsHigh_, 0, format, GL_UNSIGNED_BYTE,
-                 pixels_.data());
+                 drawingTarget_ ? nullptr : pixels_.data());
     name_ = name;
     generation_ = GLStateCache::contextGeneration();
     // Pictures can be read from their file again; keep only what cannot.

@@ -1,8 +1,9 @@
-// A 2D texture: RGBA with premultiplied alpha (pictures) or alpha-only (rendered text).
-// The pixels are uploaded at first use, so textures exist in logic tests with no GL
-// context. After the context is lost the texture uploads itself again: a picture from
-// its file (its pixels are dropped after upload to save memory), a texture made from
-// memory from the copy it keeps.
+// A 2D texture: RGBA with premultiplied alpha (pictures), alpha-only (rendered text), or
+// the RGBA colour buffer the GPU draws into (a render texture's). The pixels are uploaded
+// at first use, so textures exist in logic tests with no GL context. After the context is
+// lost the texture uploads itself again: a picture from its file (its pixels are dropped
+// after upload to save memory), a texture made from memory from the copy it keeps; a
+// drawing target comes back blank, for its owner to draw again.
 #pragma once
 
 #include <GLES2/gl2.h>
@@ -35,6 +36,11 @@ public:
     // Pixels already in the texture's layout (RGBA premultiplied, or one byte per pixel),
     // top row first. A copy is kept for re-upload.
     bool initWithData(const void* data, PixelFormat format, int pixelsWide, int pixelsHigh);
+
+    // A blank RGBA texture of that size that is drawn into rather than uploaded: no pixels
+    // are kept, and it is sampled nearest, since it is shown pixel for pixel.
+    bool initAsDrawingTarget(int pixelsWide, int pixelsHigh);
+    bool isDrawingTarget() const { return drawingTarget_; }
 
     // Fills a rectangle (texture pixels, origin top-left) of a texture made from memory, in
     // the kept copy and, once uploaded, on the GPU. Meant for regions nothing drawn so far
@@ -70,6 +76,7 @@ private:
     std::vector<uint8_t> pixels_;
     GLuint name_ = 0;
     uint64_t generation_ = 0;
+    bool drawingTarget_ = false;
 };
 
 }  // namespace engine

@@ -174,6 +174,7 @@ std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
 
 void Node::markContentDirty() {
     Director::getInstance()->setNeedsRedraw();
+    for (Node* node = this; node; node = node->parent_) node->subtreeContentChanged();
 }
 
 void Node::setPosition(const Vec2& position) {

@@ -201,10 +201,14 @@ protected:
     Node();
 
     // Something the node draws changed (its own content, a child, a property): the
-    // director draws the next frame. Every setter that changes what is drawn ends here,
-    // so a frame in which nothing called it can be skipped. Safe on nodes that are not
-    // in the running scene (it costs at most one frame drawn in vain).
+    // director draws the next frame, and the node and each ancestor hear of it through
+    // subtreeContentChanged. Every setter that changes what is drawn ends here, so a
+    // frame in which nothing called it can be skipped. Safe on nodes that are not in the
+    // running scene (it costs at most one frame drawn in vain).
     void markContentDirty();
+    // What this node or one below it draws changed (a node keeping a drawing of its
+    // subtree drops it). Nothing in Node.
+    virtual void subtreeContentChanged() {}
     // The node-to-parent transform must be recomputed; the content is dirty too.
     void markTransformDirty() {
         transformDirty_ = true;

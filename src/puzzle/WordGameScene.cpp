@@ -12,6 +12,7 @@
 #include "engine/base/Scheduler.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/CachedDrawingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -193,6 +194,10 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
     columns_ = mode.columns;
     cellHeight_ = gridRect_.size.height / rows_;
     cellWidth_ = gridRect_.size.height / columns_;
+    // The grid's background, letters and found words' lines change only when a word is
+    // found: they are drawn once into a texture that every other frame shows. The node
+    // stays at the layer's origin, so its children keep the layer's coordinates.
+    gridNode_ = engine::CachedDrawingNode::create(gridRect_);
 
     initData();
     initWordSearch();
@@ -220,7 +225,7 @@ void WordGameScene::prepareGlyphs() {
             if (letter != 0 && letters.find(letter) == std::string::npos) letters += letter;
         }
     }
-    if (auto* gridLabel = dynamic_cast<LabelTTF*>(getChildByTag(0))) {
+    if (auto* gridLabel = dynamic_cast<LabelTTF*>(gridNode_->getChildByTag(0))) {
         gridLabel->prepareGlyphs(letters);
     }
     selectedLabel_->prepareGlyphs(letters);
@@ -298,7 +303,7 @@ void WordGameScene::initLetterLabels(float fontSize) {
             label->setPosition(Vec2((x + 0.5f) * cellWidth_ + gridRect_.origin.x,
                                     (y + 0.5f) * cellHeight_ + gridRect_.origin.y));
             label->setColor(Color3B::BLACK);
-            addChild(label, 1, rows_ * x + y);
+            gridNode_->addChild(label, 1, rows_ * x + y);
         }
     }
 }
@@ -330,7 +335,8 @@ void WordGameScene::initTitleLayer() {
 
 // The title bar across the top; the band colour under it, down to the grid's top edge
 // (the selection band and, in a taller world, the space above it) and from there to the
-// bottom (the word list, under or beside the grid); then the white grid over the latter.
+// bottom (the word list, under or beside the grid); then the grid over the latter, its
+// white background beneath its letters and lines.
 void WordGameScene::addColourAreas(const PlayLayout& layout) {
     const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
     const float width = layout.titleBar.size.width;
@@ -342,14 +348,17 @@ void WordGameScene::addColourAreas(const PlayLayout& layout) {
         layout.grid,
     };
     const Color4B colours[] = {title, kBandColour, kBandColour, kGridColour};
+    engine::Node* parents[] = {this, this, this, gridNode_};
+    const int zOrders[] = {0, 0, 0, -1};
     engine::LayerColor* titleBar = nullptr;
     for (size_t i = 0; i < 4; ++i) {
         engine::LayerColor* layer =
             engine::LayerColor::create(colours[i], areas[i].size.width, areas[i].size.height);
         layer->setPosition(areas[i].origin);
-        addChild(layer);
+        parents[i]->addChild(layer, zOrders[i]);
         if (!titleBar) titleBar = layer;
     }
+    addChild(gridNode_, 0);
     addTitleItems(titleBar);
 }
 
@@ -446,6 +455,11 @@ bool WordGameScene::isValidNewGrid(const Grid& grid) const {
 
 char WordGameScene::letterAt(const Grid& grid) const {
     return board_.letterAt(grid);
+}
+
+LabelTTF* WordGameScene::getLetterLabel(const Grid& grid) const {
+    if (grid.row < 0 || grid.row >= rows_ || grid.col < 0 || grid.col >= columns_) return nullptr;
+    return dynamic_cast<LabelTTF*>(gridNode_->getChildByTag(rows_ * grid.col + grid.row));
 }
 
 std::string WordGameScene::getMoveLineChars() const {
@@ -553,7 +567,8 @@ bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& t
                   static_cast<int>(board_.questions().size()));
     foundCountLabel_->setString(count);
 
-    batchedMarks(answerLines_)->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
+    batchedMarks(answerLines_, gridNode_)
+        ->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
     foundWords_.push_back(FoundWord{questionIndex, from, to, colour});
     highlightQuestionLabel(questionIndex);
     return true;
@@ -613,17 +628,17 @@ void WordGameScene::highlightQuestionLabel(int questionIndex) {
         Vec2(centre.x + half.width, centre.y + half.height),
         Vec2(centre.x - half.width, centre.y + half.height),
     };
-    batchedMarks(questionHighlights_)
+    batchedMarks(questionHighlights_, this)
         ->drawPolygon(corners, 4, highlightColour_, 0, highlightColour_);
 }
 
-// The found words' lines, and the word list's highlights, each share one node beneath
-// the letters, so each kind costs one draw call however many words are found. Made on
-// the first word found.
-DrawNode* WordGameScene::batchedMarks(DrawNode*& marks) {
+// The found words' lines (in the grid), and the word list's highlights, each share one
+// node beneath the letters, so each kind costs one draw call however many words are
+// found. Made on the first word found.
+DrawNode* WordGameScene::batchedMarks(DrawNode*& marks, engine::Node* parent) {
     if (!marks) {
         marks = DrawNode::create();
-        addChild(marks, 0);
+        parent->addChild(marks, 0);
         answerMarks_.push_back(marks);
     }
     return marks;

@@ -27,6 +27,7 @@
 class wordsearch;
 
 namespace engine {
+class CachedDrawingNode;
 class DrawNode;
 class LabelTTF;
 class Scene;
@@ -45,8 +46,9 @@ public:
         engine::Color4F colour;
     };
 
-    // Tags of the children other code looks up: a grid letter has rows * col + row, the
-    // label of question i has kQuestionTagBase + i.
+    // Tags of the children other code looks up: a grid letter (a child of the grid node)
+    // has rows * col + row, the label of question i (a child of this layer) has
+    // kQuestionTagBase + i.
     static constexpr int kQuestionTagBase = 1000;
     static constexpr int kTouchPriority = 1;
     static constexpr float kLineRadius = 22.0f;
@@ -125,6 +127,11 @@ public:
     int getColumns() const { return columns_; }
     // The letter in a cell, 0 outside the grid.
     char letterAt(const Grid& grid) const;
+    // The node holding the grid's background, letters and found words' lines, drawn
+    // from a texture while none of them changes.
+    engine::CachedDrawingNode* getGridNode() const { return gridNode_; }
+    // The label of a cell's letter, null outside the grid.
+    engine::LabelTTF* getLetterLabel(const Grid& grid) const;
     engine::DrawNode* getMoveLine() const { return moveLine_; }
     engine::LabelTTF* getSelectedLabel() const { return selectedLabel_; }
     engine::LabelTTF* getTimeLabel() const { return timeLabel_; }
@@ -173,7 +180,7 @@ private:
     void keepPuzzle() const;
     static void dropKeptPuzzle();
     void highlightQuestionLabel(int questionIndex);
-    engine::DrawNode* batchedMarks(engine::DrawNode*& marks);
+    engine::DrawNode* batchedMarks(engine::DrawNode*& marks, engine::Node* parent);
     void stopGame();
 
     // The play screen's two scene changes, through the scene table: the result scene
@@ -186,6 +193,7 @@ private:
     float cellHeight_ = 0.0f;
     std::unique_ptr<wordsearch> wordSearch_;
     engine::Rect gridRect_;
+    engine::CachedDrawingNode* gridNode_ = nullptr;  // a child of this layer
     engine::DrawNode* moveLine_ = nullptr;
     Grid startGrid_;
     Grid endGrid_;
@@ -211,7 +219,7 @@ private:
     int difficulty_ = 0;
     std::unique_ptr<FixedLetters> fixedLetters_;
     std::vector<FoundWord> foundWords_;
-    std::vector<engine::DrawNode*> answerMarks_;  // children of this layer
+    std::vector<engine::DrawNode*> answerMarks_;  // children of the grid node and this layer
     engine::DrawNode* answerLines_ = nullptr;
     engine::DrawNode* questionHighlights_ = nullptr;
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "HostProcess.h"
+#include "SceneQueries.h"
 #include "base/JsonText.h"
 #include "support/TempDir.h"
 
@@ -73,7 +74,8 @@ Grid readGrid(const Json::Value& play) {
     Grid grid;
     std::map<int, std::string> words;
     std::vector<std::pair<int, const Json::Value*>> letters;
-    for (const Json::Value& child : play["children"]) {
+    for (const Json::Value* node : e2etest::playChildren(play)) {
+        const Json::Value& child = *node;
         if (child["class"].asString() != "LabelTTF") continue;
         const int tag = child["tag"].asInt();
         if (tag >= 1000) words[tag - 1000] = child["text"].asString();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HostProcess.h"
+#include "SceneQueries.h"
 #include "base/JsonText.h"
 #include "engine/render/Image.h"
 #include "support/TempDir.h"
@@ -81,7 +82,8 @@ PlayScreen readPlay(const Json::Value& scene) {
     if (!play) return screen;
     std::map<int, std::string> questions;
     std::vector<const Json::Value*> letters;
-    for (const Json::Value& child : (*play)["children"]) {
+    for (const Json::Value* node : e2etest::playChildren(*play)) {
+        const Json::Value& child = *node;
         if (child["class"].asString() != "LabelTTF") continue;
         const int tag = child["tag"].asInt();
         if (tag >= 1000)

@@ -58,6 +58,18 @@ inline std::string textAfter(const Json::Value& layer, const std::string& before
     return "";
 }
 
+// The play layer's own children and those of its grid node (the grid's background,
+// letters and lines), in order: where a dump holds the letters and the words.
+inline std::vector<const Json::Value*> playChildren(const Json::Value& play) {
+    std::vector<const Json::Value*> out;
+    for (const Json::Value& child : play["children"]) {
+        out.push_back(&child);
+        if (child["class"].asString() != "CachedDrawingNode") continue;
+        for (const Json::Value& part : child["children"]) out.push_back(&part);
+    }
+    return out;
+}
+
 // The letter grid and the words of the play scene in a dump.
 struct Puzzle {
     int side = 0;
@@ -70,7 +82,8 @@ inline Puzzle readPuzzle(const Json::Value& play) {
     Puzzle puzzle;
     std::map<int, std::string> words;
     std::vector<const Json::Value*> letters;
-    for (const Json::Value& child : play["children"]) {
+    for (const Json::Value* node : playChildren(play)) {
+        const Json::Value& child = *node;
         if (child["class"].asString() != "LabelTTF") continue;
         const int tag = child["tag"].asInt();
         if (tag >= 1000) words[tag - 1000] = child["text"].asString();

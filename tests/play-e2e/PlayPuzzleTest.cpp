@@ -1,6 +1,6 @@
 // A whole puzzle played through the real headless host, as a player would: quick play in
 // the lobby opens it, the grid and the words are read from the host's scene dump (letter
-// labels and their rectangles, question labels tagged 1000 + i), every word is searched
+// labels in the grid node and their rectangles, question labels tagged 1000 + i), every word is searched
 // for in the grid and dragged, half of them from their last letter, the words-found
 // count and the end sound are checked from the host's answers, and the result scene
 // takes the finished game's place.
@@ -159,7 +159,15 @@ PlayScreen readPlayScreen(const std::string& dumpLine) {
     screen.found = true;
     std::map<int, std::string> questionsByIndex;
     std::vector<std::pair<int, const Json::Value*>> letterNodes;
+    // The letters are in the grid node, the words and the title bar beside it.
+    std::vector<const Json::Value*> children;
     for (const Json::Value& child : (*play)["children"]) {
+        children.push_back(&child);
+        if (child["class"].asString() != "CachedDrawingNode") continue;
+        for (const Json::Value& part : child["children"]) children.push_back(&part);
+    }
+    for (const Json::Value* node : children) {
+        const Json::Value& child = *node;
         if (child["class"].asString() != "LabelTTF") {
             readTitleTexts(child, screen);
             continue;

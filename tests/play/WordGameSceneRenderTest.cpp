@@ -1,6 +1,7 @@
 // What the play screen looks like, read back from a real off-screen GLES2 context: the
 // letters are drawn, the selection line and the answer lines lie under them in their
-// colours, and a found word's label is covered by the highlight. Set PLAY_SCENE_SHOT to
+// colours, a found word's label is covered by the highlight, and the grid shown from its
+// texture is the grid drawn directly. Set PLAY_SCENE_SHOT to
 // a file path to keep the picture.
 #include <gtest/gtest.h>
 
@@ -20,7 +21,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/CachedDrawingNode.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
 #include "puzzle/WordGameScene.h"
 
 namespace playtest {
@@ -181,6 +184,57 @@ TEST_F(WordGameSceneRenderTest, APressedCellIsMarkedBeforeTheFingerMoves) {
     EXPECT_NEAR(right, centre.x + radius, 1.5f);
     EXPECT_NEAR(bottom, centre.y - radius, 1.5f);
     EXPECT_NEAR(top, centre.y + radius, 1.5f);
+}
+
+// The grid (background, letters, found words' lines) is drawn into its texture when it
+// changes and shown from it otherwise; each frame is the one drawing it directly gives,
+// to the pixel: at the start, after a word is found, under a drag in progress (whose
+// line lies above the grid) and for a continued puzzle.
+TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
+    ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
+    // The frame as the game draws it against the same frame with the grid drawn directly;
+    // then the texture is drawn again, as it was.
+    auto expectSameAsDirect = [&](const char* when) {
+        SCOPED_TRACE(when);
+        frame(0);
+        EXPECT_TRUE(scene->getGridNode()->drewFromCache());
+        engine::Image cached;
+        ASSERT_TRUE(engine::FrameCapture::readPixels(0, 0, static_cast<int>(kFrameWidth),
+                                                     static_cast<int>(kFrameHeight), &cached));
+        scene->getGridNode()->setCachingEnabled(false);
+        capture();
+        EXPECT_FALSE(scene->getGridNode()->drewFromCache());
+        scene->getGridNode()->setCachingEnabled(true);
+        frame(0);
+        EXPECT_TRUE(cached.rgba == picture.rgba);
+    };
+    expectSameAsDirect("at the start");
+    engine::CachedDrawingNode* grid = scene->getGridNode();
+    unsigned redraws = grid->getRedrawCount();
+
+    dragLine(Grid(8, 0), Grid(8, 2));  // CAT
+    frame(0);
+    EXPECT_EQ(grid->getRedrawCount(), redraws + 1) << "the found word's line is drawn in";
+    expectSameAsDirect("after a word is found");
+
+    redraws = grid->getRedrawCount();
+    touchDown(Grid(7, 0));  // DOG being dragged
+    for (int row : {6, 5}) {
+        frame(0);
+        touchMove(Grid(row, 0));
+    }
+    frame(0);
+    EXPECT_EQ(grid->getRedrawCount(), redraws) << "a drag leaves the grid's texture as it is";
+    expectSameAsDirect("while a drag is in progress");
+    touchCancel(Grid(5, 0));
+
+    engine::Scene* root = WordGameScene::sceneFromKept(scene->keptPuzzle());
+    ASSERT_NE(root, nullptr);
+    engine::Director::getInstance()->replaceScene(root);
+    frame(0);
+    scene = static_cast<WordGameScene*>(root->getChildren().front());
+    ASSERT_EQ(scene->getFoundCount(), 1);
+    expectSameAsDirect("for the continued puzzle");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "PlaySceneFixture.h"
 #include "engine/base/Director.h"
+#include "engine/scene/CachedDrawingNode.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
@@ -73,7 +74,8 @@ TEST_F(WordGameSceneTest, LettersAndQuestionsCarryTheirTagsAndPlaces) {
     ASSERT_NE(start(), nullptr);
     for (int x = 0; x < 9; ++x) {
         for (int y = 0; y < 9; ++y) {
-            auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(9 * x + y));
+            auto* label =
+                dynamic_cast<engine::LabelTTF*>(scene->getGridNode()->getChildByTag(9 * x + y));
             ASSERT_NE(label, nullptr) << x << "," << y;
             EXPECT_EQ(label->getString(), std::string(1, kLetters[8 - y][x]));
             EXPECT_EQ(label->getPosition(), scene->getPos(Grid(y, x)));
@@ -138,10 +140,11 @@ TEST_F(WordGameSceneTest, WordsAreFoundWhicheverWayTheyAreDragged) {
         EXPECT_EQ(scene->getMoveLine()->getVertexCount(), 0u);  // cleared on release
     }
     // One answer line and one label highlight per word, beneath the letters: the lines in
-    // one node, the highlights in another.
+    // one node in the grid, the highlights in another beside the word list.
     ASSERT_EQ(scene->getAnswerMarks().size(), 2u);
+    EXPECT_EQ(scene->getAnswerMarks()[0]->getParent(), scene->getGridNode());
+    EXPECT_EQ(scene->getAnswerMarks()[1]->getParent(), scene);
     for (engine::DrawNode* mark : scene->getAnswerMarks()) {
-        EXPECT_EQ(mark->getParent(), scene);
         EXPECT_EQ(mark->getLocalZOrder(), 0);
         EXPECT_EQ(mark->getShapeCount(), 3u);
     }
@@ -495,7 +498,8 @@ TEST_F(WordGameSceneTest, AGeneratedHardPuzzleCanBePlayedToTheEnd) {
     ASSERT_EQ(scene->getQuestions().size(), 12u);
     for (int x = 0; x < 13; ++x) {
         for (int y = 0; y < 13; ++y) {
-            auto* label = dynamic_cast<engine::LabelTTF*>(scene->getChildByTag(13 * x + y));
+            auto* label =
+                dynamic_cast<engine::LabelTTF*>(scene->getGridNode()->getChildByTag(13 * x + y));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->getString(), std::string(1, scene->letterAt(Grid(y, x))));
         }

@@ -4,13 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "RenderFixture.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
-#include "engine/render/DrawPrimitives.h"
 #include "engine/render/FontLookup.h"
-#include "engine/render/GLStateCache.h"
-#include "engine/render/ShaderCache.h"
-#include "engine/render/TextureCache.h"
+#include "engine/render/Texture2D.h"
 #include "engine/scene/DrawNode.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
@@ -20,18 +16,7 @@ namespace {
 
 using engine::Vec2;
 
-class ContextLossTest : public RenderFixture {
-protected:
-    void recoverLikeTheApplication() {
-        engine::GLStateCache::invalidate();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        engine::DrawPrimitives::init();
-        engine::TextureCache::getInstance()->reloadAllTextures();
-        engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground",
-                                                                    nullptr);
-        engine::Renderer::setGLDefaultValues();
-    }
-};
+using ContextLossTest = RenderFixture;
 
 TEST_F(ContextLossTest, SceneDrawsTheSamePixelsInTheNewContext) {
     engine::FontconfigFontLookup::install();

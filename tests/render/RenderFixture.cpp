@@ -5,9 +5,12 @@
 #include <ostream>
 
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/base/Ref.h"
+#include "engine/render/DrawPrimitives.h"
 #include "engine/render/FrameCapture.h"
 #include "engine/render/GLStateCache.h"
+#include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
@@ -42,6 +45,16 @@ void RenderFixture::replaceContext() {
     std::string error;
     context_ = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
     ASSERT_TRUE(context_) << "EGL could not make a second GLES2 context: " << error;
+}
+
+void RenderFixture::recoverLikeTheApplication() {
+    engine::GLStateCache::invalidate();
+    engine::ShaderCache::getInstance()->reloadDefaultShaders();
+    engine::DrawPrimitives::init();
+    engine::TextureCache::getInstance()->reloadAllTextures();
+    engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground",
+                                                                nullptr);
+    engine::Renderer::setGLDefaultValues();
 }
 
 Image RenderFixture::renderFrame(engine::Node* root) {

@@ -56,6 +56,10 @@ protected:
 
     // Drops the context and makes a fresh one, as a host does after losing its surface.
     void replaceContext();
+    // What the application does in a new context: invalidate the state cache, reload
+    // shaders, re-initialise primitive drawing, reload textures, post
+    // "event_come_to_foreground", set the GL defaults.
+    static void recoverLikeTheApplication();
 
     static Rgba pixelAt(const engine::Image& frame, int x, int yUp);
     static PixelBox litBox(const engine::Image& frame);
