@@ -186,9 +186,31 @@ TEST_F(WordGameSceneRenderTest, APressedCellIsMarkedBeforeTheFingerMoves) {
     EXPECT_NEAR(top, centre.y + radius, 1.5f);
 }
 
+// How two pictures differ: empty when every channel of every pixel is within one step
+// and fewer than one pixel in ten thousand differs at all, else the count of differing
+// pixels and the largest difference of a channel. Drawn into a texture, a soft edge can
+// come out a step apart from the same edge drawn onto the window surface, in a few
+// pixels (both software rasterisers do it); a misplaced or missing line or letter
+// changes hundreds of pixels by far more.
+std::string differences(const engine::Image& a, const engine::Image& b) {
+    if (a.width != b.width || a.height != b.height) return "pictures of different sizes";
+    size_t pixels = 0;
+    int largest = 0;
+    for (size_t i = 0; i < a.rgba.size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(a.rgba[i + c] - b.rgba[i + c]));
+        }
+        pixels += worst > 0;
+        largest = std::max(largest, worst);
+    }
+    if (largest <= 1 && pixels * 10000 < a.rgba.size() / 4) return "";
+    return std::to_string(pixels) + " pixels differ, by up to " + std::to_string(largest);
+}
+
 // The grid (background, letters, found words' lines) is drawn into its texture when it
-// changes and shown from it otherwise; each frame is the one drawing it directly gives,
-// to the pixel: at the start, after a word is found, under a drag in progress (whose
+// changes and shown from it otherwise; each frame is the one drawing it directly gives
+// (but for a step in a few soft-edge pixels): at the start, after a word is found, under a drag in progress (whose
 // line lies above the grid) and for a continued puzzle.
 TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
     ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
@@ -206,7 +228,7 @@ TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
         EXPECT_FALSE(scene->getGridNode()->drewFromCache());
         scene->getGridNode()->setCachingEnabled(true);
         frame(0);
-        EXPECT_TRUE(cached.rgba == picture.rgba);
+        EXPECT_EQ(differences(cached, picture), "");
     };
     expectSameAsDirect("at the start");
     engine::CachedDrawingNode* grid = scene->getGridNode();
