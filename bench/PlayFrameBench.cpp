@@ -7,7 +7,9 @@
 // read, the scene built and drawn once. Draw calls per frame are reported beside the
 // times. The hard puzzle's drag frame with 11 of its 12 words found is set against the
 // same frame with none found (interleaved repetitions, CPU time of every thread), and
-// the gliding band against the drag frame, the ratios printed after the table.
+// the gliding band against the drag frame, the ratios printed after the table. The grid
+// is shown from its off-screen texture; the Direct rows draw it directly every frame
+// instead, the cost the texture saves or adds on this GL.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
