@@ -8,12 +8,7 @@
 #include <set>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/NotificationCenter.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/DrawPrimitives.h"
-#include "engine/render/GLStateCache.h"
-#include "engine/render/ShaderCache.h"
-#include "engine/render/TextureCache.h"
 #include "puzzle/AntiAliasingDrawNode.h"
 #include "render/RenderFixture.h"
 
@@ -38,16 +33,6 @@ protected:
         AntiAliasingDrawNode* node = AntiAliasingDrawNode::create();
         node->drawSegment(Vec2(30, 40), Vec2(70, 40), 10, kWhite);
         return node;
-    }
-
-    void recoverLikeTheApplication() {
-        engine::GLStateCache::invalidate();
-        engine::ShaderCache::getInstance()->reloadDefaultShaders();
-        engine::DrawPrimitives::init();
-        engine::TextureCache::getInstance()->reloadAllTextures();
-        engine::NotificationCenter::getInstance()->postNotification("event_come_to_foreground",
-                                                                    nullptr);
-        engine::Renderer::setGLDefaultValues();
     }
 };
 
