@@ -95,24 +95,18 @@ bool HeadlessHost::start(const hostcommon::HostOptions& options, std::string& er
 }
 
 // Making a context loads and starts the GL driver, the longest step of a launch and one
-// that needs nothing of the game, so a helper thread makes it (and lets go of it) while
-// this thread reads the game's data; then the context becomes this thread's.
+// that needs nothing of the game, so a helper thread reads the game's data meanwhile (the
+// launch's GL-free half, which may run on any thread, as an Android host runs it off its
+// GL thread). The context is made and stays on this thread: the driver's own threads and
+// per-thread state then belong to the thread that draws, not to one that has ended.
 bool HeadlessHost::makeContext(std::string& error) {
-    std::string contextError;
-    std::thread maker([this, &contextError] {
-        context_ = engine::EglOffscreenContext::create(width_, height_, &contextError);
-        if (context_ && !context_->releaseCurrent()) {
-            context_.reset();
-            contextError = "the helper thread cannot let go of the context";
-        }
+    std::thread preparer([this] {
+        if (hooks_.prepareLaunch) hooks_.prepareLaunch();
+        markLaunchPhase("launch-data");
     });
-    if (hooks_.prepareLaunch) hooks_.prepareLaunch();
-    markLaunchPhase("launch-data");
-    maker.join();
-    if (context_ && !context_->makeCurrent()) {
-        context_.reset();
-        contextError = "eglMakeCurrent failed on the host's thread";
-    }
+    std::string contextError;
+    context_ = engine::EglOffscreenContext::create(width_, height_, &contextError);
+    preparer.join();
     if (!context_) error = "no off-screen GLES2 context: " + contextError;
     return context_ != nullptr;
 }

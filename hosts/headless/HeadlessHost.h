@@ -47,8 +47,8 @@ struct HostHooks {
     // Runs frames until the network has no request left to perform; the answer line.
     // Empty when the host has no network.
     std::function<std::string()> netIdle;
-    // The application's launch half that needs no GL context, run on the host's thread
-    // while a helper thread makes the context, before boot; may be empty.
+    // The application's launch half that needs no GL context, run on a helper thread
+    // while the host's thread makes the context, and finished before boot; may be empty.
     LifecycleFunction prepareLaunch;
 };
 

@@ -154,10 +154,10 @@ protected:
 TinyGame* HeadlessHostTest::game_ = nullptr;
 headless::HeadlessHost* HeadlessHostTest::host_ = nullptr;
 
-// The helper thread makes the context while the host's own thread runs the launch's
-// GL-free half; the game then boots on the host's thread with the context current there.
-TEST_F(HeadlessHostTest, TheGlFreeHalfRunsOnTheHostsThreadBeforeBootWithoutAContext) {
-    EXPECT_EQ(game_->preparedOn, std::this_thread::get_id());
+// A helper thread runs the launch's GL-free half while the host's own thread makes the
+// context; the game then boots on the host's thread with the context current there.
+TEST_F(HeadlessHostTest, TheGlFreeHalfRunsOffTheHostsThreadBeforeBootWithoutAContext) {
+    EXPECT_NE(game_->preparedOn, std::this_thread::get_id());
     EXPECT_FALSE(game_->contextWhilePreparing);
     EXPECT_TRUE(game_->preparedBeforeBoot);
     EXPECT_EQ(game_->bootedOn, std::this_thread::get_id());

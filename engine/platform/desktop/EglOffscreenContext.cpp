@@ -178,11 +178,6 @@ bool EglOffscreenContext::makeCurrent() {
     return true;
 }
 
-bool EglOffscreenContext::releaseCurrent() {
-    return eglMakeCurrent(static_cast<EGLDisplay>(display_), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          EGL_NO_CONTEXT) == EGL_TRUE;
-}
-
 void EglOffscreenContext::swapBuffers() {
     glFinish();
     if (surface_)

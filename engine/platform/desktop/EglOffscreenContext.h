@@ -20,12 +20,7 @@ public:
     EglOffscreenContext(const EglOffscreenContext&) = delete;
     EglOffscreenContext& operator=(const EglOffscreenContext&) = delete;
 
-    // Makes the context current on the calling thread (after another thread released it:
-    // a host may make the context on a helper thread while its own thread does other
-    // work).
     bool makeCurrent();
-    // Leaves the calling thread without a current context, so another can take it.
-    bool releaseCurrent();
     // Finishes the frame (a no-op swap for a pbuffer; glFinish either way).
     void swapBuffers();
 
