@@ -245,10 +245,9 @@ BENCHMARK(BM_ColdOpen_Paired)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repe
 // The enciphered save's time as a multiple of the plain one's.
 void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& enciphered,
                 const std::string& plain, double target) {
-    const double e = reporter.timeOf(enciphered);
-    const double p = reporter.timeOf(plain);
-    if (e <= 0 || p <= 0) return;
-    std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, e / p, target);
+    if (const double r = reporter.ratio(enciphered, plain)) {
+        std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, r, target);
+    }
 }
 
 }  // namespace

@@ -119,10 +119,9 @@ BENCHMARK(BM_SaveRecordsInMemory)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->
 
 void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& keep,
                 const std::string& save) {
-    const double k = reporter.timeOf(keep);
-    const double s = reporter.timeOf(save);
-    if (k <= 0 || s <= 0) return;
-    std::printf("%s: keeping the puzzle / saving the records = %.3f\n", label, k / s);
+    if (const double r = reporter.ratio(keep, save)) {
+        std::printf("%s: keeping the puzzle / saving the records = %.3f\n", label, r);
+    }
 }
 
 }  // namespace

@@ -459,10 +459,9 @@ namespace {
 
 void printCpuRatio(const RunTimeReporter& reporter, const char* label, const char* measured,
                    const char* baseline, double target) {
-    const double m = reporter.cpuTimeOf(measured);
-    const double b = reporter.cpuTimeOf(baseline);
-    if (m <= 0 || b <= 0) return;
-    std::printf("%s: %.3f (CPU of all threads; target at most %.2f)\n", label, m / b, target);
+    if (const double r = reporter.cpuRatio(measured, baseline)) {
+        std::printf("%s: %.3f (CPU of all threads; target at most %.2f)\n", label, r, target);
+    }
 }
 
 }  // namespace

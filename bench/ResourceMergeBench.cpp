@@ -99,10 +99,9 @@ BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // The merge with its checks as a multiple of plain copies.
 void printRatio(const RunTimeReporter& reporter) {
-    const double checked = reporter.timeOf("BM_MergeChecked");
-    const double plain = reporter.timeOf("BM_PlainCopies");
-    if (checked <= 0 || plain <= 0) return;
-    std::printf("merge with checks / plain copies = %.3f\n", checked / plain);
+    if (const double r = reporter.ratio("BM_MergeChecked", "BM_PlainCopies")) {
+        std::printf("merge with checks / plain copies = %.3f\n", r);
+    }
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ public:
         return found == cpuTimes_.end() ? 0 : found->second.first;
     }
 
+    // The time per iteration of `numerator` over that of `denominator`; 0 when either did
+    // not run, so a caller prints a ratio only where there is one.
+    double ratio(const std::string& numerator, const std::string& denominator) const {
+        return quotient(timeOf(numerator), timeOf(denominator));
+    }
+    // The same of their CPU times.
+    double cpuRatio(const std::string& numerator, const std::string& denominator) const {
+        return quotient(cpuTimeOf(numerator), cpuTimeOf(denominator));
+    }
+
     // The counter `counter` of `name` (the median of its repetitions, when it ran with
     // them); 0 when it did not run or has no such counter.
     double counterOf(const std::string& name, const std::string& counter) const {
@@ -59,6 +69,10 @@ public:
     }
 
 private:
+    static double quotient(double numerator, double denominator) {
+        return numerator > 0 && denominator > 0 ? numerator / denominator : 0;
+    }
+
     // Time per iteration by benchmark function, and whether it is a median of repetitions.
     std::map<std::string, std::pair<double, bool>> times_;
     std::map<std::string, std::pair<double, bool>> cpuTimes_;

@@ -126,17 +126,22 @@ void Renderer::applyViewport(const Vec2& pixelOrigin) {
                static_cast<GLsizei>(pixelViewport_.size.height));
 }
 
+// Framebuffer pixels per world point along each axis, as the whole-pixel viewport maps them.
+Vec2 Renderer::pixelViewportScale() const {
+    return Vec2(designSize_.width > 0 ? pixelViewport_.size.width / designSize_.width : 1,
+                designSize_.height > 0 ? pixelViewport_.size.height / designSize_.height : 1);
+}
+
 Vec2 Renderer::worldToPixels(const Vec2& world) const {
-    const float sx = designSize_.width > 0 ? pixelViewport_.size.width / designSize_.width : 1;
-    const float sy = designSize_.height > 0 ? pixelViewport_.size.height / designSize_.height : 1;
-    return Vec2(pixelViewport_.origin.x + world.x * sx, pixelViewport_.origin.y + world.y * sy);
+    const Vec2 scale = pixelViewportScale();
+    return Vec2(pixelViewport_.origin.x + world.x * scale.x,
+                pixelViewport_.origin.y + world.y * scale.y);
 }
 
 Vec2 Renderer::pixelsToWorld(const Vec2& pixels) const {
-    const float sx = designSize_.width > 0 ? pixelViewport_.size.width / designSize_.width : 1;
-    const float sy = designSize_.height > 0 ? pixelViewport_.size.height / designSize_.height : 1;
-    return Vec2((pixels.x - pixelViewport_.origin.x) / sx,
-                (pixels.y - pixelViewport_.origin.y) / sy);
+    const Vec2 scale = pixelViewportScale();
+    return Vec2((pixels.x - pixelViewport_.origin.x) / scale.x,
+                (pixels.y - pixelViewport_.origin.y) / scale.y);
 }
 
 void Renderer::beginOffscreen(const Vec2& pixelOrigin) {

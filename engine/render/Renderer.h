@@ -161,6 +161,7 @@ private:
     bool startBatch(Texture2D* texture, GLProgram* program, BlendFunc blend, size_t vertices);
     void applyScissor();
     void applyViewport(const Vec2& pixelOrigin);
+    Vec2 pixelViewportScale() const;
     bool holding() const { return stateGroupDepth_ > 0 && !drawingHeld_; }
     HeldLayer& heldLayerFor(Texture2D* texture, GLProgram* program, BlendFunc blend);
     void drawHeldLayers();
