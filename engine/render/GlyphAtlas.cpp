@@ -9,7 +9,11 @@
 namespace engine {
 
 namespace {
-// Empty pixels around each glyph, so linear filtering never picks up a neighbour.
+// Empty pixels around each glyph, so linear filtering never picks up a neighbour. Each
+// glyph is followed by them on its right and below, and a page keeps them along its left
+// and top edges too: a glyph there would otherwise be sampled against its own edge pixels
+// (the pages clamp to their edge), and a label drawn between pixels would show a darker
+// outer column depending on where in the atlas its glyphs happened to land.
 constexpr int kPadding = 1;
 }  // namespace
 
@@ -57,16 +61,18 @@ bool GlyphAtlas::placeOnPage(Page& page, int width, int height, int* x, int* y) 
             return true;
         }
     }
-    if (page.usedHeight + paddedHeight > kPageSize || paddedWidth > kPageSize) return false;
-    page.shelves.push_back(Shelf{page.usedHeight, paddedHeight, paddedWidth});
-    *x = 0;
+    if (page.usedHeight + paddedHeight > kPageSize || kPadding + paddedWidth > kPageSize) {
+        return false;
+    }
+    page.shelves.push_back(Shelf{page.usedHeight, paddedHeight, kPadding + paddedWidth});
+    *x = kPadding;
     *y = page.usedHeight;
     page.usedHeight += paddedHeight;
     return true;
 }
 
 bool GlyphAtlas::place(int width, int height, Texture2D** texture, int* x, int* y) {
-    if (width + kPadding > kPageSize || height + kPadding > kPageSize) return false;
+    if (width + 2 * kPadding > kPageSize || height + 2 * kPadding > kPageSize) return false;
     for (Page& page : pages_) {
         if (placeOnPage(page, width, height, x, y)) {
             *texture = page.texture.get();
@@ -77,7 +83,7 @@ bool GlyphAtlas::place(int width, int height, Texture2D** texture, int* x, int* 
     Texture2D* fresh = createAutoreleased<Texture2D>(
         &Texture2D::initWithData, blank.data(), Texture2D::PixelFormat::A8, kPageSize, kPageSize);
     if (!fresh) return false;
-    pages_.push_back(Page{fresh, {}, 0});
+    pages_.push_back(Page{fresh, {}, kPadding});
     if (!placeOnPage(pages_.back(), width, height, x, y)) return false;
     *texture = fresh;
     return true;

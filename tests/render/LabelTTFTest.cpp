@@ -172,6 +172,29 @@ TEST_F(LabelTTFTest, RendersGlyphsAtTheViewDensity) {
     EXPECT_GT(ink.x1 - ink.x0, 2 * width * 0.8f);
 }
 
+// A label between pixels samples its glyphs' edges together with the empty texels beside
+// them; the picture must not depend on where in the atlas the glyphs were packed, so two
+// processes that met the same glyphs in another order draw the same label alike.
+TEST_F(LabelTTFTest, ALabelBetweenPixelsLooksTheSameWhereverItsGlyphLandedInTheAtlas) {
+    const auto drawBetweenPixels = [this] {
+        LabelTTF* label = LabelTTF::create("M", "Helvetica-Bold", 24);
+        label->setAnchorPoint(Vec2(0, 0));
+        label->setPosition(Vec2(10.5f, 10.5f));
+        return renderFrame(label);
+    };
+    engine::GlyphAtlas* atlas = engine::GlyphAtlas::getInstance();
+    atlas->clear();
+    const engine::Image atPageCorner = drawBetweenPixels();  // "M" first on a fresh page
+    atlas->clear();
+    // A short glyph opens the first shelf, "W" the next one, and "M" then lands beside "W",
+    // away from the page's edges.
+    renderFrame(LabelTTF::create("-W", "Helvetica-Bold", 24));
+    const engine::Image insidePage = drawBetweenPixels();
+    ASSERT_FALSE(litBox(atPageCorner).empty());
+    EXPECT_TRUE(atPageCorner.rgba == insidePage.rgba)
+        << "the label's edge columns or rows changed with its glyph's place in the atlas";
+}
+
 TEST_F(LabelTTFTest, WordsWrapInsideANarrowBox) {
     LabelTTF* wide = LabelTTF::create("one two three", "Helvetica", 16);
     LabelTTF* narrow =
