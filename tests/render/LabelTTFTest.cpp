@@ -2,6 +2,9 @@
 // again only when their text changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "RenderFixture.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/render/FontLookup.h"
@@ -172,9 +175,20 @@ TEST_F(LabelTTFTest, RendersGlyphsAtTheViewDensity) {
     EXPECT_GT(ink.x1 - ink.x0, 2 * width * 0.8f);
 }
 
+// The largest difference in any channel of any pixel between two frames of one size.
+int largestChannelDifference(const engine::Image& a, const engine::Image& b) {
+    int largest = 0;
+    for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+        largest = std::max(largest, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+    }
+    return largest;
+}
+
 // A label between pixels samples its glyphs' edges together with the empty texels beside
 // them; the picture must not depend on where in the atlas the glyphs were packed, so two
-// processes that met the same glyphs in another order draw the same label alike.
+// processes that met the same glyphs in another order draw the same label alike. A glyph
+// sampled against its own clamped edge is tens of levels darker at its outer column; the
+// software rasterisers' filtering rounds a level or two apart at other texture positions.
 TEST_F(LabelTTFTest, ALabelBetweenPixelsLooksTheSameWhereverItsGlyphLandedInTheAtlas) {
     const auto drawBetweenPixels = [this] {
         LabelTTF* label = LabelTTF::create("M", "Helvetica-Bold", 24);
@@ -191,7 +205,8 @@ TEST_F(LabelTTFTest, ALabelBetweenPixelsLooksTheSameWhereverItsGlyphLandedInTheA
     renderFrame(LabelTTF::create("-W", "Helvetica-Bold", 24));
     const engine::Image insidePage = drawBetweenPixels();
     ASSERT_FALSE(litBox(atPageCorner).empty());
-    EXPECT_TRUE(atPageCorner.rgba == insidePage.rgba)
+    ASSERT_EQ(atPageCorner.rgba.size(), insidePage.rgba.size());
+    EXPECT_LE(largestChannelDifference(atPageCorner, insidePage), 4)
         << "the label's edge columns or rows changed with its glyph's place in the atlas";
 }
 
