@@ -66,7 +66,7 @@ def main():
     print("no data, fonts or game, its first frame one program and one triangle):")
     print("  %-20s %7s  %7s  %7s  %7s" % ("", "host", "", "bare", ""))
     previous = {"host": 0.0, "bare": 0.0}
-    # The host reads the game's data (launch-data) while a helper thread makes the GL
+    # A helper thread reads the game's data (launch-data) while the host makes the GL
     # context, so gl-context's share is what is left of making it after the reading.
     for name in ("exec-and-libraries", "data-and-assets", "fonts-and-sound", "launch-data",
                  "gl-context", "game-launch", "first-frame"):

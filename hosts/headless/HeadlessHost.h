@@ -65,8 +65,8 @@ public:
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
 
-    // Sets up directories, fonts and audio, makes the GL context on a helper thread while
-    // the game's GL-free launch half runs here, then boots the game. False with a message
+    // Sets up directories, fonts and audio, makes the GL context here while a helper
+    // thread runs the game's GL-free launch half, then boots the game. False with a message
     // when something the host needs is missing.
     bool start(const hostcommon::HostOptions& options, std::string& error);
 

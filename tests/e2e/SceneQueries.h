@@ -15,6 +15,7 @@
 
 #include "HostProcess.h"
 #include "base/JsonText.h"
+#include "support/PlayDump.h"
 
 namespace e2etest {
 
@@ -58,17 +59,7 @@ inline std::string textAfter(const Json::Value& layer, const std::string& before
     return "";
 }
 
-// The play layer's own children and those of its grid node (the grid's background,
-// letters and lines), in order: where a dump holds the letters and the words.
-inline std::vector<const Json::Value*> playChildren(const Json::Value& play) {
-    std::vector<const Json::Value*> out;
-    for (const Json::Value& child : play["children"]) {
-        out.push_back(&child);
-        if (child["class"].asString() != "CachedDrawingNode") continue;
-        for (const Json::Value& part : child["children"]) out.push_back(&part);
-    }
-    return out;
-}
+using playdump::playChildren;
 
 // The letter grid and the words of the play scene in a dump.
 struct Puzzle {

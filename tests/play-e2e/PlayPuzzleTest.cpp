@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 #include "base/JsonText.h"
+#include "support/PlayDump.h"
 #include "support/ProgramCommand.h"
 #include "support/TempDir.h"
 
@@ -160,13 +161,7 @@ PlayScreen readPlayScreen(const std::string& dumpLine) {
     std::map<int, std::string> questionsByIndex;
     std::vector<std::pair<int, const Json::Value*>> letterNodes;
     // The letters are in the grid node, the words and the title bar beside it.
-    std::vector<const Json::Value*> children;
-    for (const Json::Value& child : (*play)["children"]) {
-        children.push_back(&child);
-        if (child["class"].asString() != "CachedDrawingNode") continue;
-        for (const Json::Value& part : child["children"]) children.push_back(&part);
-    }
-    for (const Json::Value* node : children) {
+    for (const Json::Value* node : playdump::playChildren(*play)) {
         const Json::Value& child = *node;
         if (child["class"].asString() != "LabelTTF") {
             readTitleTexts(child, screen);
