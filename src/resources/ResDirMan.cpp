@@ -409,10 +409,26 @@ bool ResDirMan::acceptsRemotePath(const Entry& entry, const std::string& path) c
            path.size() > entry.dirPath.size();
 }
 
+bool ResDirMan::isOwnManifest(const Entry& entry, const std::string& path) {
+    return path == entry.dirPath + kAllMD5 || path == entry.dirPath + kFilesMD5;
+}
+
+void ResDirMan::dropOwnManifests(const Entry& entry, FileAttrMap& list, const char* whose) {
+    // The manifests are written by the merge itself, after every file is in place; copied
+    // as ordinary files they would record the new version before its files are there.
+    for (const char* name : {kAllMD5, kFilesMD5}) {
+        if (list.erase(entry.dirPath + name) != 0) {
+            ENGINE_LOGW(kTag, "%s: the %s list names its own %s; that line is skipped",
+                        entry.dir.c_str(), whose, name);
+        }
+    }
+}
+
 bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string& remoteText,
                                 Entry& entry) {
     FileAttrMap remote;
     if (!parseFilesMD5(remoteText, remote)) return false;
+    dropOwnManifests(entry, remote, "remote");
     for (const auto& [path, attr] : remote) {
         if (!acceptsRemotePath(entry, path) || attr.size < 0) {
             ENGINE_LOGW(kTag, "%s: refused manifest line for \"%s\"", entry.dir.c_str(),
@@ -421,6 +437,7 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
         }
     }
     if (!parseFilesMD5(localText, entry.localFiles)) entry.localFiles.clear();
+    dropOwnManifests(entry, entry.localFiles, "local");
     for (const auto& [path, attr] : remote) {
         auto local = entry.localFiles.find(path);
         if (local == entry.localFiles.end()) {
@@ -494,6 +511,7 @@ bool ResDirMan::mergeSaveToCache(Entry& entry) {
     // First the cache stops claiming what is about to change: the changed and the stale
     // files leave the list and the version goes, so every moment of the merge is a true
     // state.
+    dropOwnManifests(entry, entry.localFiles, "local");
     FileAttrMap unchanged = entry.localFiles;
     for (const auto& loaded : entry.loadedFiles) unchanged.erase(loaded.first);
     for (const std::string& stale : entry.staleFiles) unchanged.erase(stale);
@@ -505,6 +523,7 @@ bool ResDirMan::mergeSaveToCache(Entry& entry) {
     deleteStaleFiles(entry);
     bool ok = true;
     for (const auto& [path, attr] : entry.loadedFiles) {
+        if (isOwnManifest(entry, path)) continue;  // written below, once the files are in
         step();
         if (copyCheckedFile(entry, path, attr)) {
             entry.localFiles[path] = attr;

@@ -111,6 +111,10 @@ private:
     ResDirMan() = default;
 
     Entry* find(int id);
+    // Whether `path` is one of the entry's directory's own manifests, and removing them
+    // (logged) from a list read from `whose` ("remote" or "local").
+    static bool isOwnManifest(const Entry& entry, const std::string& path);
+    static void dropOwnManifests(const Entry& entry, FileAttrMap& list, const char* whose);
     // The local copy of a manifest through the engine's file search ("" when none).
     static std::string localManifest(const std::string& resourcePath);
     bool acceptsRemotePath(const Entry& entry, const std::string& path) const;

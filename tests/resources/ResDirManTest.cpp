@@ -198,6 +198,16 @@ TEST_F(ResDirManTest, ComparisonCountsBytesToFetchAndExtraSpace) {
     EXPECT_EQ(entry.pendingFiles.count("audio_ogg/same"), 0u);  // equal digests are skipped
     EXPECT_EQ(entry.localFiles.count("audio_ogg/gone"), 1u);
 
+    // The directory's own manifests are never files to fetch, whichever list names them.
+    ResDirMan::Entry naming;
+    naming.dir = kDir;
+    naming.dirPath = kDir + "/";
+    ASSERT_TRUE(ResDirMan::getInstance()->compareFilesMD5(
+        "audio_ogg/files.md5 f1 3\n", "audio_ogg/all.md5 v 2\naudio_ogg/files.md5 f2 9\n", naming));
+    EXPECT_TRUE(naming.pendingFiles.empty());
+    EXPECT_TRUE(naming.localFiles.empty());
+    EXPECT_TRUE(naming.staleFiles.empty());
+
     ResDirMan::Entry growth;
     growth.dirPath = kDir + "/";
     ASSERT_TRUE(ResDirMan::getInstance()->compareFilesMD5("audio_ogg/a x1 10\n",

@@ -58,7 +58,12 @@ private:
     int* result_;
 };
 
-class UpdateResumeTest : public ::testing::Test {
+// The server's list as usual, or one that also names the directory's own "all.md5" with
+// the new version's true digest, which the update must never copy as a file: copied
+// first, in path order, it would record the new version before any of its files.
+enum class ServerList { Plain, NamingItsManifests };
+
+class UpdateResumeTest : public ::testing::TestWithParam<ServerList> {
 public:
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
 
@@ -144,6 +149,12 @@ protected:
 
     void SetUp() override {
         server_.putDir(kDir, kVersion2, "v2");
+        if (GetParam() == ServerList::NamingItsManifests) {
+            std::string list = manifestLine(kDir + "/all.md5", "v2");
+            for (const auto& [name, data] : kVersion2)
+                list += manifestLine(kDir + "/" + name, data);
+            server_.put(kDir + "/files.md5", list);
+        }
         ResMan::getInstance()->clearResServers();
         for (const std::string& base : server_.baseUrls())
             ResMan::getInstance()->addResServer(base);
@@ -153,7 +164,7 @@ protected:
     ResourceServer server_{3};
 };
 
-TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMissingOrWrong) {
+TEST_P(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMissingOrWrong) {
     int killAt = 1;
     for (; killAt < 30; ++killAt) {
         SCOPED_TRACE("killed before merge step " + std::to_string(killAt));
@@ -164,6 +175,12 @@ TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMiss
         std::map<std::string, size_t> after = downloads();
         for (const char* name : kChanged) EXPECT_EQ(after[name] - before[name], 1u) << name;
         EXPECT_EQ(after["b.ogg"], before["b.ogg"]);
+        // Killed or not, a recorded version comes with every one of its files.
+        if (files()->getStringFromFile("audio_ogg/all.md5") == "v2") {
+            for (const auto& [name, data] : kVersion2) {
+                EXPECT_EQ(files()->getStringFromFile(kDir + "/" + name), data) << name;
+            }
+        }
         if (!killed) break;
 
         // The kill left every download whole in tmp/; spoil one and lose another. Those
@@ -191,7 +208,16 @@ TEST_F(UpdateResumeTest, RelaunchAfterAKillAtEveryMergeStepFetchesOnlyWhatIsMiss
     }
     EXPECT_GT(killAt, 5) << "the merge has several steps to be killed at";
     EXPECT_LT(killAt, 30) << "the merge never finished";
+    EXPECT_EQ(server_.requestCount(kDir + "/all.md5"), static_cast<size_t>(2 * killAt - 1))
+        << "the directory's all.md5 is fetched as its version only, never as a file";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, UpdateResumeTest,
+                         ::testing::Values(ServerList::Plain, ServerList::NamingItsManifests),
+                         [](const ::testing::TestParamInfo<ServerList>& info) {
+                             return info.param == ServerList::Plain ? "Plain"
+                                                                    : "NamingItsManifests";
+                         });
 
 }  // namespace
 
