@@ -79,6 +79,12 @@ Rect GLView::viewPortForWorld(const Size& world) const {
     return Rect((frameSize_.width - width) / 2, (frameSize_.height - height) / 2, width, height);
 }
 
+void GLView::setSwapBehaviour(SwapBehaviour behaviour) {
+    swapBehaviour_ = behaviour;
+    // What the back buffer holds is no longer what the last frame assumed.
+    Director::getInstance()->setNeedsRedraw();
+}
+
 void GLView::swapBuffers() {
     ++swapCount_;
     if (swapHook_) swapHook_();

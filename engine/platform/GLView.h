@@ -62,6 +62,19 @@ public:
     void swapBuffers();
     unsigned getSwapCount() const { return swapCount_; }
 
+    // How the host shows what a frame drew. A host that swaps after every frame callback
+    // whatever the frame answered (an Android GLSurfaceView) must be given a whole,
+    // correct picture in its back buffer every frame; one that swaps only drawn frames
+    // keeps the last picture on screen by not swapping. keepsBackBuffer: a swap leaves
+    // the back buffer holding the picture just shown (a preserved swap), so a frame may
+    // redraw only what changed; otherwise its contents are undefined after a swap.
+    struct SwapBehaviour {
+        bool swapsEveryFrame = false;
+        bool keepsBackBuffer = false;
+    };
+    void setSwapBehaviour(SwapBehaviour behaviour);
+    SwapBehaviour getSwapBehaviour() const { return swapBehaviour_; }
+
     // Host input: count touches with their ids and view-pixel locations, given to the
     // touch dispatcher in points of the running scene's world. A begin for an id already
     // down is ignored; a move, end or cancel for an unknown id too.
@@ -102,6 +115,7 @@ private:
     bool contextReady_ = false;
     std::function<void()> swapHook_;
     unsigned swapCount_ = 0;
+    SwapBehaviour swapBehaviour_;
     std::map<intptr_t, RefPtr<Touch>> touches_;  // while the finger is down
 };
 

@@ -139,6 +139,8 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
     standin::AdNetworkStandIn adNetwork;
     adNetwork.setInterstitialReady(options.showAds);
     adNetwork.install();
+    // The loop below swaps only the frames that drew.
+    nativeSetSwapBehaviour(false, false);
     nativeInit(window.drawableWidth(), window.drawableHeight());
 
     GameInput input;

@@ -159,7 +159,11 @@ int main(int argc, char** argv) {
     adNetwork.install();
     headless::ResourceUpdate* resources = nullptr;
     headless::HostHooks hooks{
-        nativeInit,
+        [](int width, int height) {
+            // Its own EGL loop: it swaps only the frames that drew.
+            nativeSetSwapBehaviour(false, false);
+            nativeInit(width, height);
+        },
         nativeOnPause,
         nativeOnResume,
         GameConfigs::kSubjectsFile,

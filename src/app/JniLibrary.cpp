@@ -89,6 +89,16 @@ JNIEXPORT jboolean JNICALL Java_com_tarnwick_lib_GameRenderer_nativeRender(JNIEn
     return nativeRender() ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT jlong JNICALL
+Java_com_tarnwick_lib_GameRenderer_nativeMillisUntilNextFrame(JNIEnv* /*env*/, jclass /*clazz*/) {
+    return static_cast<jlong>(nativeMillisUntilNextFrame());
+}
+
+JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeSetSwapBehaviour(
+    JNIEnv* /*env*/, jclass /*clazz*/, jboolean swapsEveryFrame, jboolean keepsBackBuffer) {
+    nativeSetSwapBehaviour(swapsEveryFrame == JNI_TRUE, keepsBackBuffer == JNI_TRUE);
+}
+
 JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeTouchesBegin(JNIEnv* /*env*/,
                                                                              jclass /*clazz*/,
                                                                              jint id, jfloat x,

@@ -6,6 +6,7 @@
 // resume reach the application's hooks.
 #include "app/NativeEntry.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,12 @@ void fitViewToSurface(int width, int height) {
     }
 }
 
+// Until the host says otherwise, it swaps every frame and keeps nothing, as a
+// GLSurfaceView over a phone's buffer queue does: the safe assumption.
+bool swapBehaviourSet = false;
+
 void startApplication(int width, int height) {
+    if (!swapBehaviourSet) nativeSetSwapBehaviour(true, false);
     fitViewToSurface(width, height);
     // Lives until the process ends, as the engine's application object must.
     static GameApplication* application = new GameApplication();
@@ -77,8 +83,22 @@ void nativeSurfaceChanged(int width, int height) {
     fitViewToSurface(width, height);
 }
 
+void nativeSetSwapBehaviour(bool swapsEveryFrame, bool keepsBackBuffer) {
+    swapBehaviourSet = true;
+    engine::GLView::getInstance()->setSwapBehaviour({swapsEveryFrame, keepsBackBuffer});
+}
+
 bool nativeRender() {
     return engine::Director::getInstance()->mainLoop();
+}
+
+long long nativeMillisUntilNextFrame() {
+    const double seconds = engine::Director::getInstance()->getSecondsUntilNextFrame();
+    // A day stands for "never" as well: no host should keep a timer longer than that.
+    constexpr double kLongestWait = 24 * 3600.0;
+    if (!(seconds < kLongestWait)) return kFrameOnlyOnInput;
+    // Rounded up, so the frame comes when the thing is due, not a moment before it.
+    return static_cast<long long>(std::ceil(std::max(0.0, seconds) * 1000.0));
 }
 
 void nativeTouchBegin(int id, float x, float y) {

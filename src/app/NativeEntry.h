@@ -17,6 +17,16 @@
 //       It touches nothing that draws. The first nativeInit waits for it if it is still
 //       running, and does that half itself when no host called it. Does nothing with the
 //       framework's start-up (useFrameworkStartUp, called before it) or once done.
+// A host says once, before its first nativeInit, how its surface shows frames (and
+// again if that changes):
+//   nativeSetSwapBehaviour(swapsEveryFrame, keepsBackBuffer) [nativeSetSwapBehaviour (ZZ)V]
+//       swapsEveryFrame: the host swaps after every frame callback whatever nativeRender
+//       answered (a GLSurfaceView does; it cannot skip its swap). keepsBackBuffer: a
+//       swap leaves the back buffer holding the picture just shown (EGL_BUFFER_PRESERVED);
+//       a phone's buffer queue (three buffers, contents undefined after a swap) does not.
+//       Without the call: (true, false), a GLSurfaceView's. A host running its own EGL
+//       loop (SurfaceView and Choreographer, the desktop window, the headless host) says
+//       (false, false) and swaps only frames that answer true.
 // A host's renderer calls, in order:
 //   nativeInit(width, height)          [nativeInit (II)V]
 //       once the surface exists and a context is current (Android: onSurfaceChanged
@@ -29,9 +39,26 @@
 //       the scene on screen keeps the world it was laid out in, fitted whole onto the
 //       new surface, and every scene made from then on is laid out for the new world.
 //   nativeRender()                     [nativeRender ()Z]
-//       once per display refresh (onDrawFrame): runs the director's main loop once.
-//       True when a frame was drawn; false when nothing changed, so a host rendering
-//       when dirty may skip the swap and need not ask for a frame until input arrives.
+//       one frame (onDrawFrame): input delivered since the last frame, the clock and
+//       the timers by the time passed, running actions, scene changes, then the picture.
+//       True when the back buffer holds the picture to show: swap it. A host that swaps
+//       every frame always gets true once its context is ready and the game is not
+//       paused (the frame was drawn, or the last picture put back whole). Otherwise
+//       false means nothing changed: skip the swap, the screen already shows it.
+//   nativeMillisUntilNextFrame()       [nativeMillisUntilNextFrame ()J]
+//       asked after nativeRender, when the next frame is wanted, in milliseconds from now:
+//         0   at once: something moves (an action runs: a glide, a pulse, a count-down),
+//             a change waits to be drawn, or an event from a worker (a download's) waits
+//             to be delivered;
+//         n>0 in n ms: the next thing due on the game's clock (the clock's next second,
+//             the end of a blitz game, a timer); the frame then changes the picture if
+//             what fell due changed it;
+//         -1  (kFrameOnlyOnInput) only on input: nothing on screen changes by itself.
+//       A host rendering continuously may ignore it. A host rendering when dirty
+//       (RENDERMODE_WHEN_DIRTY) asks for a frame (requestRender) at that time, and also
+//       after every input it posts, after nativeOnResume and after a surface change; a
+//       frame asked for earlier or more often is harmless. Frames may come late: the
+//       clock counts the time that passed, not the frames.
 // A host's view calls, from its touch and key handlers (posted to the GL thread):
 //   nativeTouchBegin(id, x, y)          [nativeTouchesBegin (IFF)V]
 //   nativeTouchEnd(id, x, y)            [nativeTouchesEnd (IFF)V]
@@ -43,11 +70,18 @@
 //       ignored, as is a begin for one already down.
 //   nativeKeyBack()                     [nativeKeyBack ()Z]
 //       the back key released (onKeyDown KEYCODE_BACK): true when the game took it (it
-//       opened the pause, resumed, went back a screen); false in the lobby, where the
-//       host leaves the application.
+//       closed a pop-up over the screen, opened the pause, resumed, went back a screen);
+//       false in the lobby, where the host leaves the application. Presses are taken
+//       one after another, each on the screen the press before it left, frames between
+//       them or not: two on the category band go to the lobby, then answer false. The
+//       answer is that press's own, so a host waits for it on the GL thread (post the
+//       call and wait for its result) before it returns from onKeyDown.
 // A host's activity calls:
 //   nativeOnPause() / nativeOnResume()  [nativeOnPause ()V / nativeOnResume ()V]
-//       when the application goes to the background / comes back.
+//       from onPause / onResume. A pause that an activity the game itself opened caused
+//       (its interstitial, a reward video) and the resume that follows when it closes
+//       are not a trip to the background: no ad is offered and no pause screen opened
+//       for that return. Any other pair is one.
 #pragma once
 
 // Posted after a lost GL context was rebuilt, so nodes holding GPU buffers remake them.
@@ -62,8 +96,14 @@ void nativeInit(int width, int height);
 // screen) instead of the game's own; the game's start-up is the default.
 void useFrameworkStartUp();
 
+void nativeSetSwapBehaviour(bool swapsEveryFrame, bool keepsBackBuffer);
+
 void nativeSurfaceChanged(int width, int height);
 bool nativeRender();
+
+// nativeMillisUntilNextFrame's answer when only input can change what is shown.
+constexpr long long kFrameOnlyOnInput = -1;
+long long nativeMillisUntilNextFrame();
 
 void nativeTouchBegin(int id, float x, float y);
 void nativeTouchEnd(int id, float x, float y);

@@ -69,6 +69,9 @@ final class GameHost {
             if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
                 throw new AssertionError("no GL context on the render thread");
             }
+            // It reads back what the frames drew and shows no frame itself: a host that
+            // swaps only drawn frames.
+            GameRenderer.nativeSetSwapBehaviour(false, false);
             GameRenderer.nativeInit(width, height);
             GameRenderer.nativeOnSurfaceChanged(width, height);
         });

@@ -14,7 +14,9 @@ public final class GameRenderer {
     public static native void nativePrepareLaunch();
     public static native void nativeInit(int width, int height);
     public static native void nativeOnSurfaceChanged(int width, int height);
+    public static native void nativeSetSwapBehaviour(boolean swapsEveryFrame, boolean keepsBackBuffer);
     public static native boolean nativeRender();
+    public static native long nativeMillisUntilNextFrame();
     public static native void nativeTouchesBegin(int id, float x, float y);
     public static native void nativeTouchesEnd(int id, float x, float y);
     public static native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
