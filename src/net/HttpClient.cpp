@@ -11,12 +11,15 @@
 
 #include <strings.h>
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
 namespace {
 
 const char* const kTag = "HttpClient";
+
+std::atomic<long> g_connectTimeoutSeconds{HttpClient::kDefaultConnectTimeoutSeconds};
 
 // Receives a response's bytes: the decoder, bound to the caller's string. Without a
 // decoder the write callback refuses every block, which aborts the transfer.
@@ -58,7 +61,7 @@ void initialiseCurlOnce() {
 void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& decoder, int timeout,
                       LowSpeedLimit lowSpeed) {
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, HttpClient::kConnectTimeoutSeconds);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, g_connectTimeoutSeconds.load());
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "deflate,gzip");
     // The body is decoded by ContentDecoder, which also notices a stream cut short.
     curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
@@ -125,6 +128,14 @@ bool transfer(const std::string& url, const std::string* body, std::string& resp
 }
 
 }  // namespace
+
+void HttpClient::setConnectTimeoutSeconds(long seconds) {
+    g_connectTimeoutSeconds = seconds > 0 ? seconds : kDefaultConnectTimeoutSeconds;
+}
+
+long HttpClient::connectTimeoutSeconds() {
+    return g_connectTimeoutSeconds.load();
+}
 
 bool HttpClient::get(const std::string& url, std::string& response, int timeout,
                      size_t maxBodyBytes, LowSpeedLimit lowSpeed) {

@@ -19,10 +19,15 @@ struct LowSpeedLimit {
 
 class HttpClient {
 public:
-    static constexpr long kConnectTimeoutSeconds = 10;
+    static constexpr long kDefaultConnectTimeoutSeconds = 10;
     static constexpr long kMaxRedirects = 10;
     // Bound of a body when the caller names none.
     static constexpr size_t kDefaultMaxBodyBytes = size_t{64} << 20;
+
+    // The connect time-out of transfers started from now on (tests shorten it); 0 or less
+    // restores kDefaultConnectTimeoutSeconds.
+    static void setConnectTimeoutSeconds(long seconds);
+    static long connectTimeoutSeconds();
 
     // GET `url`; the body that arrived goes to `response` (appended), also on failure.
     static bool get(const std::string& url, std::string& response, int timeout,

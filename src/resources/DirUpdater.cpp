@@ -9,6 +9,7 @@
 
 namespace {
 constexpr const char* kUpdateKey = "DirUpdater::update";
+float g_retryInterval = DirUpdater::kDefaultRetryInterval;
 
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
@@ -42,6 +43,14 @@ void UpdateHandler::onLoadFail(const std::string& dir, const std::string& path, 
 DirUpdater* DirUpdater::getInstance() {
     static DirUpdater* instance = new DirUpdater();
     return instance;
+}
+
+void DirUpdater::setRetryInterval(float seconds) {
+    g_retryInterval = seconds > 0.0f ? seconds : kDefaultRetryInterval;
+}
+
+float DirUpdater::retryInterval() {
+    return g_retryInterval;
 }
 
 void DirUpdater::addDir(const std::string& dir) {
@@ -86,7 +95,7 @@ bool DirUpdater::isUpdateScheduled() const {
 }
 
 void DirUpdater::schedule() {
-    scheduler()->schedule([this](float dt) { update(dt); }, this, kRetryInterval, false,
+    scheduler()->schedule([this](float dt) { update(dt); }, this, g_retryInterval, false,
                           kUpdateKey);
 }
 

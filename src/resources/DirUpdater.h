@@ -67,10 +67,15 @@ public:
 
 class DirUpdater : public EventDispatcher {
 public:
-    // Seconds between retries of the directories not yet updated.
-    static constexpr float kRetryInterval = 600.0f;
+    // Seconds between retries of the directories not yet updated: ten minutes.
+    static constexpr float kDefaultRetryInterval = 600.0f;
 
     static DirUpdater* getInstance();
+
+    // The retry interval of the retries scheduled from now on (tests shorten it); 0 or
+    // less restores kDefaultRetryInterval.
+    static void setRetryInterval(float seconds);
+    static float retryInterval();
 
     void addDir(const std::string& dir);
     void addDir(const std::set<std::string>& dirs);

@@ -10,6 +10,7 @@
 namespace {
 std::atomic<size_t> g_liveLoaders{0};
 std::atomic<long> g_lowSpeedSeconds{URLLoader::kLowSpeedSeconds};
+std::atomic<int> g_timeoutSeconds{URLLoader::kDefaultTimeoutSeconds};
 }  // namespace
 
 URLLoader::URLLoader(const std::string& url) : url(url), maxBodyBytes_(NetMan::kMaxDownloadBytes) {
@@ -32,10 +33,18 @@ void URLLoader::setLowSpeedSeconds(long seconds) {
     g_lowSpeedSeconds = seconds > 0 ? seconds : kLowSpeedSeconds;
 }
 
+void URLLoader::setTimeoutSeconds(int seconds) {
+    g_timeoutSeconds = seconds > 0 ? seconds : kDefaultTimeoutSeconds;
+}
+
+int URLLoader::timeoutSeconds() {
+    return g_timeoutSeconds.load();
+}
+
 void URLLoader::load() {
     const LowSpeedLimit lowSpeed{kLowSpeedBytesPerSecond, g_lowSpeedSeconds.load()};
-    NetMan::getInstance()->get(url, this, kTimeoutSeconds, NetMan::kDownloadQueue, maxBodyBytes_,
-                               lowSpeed);
+    NetMan::getInstance()->get(url, this, g_timeoutSeconds.load(), NetMan::kDownloadQueue,
+                               maxBodyBytes_, lowSpeed);
 }
 
 void URLLoader::onLoadStart(const NetReq&) {

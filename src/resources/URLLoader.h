@@ -34,8 +34,8 @@ public:
 
 class URLLoader : public NetHandler, public EventDispatcher {
 public:
-    // Time limit of one download, seconds.
-    static constexpr int kTimeoutSeconds = 300;
+    // Time limit of one download, seconds: five minutes.
+    static constexpr int kDefaultTimeoutSeconds = 300;
     // A download that stays slower than this for the low-speed window fails, so a server
     // that trickles bytes costs one window per attempt rather than the whole time limit.
     static constexpr long kLowSpeedBytesPerSecond = 1024;
@@ -49,6 +49,10 @@ public:
     // The low-speed window of downloads queued from now on (tests shorten it); 0 or less
     // restores kLowSpeedSeconds.
     static void setLowSpeedSeconds(long seconds);
+    // The time limit of downloads queued from now on (tests shorten it); 0 or less
+    // restores kDefaultTimeoutSeconds.
+    static void setTimeoutSeconds(int seconds);
+    static int timeoutSeconds();
 
     // Queues the GET on the download queue. The loader may already be gone when this
     // returns (a request that cannot be queued fails at once, on this thread).

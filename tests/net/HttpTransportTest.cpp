@@ -1,9 +1,11 @@
 // The HTTP transport against a real server on 127.0.0.1, one row per behaviour: what a
 // GET or POST through the worker pool ends with (success and the body, or failure) for
-// redirects, error statuses, compressed bodies, binary POST bodies, stalls, trickles,
-// truncated and oversized bodies, refused connections and bad queue indices. Time
-// limits are cut to one second through the request's own timeout.
+// redirects, 3xx answers that are not followed, error statuses, compressed bodies,
+// binary POST bodies, stalls, trickles, truncated and oversized bodies, refused
+// connections and bad queue indices. Time limits are cut to one second through the
+// request's own timeout.
 #include "httpserver/LoopbackHttpServer.h"
+#include "net/HttpClient.h"
 #include "net/NetMan.h"
 #include "net/Protocol.h"
 #include "net/ProtocolFixtures.h"
@@ -86,6 +88,14 @@ const Row kRows[] = {
     {"RedirectToAFileFails",
      [](LoopbackHttpServer& s) { s.route("/away", HttpReply::redirect(302, "file:///etc/hosts")); },
      "/away", false, 0, 10, NetMan::kMaxDownloadBytes, false},
+    {"RedirectWithoutALocationFails",
+     [](LoopbackHttpServer& s) { s.route("/moved", HttpReply::text(302, "moved somewhere")); },
+     "/moved", false, 0, 10, NetMan::kMaxDownloadBytes, false},
+    {"MultipleChoicesFails",
+     [](LoopbackHttpServer& s) { s.route("/choose", HttpReply::text(300, "pick one")); }, "/choose",
+     true, 1, 10, NetMan::kMaxProtocolResponseBytes, false},
+    {"NotModifiedFails", [](LoopbackHttpServer& s) { s.route("/same", HttpReply::text(304, "")); },
+     "/same", false, 0, 10, NetMan::kMaxDownloadBytes, false},
     {"NotFoundFails",
      [](LoopbackHttpServer& s) { s.route("/missing", HttpReply::text(404, "error page")); },
      "/missing", false, 0, 10, NetMan::kMaxDownloadBytes, false},
@@ -243,5 +253,10 @@ TEST_P(HttpTransportTest, RequestEndsAsExpected) {
 
 INSTANTIATE_TEST_SUITE_P(Http, HttpTransportTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+// Every transfer has the README's 10 s to connect unless a test shortens it.
+TEST(HttpClientLimits, ConnectTimeOutIsTenSeconds) {
+    EXPECT_EQ(HttpClient::connectTimeoutSeconds(), 10);
+}
 
 }  // namespace

@@ -84,6 +84,7 @@ protected:
     void TearDown() override {
         DirUpdater::getInstance()->removeAllForListener(&listener_);
         DirUpdater::getInstance()->delDir(kDir);
+        DirUpdater::setRetryInterval(0.0f);
         ResourceFixture::TearDown();
     }
 
@@ -94,6 +95,15 @@ protected:
         runUntil([] {
             return URLLoader::liveCount() == 0 &&
                    ResDirWorker::getInstance()->unfinishedCount() == 0;
+        });
+    }
+    // Runs frames until the worker has nothing left, every download has ended and no
+    // event waits, so whatever a frame started has had its effect.
+    void settle() {
+        runUntil([] {
+            return URLLoader::liveCount() == 0 &&
+                   ResDirWorker::getInstance()->unfinishedCount() == 0 &&
+                   !ResDirMan::getInstance()->isDirLoading(kDir);
         });
     }
     void startUpdate() {
@@ -319,6 +329,7 @@ TEST_F(ResDirManTest, NoSpaceFailsBeforeAnyFileIsFetched) {
 }
 
 TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
+    EXPECT_EQ(DirUpdater::retryInterval(), 600.0f) << "the README says ten minutes";
     packageVersion1();
     serveVersion2();
     server_.notFound("audio_ogg/c.ogg");
@@ -331,14 +342,38 @@ TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
     healthy.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v2\n");
     useServer(healthy);
     listener_.events.clear();
-    advance(590.0);
+    // Just short of the interval; a retry would first hand the cache clean-up to the
+    // worker and only then ask for all.md5, so the check waits until both are through.
+    advance(599.0);
+    settle();
+    EXPECT_FALSE(DirUpdater::getInstance()->isDirLoading(kDir));
     EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 0u);
-    advance(10.0);
+    EXPECT_TRUE(listener_.events.empty());
+
+    advance(1.0);
     runUntil([&] { return listener_.ended(); });
-    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_THAT(listener_.types(), ElementsAre(kEventTypeUpdateStart, kEventTypeUpdateFile,
+                                               kEventTypeUpdateFile, kEventTypeUpdateComplete));
+    EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 1u);
     EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
     EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
     EXPECT_FALSE(DirUpdater::getInstance()->isUpdateScheduled());
+}
+
+TEST_F(ResDirManTest, AShortenedRetryIntervalIsTheOneScheduled) {
+    DirUpdater::setRetryInterval(5.0f);
+    packageVersion1();
+    serveVersion2();
+    server_.notFound("audio_ogg/c.ogg");
+    update();
+    ASSERT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    const size_t asked = server_.requestCount("audio_ogg/all.md5");
+    advance(4.0);
+    settle();
+    EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), asked);
+    advance(1.0);
+    settle();
+    EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), asked + 1);
 }
 
 TEST_F(ResDirManTest, SecondAddWhileUpdatingStartsNothing) {

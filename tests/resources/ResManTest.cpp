@@ -5,6 +5,7 @@
 #include "resources/ResMan.h"
 #include "resources/ResourceFixture.h"
 #include "resources/SingleFileHandler.h"
+#include "resources/URLLoader.h"
 #include "runtime/EventMan.h"
 
 #include <gmock/gmock.h>
@@ -263,6 +264,13 @@ TEST_F(SingleFileTest, RefusedBeforeAnyRequest) {
     listener_.statuses.clear();
     loadSingle("activity/pic.png", 999);
     EXPECT_THAT(listener_.statuses, ElementsAre(1, 2));
+}
+
+// The limits the README gives a download, as they stand unless a test shortens them.
+TEST(DownloadLimits, AreTheDocumentedOnes) {
+    EXPECT_EQ(URLLoader::timeoutSeconds(), 300) << "a download has five minutes in all";
+    EXPECT_EQ(URLLoader::kLowSpeedBytesPerSecond, 1024);
+    EXPECT_EQ(URLLoader::kLowSpeedSeconds, 30);
 }
 
 }  // namespace
