@@ -307,11 +307,10 @@ void ResDirMan::onLoadFileStart(int id, const std::string& path, int attempt) {
 }
 
 void ResDirMan::onLoadFileSuccess(int id, const std::string& path, const std::string& data) {
+    // A download still running when its update failed was saved, checked, into the
+    // temporary folder, where the next try finds it.
     Entry* entry = find(id);
-    if (!entry) {
-        discardLateDownload(path);
-        return;
-    }
+    if (!entry) return;
     auto loading = entry->loadingFiles.find(path);
     if (loading != entry->loadingFiles.end()) {
         entry->loadedSize += loading->second.size;
@@ -365,7 +364,7 @@ void ResDirMan::onMerged(int id, bool merged) {
         return;
     }
     const std::string dir = entry->dir;
-    std::unique_ptr<ResDirHandler> handler = finish(id);
+    std::unique_ptr<ResDirHandler> handler = finish(id, true);
     handler->onLoadSuccess(dir);
 }
 
@@ -373,26 +372,19 @@ void ResDirMan::onLoadFail(int id, const std::string& path, int code) {
     Entry* entry = find(id);
     if (!entry) return;
     const std::string dir = entry->dir;
-    std::unique_ptr<ResDirHandler> handler = finish(id);
+    // The verified downloads stay in the temporary folder for the next try, which takes
+    // those that match its list instead of fetching them again; only a lack of space
+    // gives their room back.
+    std::unique_ptr<ResDirHandler> handler = finish(id, code == ResDirHandler::kNoSpace);
     handler->onLoadFail(dir, path, code);
 }
 
-void ResDirMan::discardLateDownload(const std::string& path) {
-    // A download that was still running when its update failed has just been saved into
-    // the temporary folder the update already removed. Nothing will merge it, so the
-    // folder goes again, unless a newer update of the directory works in it now (that
-    // update removes it when it ends, and its merge checks every file it copies).
-    const std::string dir = path.substr(0, path.find('/'));
-    if (dir.empty() || dir == path || isDirLoading(dir)) return;
-    Utils::rmdir(Utils::getTempDirectory() + dir);
-}
-
-std::unique_ptr<ResDirHandler> ResDirMan::finish(int id) {
+std::unique_ptr<ResDirHandler> ResDirMan::finish(int id, bool removeTemporaryFolder) {
     auto found = entries_.find(id);
     std::unique_ptr<ResDirHandler> handler = std::move(found->second.handler);
     // Gone before the handler hears of it, so a new update of the directory may start
     // from the handler without this one's clean-up touching it.
-    Utils::rmdir(found->second.tempDir + found->second.dir);
+    if (removeTemporaryFolder) Utils::rmdir(found->second.tempDir + found->second.dir);
     loadingDirs_.erase(found->second.dir);
     entries_.erase(found);
     return handler;

@@ -14,8 +14,9 @@
 // or deleted, and both are written back (atomically) only after the files, so a crash
 // never records a version whose files are not all there.
 //
-// An update resumes what an interrupted one left: a file already in the temporary folder
-// whose size and digest are the new manifest's counts as downloaded, and temporary files
+// An update resumes what an interrupted or failed one left: a failure keeps the verified
+// downloads in the temporary folder (unless it failed for want of space), and a file
+// already there whose size and digest are the new manifest's counts as downloaded, and temporary files
 // of interrupted atomic writes are removed from the directory's cache folder before the
 // update starts. The file work (that clean-up, the checks of the temporary folder and the
 // merge) runs on the ResDirWorker; every callback and event stays on the main thread, in
@@ -127,10 +128,9 @@ private:
     void onMerged(int id, bool merged);
     void deleteStaleFiles(Entry& entry);
     bool copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr);
-    void discardLateDownload(const std::string& path);
     void step();
-    // Removes the entry and its temporary folder; gives back its handler.
-    std::unique_ptr<ResDirHandler> finish(int id);
+    // Removes the entry (and its temporary folder when asked); gives back its handler.
+    std::unique_ptr<ResDirHandler> finish(int id, bool removeTemporaryFolder);
 
     int lastDirId_ = 0;
     std::map<int, Entry> entries_;

@@ -269,27 +269,57 @@ TEST_F(ResDirManTest, FailuresEndTheUpdateWithTheirCode) {
         test.arrange(server, diskAvail_);
         update();
         EXPECT_EQ(failureCode(), test.code) << test.name;
-        EXPECT_TRUE(tempDirGone()) << test.name;
+        // What stays in the temporary folder is only ever a verified download.
+        if (test.code == ResDirHandler::kNoSpace) {
+            EXPECT_TRUE(tempDirGone()) << test.name;
+        }
+        for (const auto& [path, data] : std::map<std::string, std::string>{
+                 {"audio_ogg/a.ogg", "new a!"}, {"audio_ogg/c.ogg", "new c"}}) {
+            if (exists(writable("tmp/" + path))) {
+                EXPECT_EQ(read(writable("tmp/" + path)), data) << test.name;
+            }
+        }
         EXPECT_FALSE(exists(writable("audio_ogg/all.md5"))) << test.name;
         EXPECT_FALSE(exists(writable("audio_ogg/a.ogg"))) << test.name;
         DirUpdater::getInstance()->delDir(kDir);
+        std::filesystem::remove_all(writable("tmp"));
     }
 }
 
-TEST_F(ResDirManTest, DownloadStillRunningWhenTheUpdateFailsLeavesNothingBehind) {
+TEST_F(ResDirManTest, DownloadStillRunningWhenTheUpdateFailsIsKeptForTheNextTryOnly) {
     packageVersion1();
     serveVersion2();
     server_.hold("audio_ogg/a.ogg");
     server_.notFound("audio_ogg/c.ogg");
     startUpdate();
     EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
-    EXPECT_TRUE(tempDirGone());
-    // a.ogg arrives after its update ended: saved into tmp/, then taken away again.
+    // a.ogg arrives after its update ended: saved, checked, into tmp/ and nowhere else.
     server_.release("audio_ogg/a.ogg");
     runUntil([] { return URLLoader::liveCount() == 0; });
     EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 1u);
-    EXPECT_TRUE(tempDirGone());
+    EXPECT_EQ(read(writable("tmp/audio_ogg/a.ogg")), "new a!");
     EXPECT_FALSE(exists(writable("audio_ogg/a.ogg")));
+    EXPECT_EQ(files()->getStringFromFile("audio_ogg/a.ogg"), "old a");
+}
+
+TEST_F(ResDirManTest, AFailedUpdateTriedAgainFetchesOnlyWhatItLacked) {
+    packageVersion1();
+    serveVersion2();
+    server_.failFirst("audio_ogg/c.ogg", ResMan::kMaxAttempts);  // missing for one try
+    update();
+    ASSERT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
+    EXPECT_EQ(files()->getStringFromFile("audio_ogg/a.ogg"), "old a");
+    EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
+
+    DirUpdater::getInstance()->update(600.0f);  // the ten-minute retry
+    runUntil([&] { return !ResDirMan::getInstance()->isDirLoading(kDir); });
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    EXPECT_EQ(server_.requestCount("audio_ogg/a.ogg"), 1u) << "verified on the first try";
+    EXPECT_EQ(server_.requestCount("audio_ogg/c.ogg"), ResMan::kMaxAttempts + 1u);
+    EXPECT_EQ(read(writable("audio_ogg/a.ogg")), "new a!");
+    EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v2");
+    EXPECT_TRUE(tempDirGone());
 }
 
 TEST_F(ResDirManTest, UpdateWhoseRequestsAreQueuedWhenTheNetworkStopsEnds) {
@@ -477,7 +507,7 @@ TEST_F(ResDirManTest, CorruptedDownloadIsRetriedAndNeverMerged) {
     EXPECT_FALSE(exists(writable("audio_ogg/c.ogg")));
     EXPECT_FALSE(exists(writable("audio_ogg/a.ogg")));
     EXPECT_FALSE(exists(writable("audio_ogg/all.md5")));
-    EXPECT_TRUE(tempDirGone());
+    EXPECT_FALSE(exists(writable("tmp/audio_ogg/c.ogg"))) << "never saved, even in tmp/";
 }
 
 TEST_F(ResDirManTest, StaleFilesLeaveOnlyTheCacheAndOnlyAfterASuccess) {
