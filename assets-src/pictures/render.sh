@@ -34,6 +34,7 @@ PICTURES=(
   "button_close.svg                 48   48  common/pause/wordsearch_paused_close.png"
   "icon_resume.svg                  50   50  common/pause/wordsearch_paused_resume.png"
   "icon_restart.svg                 50   50  common/pause/wordsearch_paused_restart.png"
+  "icon_newgame.svg                 50   50  common/pause/wordsearch_result_newgame.png"
   "button_settings.svg              50   50  common/pause/wordsearch_paused_settings.png"
   "icon_lobby.svg                   50   50  common/pause/wordsearch_paused_lobby.png"
   "icon_notifications.svg           50   50  common/setting/wordsearch_settings_notifications.png"

@@ -93,6 +93,8 @@ void GameConfigs::reset() {
     gameType_ = kGameTypeClassical;
     currentSubjectId_ = 0;
     gameTime_ = 0.0f;
+    hintsUsed_ = 0;
+    lastOutcome_ = GameOutcome();
     records_ = nullptr;
 }
 
@@ -199,6 +201,12 @@ void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
 
 void GameConfigs::initGameTime() {
     gameTime_ = isBlitzGameType() ? kBlitzSeconds : 0.0f;
+    hintsUsed_ = 0;
+}
+
+void GameConfigs::useHint() {
+    ++hintsUsed_;
+    if (isBlitzGameType()) gameTime_ = std::max(0.0f, gameTime_ - kBlitzHintSeconds);
 }
 
 void GameConfigs::updateGameTime(float elapsedSeconds) {
@@ -250,7 +258,9 @@ float GameConfigs::calculateStar(float targetSeconds, float usedSeconds) {
 }
 
 float GameConfigs::calculateStar() const {
-    return calculateStar(starTargetTime(currentSlot()), getGameUseTime());
+    const float star = calculateStar(starTargetTime(currentSlot()), getGameUseTime());
+    if (isBlitzGameType()) return star;  // blitz hints cost time, which the stars count
+    return std::max(0.0f, star - kHintStarStep * static_cast<float>(hintsUsed_));
 }
 
 bool GameConfigs::recordShouldBeReplaced(float storedTime, float usedTime) {
@@ -270,8 +280,10 @@ std::string GameConfigs::formatBestTime(float time) {
 void GameConfigs::checkGameOver() {
     const BestResult stored = readRecord(currentSubjectId_, currentSlot());
     const float used = getGameUseTime();
+    lastOutcome_ = GameOutcome{used, calculateStar(), hintsUsed_, false, isGameTimeOver()};
     if (recordShouldBeReplaced(stored.time, used)) {
-        writeRecord(currentSubjectId_, currentSlot(), calculateStar(), used);
+        writeRecord(currentSubjectId_, currentSlot(), lastOutcome_.star, used);
+        lastOutcome_.newBest = true;
     }
 }
 

@@ -30,6 +30,17 @@ struct GameModeItem {
     std::string image;
 };
 
+// How the game just ended, as checkGameOver rated it: the time it took, its own star
+// rating (hints included), the hints used, whether it became the record and whether the
+// blitz clock ran out. usedTime is -1 before any game ended.
+struct GameOutcome {
+    float usedTime = -1.0f;
+    float star = -1.0f;
+    int hintsUsed = 0;
+    bool newBest = false;
+    bool timeOver = false;
+};
+
 class GameConfigs {
 public:
     static constexpr int kGameTypeClassical = 0;
@@ -99,16 +110,30 @@ public:
     float getGameTime() const { return gameTime_; }
     // Puts the clock where a kept game left it.
     void setGameTime(float seconds) { gameTime_ = seconds; }
+
+    // Hints of the game in play (reset by initGameTime). A classical hint costs the
+    // game's rating kHintStarStep stars; a blitz hint takes kBlitzHintSeconds off the
+    // clock instead (never below zero).
+    static constexpr float kHintStarStep = 1.0f;
+    static constexpr float kBlitzHintSeconds = 5.0f;
+    void useHint();
+    int getHintsUsed() const { return hintsUsed_; }
+    // Puts the count where a kept game left it (negative values read as none).
+    void setHintsUsed(int hints) { hintsUsed_ = hints > 0 ? hints : 0; }
     std::string getFormatGameTime() const;
     static std::string formatGameTime(float seconds);
 
     // Rating and records of the current category, type and difficulty.
+    // The current game's rating: the time's stars less the classical hints' cost.
     float calculateStar() const;
     static float calculateStar(float targetSeconds, float usedSeconds);
     static float starTargetTime(int slot);
     static int recordSlot(int gameType, int gameModeIndex) { return gameType * 3 + gameModeIndex; }
     int currentSlot() const { return recordSlot(gameType_, gameModeIndex_); }
+    // Rates the game that just ended, stores it when it is the record and remembers
+    // the outcome (getLastOutcome).
     void checkGameOver();
+    const GameOutcome& getLastOutcome() const { return lastOutcome_; }
     float getStar(int subjectId, int gameType, int gameModeIndex) const;
     float getCurrentStar() const;
     std::string getCurrentFormatScore() const;
@@ -141,5 +166,7 @@ private:
     int32_t gameType_ = kGameTypeClassical;
     int32_t currentSubjectId_ = 0;
     float gameTime_ = 0.0f;
+    int hintsUsed_ = 0;
+    GameOutcome lastOutcome_;
     RecordStore* records_ = nullptr;
 };

@@ -2,6 +2,8 @@
 // choices, each a scene change through SceneFlow.
 #include "scenes/WordGameFinishedScene.h"
 
+#include <string>
+
 #include "audio/AudioPlayer.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Menu.h"
@@ -16,6 +18,27 @@
 using engine::LabelTTF;
 using engine::Vec2;
 
+namespace {
+
+// The game's own time and score; "?" before any game ended.
+std::string thisGameText(const GameOutcome& game) {
+    if (game.usedTime < 0) return "This game: ?";
+    return "This game: " + GameConfigs::formatGameTime(game.usedTime) + " \xC2\xB7 " +
+           GameConfigs::formatScore(game.star);
+}
+
+std::string noteText(const GameOutcome& game) {
+    std::string note = game.newBest && game.usedTime >= 0 ? "New best!" : "";
+    if (game.hintsUsed > 0) {
+        if (!note.empty()) note += "  ";
+        note +=
+            std::to_string(game.hintsUsed) + (game.hintsUsed == 1 ? " hint used" : " hints used");
+    }
+    return note;
+}
+
+}  // namespace
+
 WordGameFinishedScene* WordGameFinishedScene::create() {
     return engine::createAutoreleased<WordGameFinishedScene>();
 }
@@ -29,7 +52,7 @@ void WordGameFinishedScene::initUI() {
     addWhitePage(engine::menuHandler(&WordGameFinishedScene::menuCloseCallback));
 
     const float starY = addRecord(addOutcome());
-    addRows(starY - starNode_->getContentSize().height * 0.5f - 150);
+    addRows(addThisGame(starY));
     centreBlock(win.height, 0);
 }
 
@@ -90,10 +113,22 @@ float WordGameFinishedScene::addRecord(float categoryY) {
     return starNode_->getPositionY();
 }
 
+float WordGameFinishedScene::addThisGame(float starY) {
+    const GameOutcome& game = GameConfigs::getInstance()->getLastOutcome();
+    gameLabel_ = text(thisGameText(game), MenuPalette::kBoldFont, 26, MenuPalette::kTextGrey);
+    gameLabel_->setPosition(Vec2(winSize().width * 0.5f, starY - kGameLineGap));
+    addChild(gameLabel_);
+    noteLabel_ = text(noteText(game), MenuPalette::kBoldFont, 24, MenuPalette::kScoreOrange);
+    noteLabel_->setPosition(
+        Vec2(gameLabel_->getPositionX(), gameLabel_->getPositionY() - kNoteGap));
+    addChild(noteLabel_);
+    return starY - starNode_->getContentSize().height * 0.5f - 150 - kGameBlockHeight;
+}
+
 void WordGameFinishedScene::addRows(float firstRowY) {
     addIconRows(firstRowY, winSize().width * 0.5f - kIconOffset,
                 {
-                    {"common/pause/wordsearch_paused_resume.png", true, "New game",
+                    {kNewGameIcon, false, "New game",
                      engine::menuHandler(&WordGameFinishedScene::menuResumeCallback)},
                     {"common/pause/wordsearch_paused_restart.png", false, "Play again",
                      engine::menuHandler(&WordGameFinishedScene::menuRestartCallback)},

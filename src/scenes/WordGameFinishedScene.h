@@ -1,6 +1,7 @@
 // The result screen that takes the play scene's place when a game ends, won or lost: the
 // outcome, the category just played, the stored record of the current category, type and
-// difficulty (best time, score and stars: the best result, not the game just played),
+// difficulty (best time, score and stars: the best result), then the game just played
+// (its own time and score, the hints it used, "New best!" when it became the record),
 // and four tracked rows (a new game in a random category, the same game again, the
 // settings, the lobby) with a close button that also leads to the lobby.
 #pragma once
@@ -21,6 +22,13 @@ public:
 
     // The icon column, this far left of the centre.
     static constexpr float kIconOffset = 80.0f;
+    // The "New game" row's icon (a plus on a disc: a fresh start, not a way back).
+    static constexpr const char* kNewGameIcon = "common/pause/wordsearch_result_newgame.png";
+    // The game's own figures stand this far below the stars, the note under them
+    // kNoteGap lower; the rows follow kGameBlockHeight further down than without them.
+    static constexpr float kGameLineGap = 55.0f;
+    static constexpr float kNoteGap = 34.0f;
+    static constexpr float kGameBlockHeight = 50.0f;
 
     void menuResumeCallback(engine::Ref* sender);
     void menuRestartCallback(engine::Ref* sender);
@@ -35,6 +43,10 @@ public:
     engine::LabelTTF* getSubtitleLabel() const { return subtitleLabel_; }
     engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel_; }
     engine::LabelTTF* getScoreLabel() const { return scoreLabel_; }
+    // "This game: 06:40 · 20000 Score" and the note below it ("New best!", "1 hint
+    // used"; empty when neither holds).
+    engine::LabelTTF* getGameLabel() const { return gameLabel_; }
+    engine::LabelTTF* getNoteLabel() const { return noteLabel_; }
     FiveStarNode* getStarNode() const { return starNode_; }
 
 protected:
@@ -49,6 +61,8 @@ private:
     // The best time (with the difficulty picture), the score and the stars below the
     // category; returns the star node's y.
     float addRecord(float categoryY);
+    // The game just played below the stars; returns the y the rows start from.
+    float addThisGame(float starY);
     void addRows(float firstRowY);
 
     // Children of the layer.
@@ -57,5 +71,7 @@ private:
     engine::LabelTTF* subtitleLabel_ = nullptr;
     engine::LabelTTF* bestTimeLabel_ = nullptr;
     engine::LabelTTF* scoreLabel_ = nullptr;
+    engine::LabelTTF* gameLabel_ = nullptr;
+    engine::LabelTTF* noteLabel_ = nullptr;
     FiveStarNode* starNode_ = nullptr;
 };

@@ -51,6 +51,7 @@ const NamedPicture kPictures[] = {
     {"common/pause/wordsearch_paused_close.png", 60, 60},
     {"common/pause/wordsearch_paused_resume.png", 75, 75},
     {"common/pause/wordsearch_paused_restart.png", 75, 75},
+    {"common/pause/wordsearch_result_newgame.png", 75, 75},
     {"common/pause/wordsearch_paused_settings.png", 75, 75},
     {"common/pause/wordsearch_paused_lobby.png", 75, 75},
     {"common/setting/wordsearch_settings_notifications.png", 75, 75},

@@ -85,6 +85,51 @@ TEST_F(WordGameFinishedSceneTest, TheRecordShownIsTheStoredBestNotTheGameJustPla
     EXPECT_EQ(fillOf(result->getStarNode()), fillOf(expected));
 }
 
+// The game just played stands beside the stored best: its own time and score, whether it
+// became the record, and the hints it used.
+TEST_F(WordGameFinishedSceneTest, TheGameJustPlayedStandsBesideTheRecord) {
+    struct Case {
+        const char* name;
+        int gameType;
+        float recordSeconds;  // an earlier game; 0 for none
+        float seconds;
+        int hints;
+        const char* game;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"first game", GameConfigs::kGameTypeClassical, 0, 30, 0,
+         "This game: 00:30 \u00b7 50000 Score", "New best!"},
+        {"slower than the record", GameConfigs::kGameTypeClassical, 20, 400, 0,
+         "This game: 06:40 \u00b7 3750 Score", ""},
+        {"faster, one hint", GameConfigs::kGameTypeClassical, 90, 15, 1,
+         "This game: 00:15 \u00b7 80000 Score", "New best!  1 hint used"},
+        {"slower, two hints", GameConfigs::kGameTypeClassical, 10, 15, 2,
+         "This game: 00:15 \u00b7 60000 Score", "2 hints used"},
+        {"blitz lost", GameConfigs::kGameTypeBlitz, 20, 60, 0,
+         "This game: 01:00 \u00b7 25000 Score", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.recordSeconds > 0) endGame(c.gameType, c.recordSeconds);
+        GameConfigs* configs = GameConfigs::getInstance();
+        while (configs->getCurrentGameType() != c.gameType) configs->addGameType();
+        configs->initGameTime();
+        for (int i = 0; i < c.hints; ++i) configs->useHint();
+        configs->updateGameTime(configs->isBlitzGameType() ? c.seconds - configs->getGameUseTime()
+                                                           : c.seconds);
+        configs->checkGameOver();
+        WordGameFinishedScene* result = showResult();
+        EXPECT_EQ(result->getGameLabel()->getString(), c.game);
+        EXPECT_EQ(result->getNoteLabel()->getString(), c.note);
+        const float best =
+            c.recordSeconds > 0 && c.recordSeconds < c.seconds ? c.recordSeconds : c.seconds;
+        EXPECT_EQ(result->getBestTimeLabel()->getString(), GameConfigs::formatBestTime(best));
+    }
+}
+
 TEST_F(WordGameFinishedSceneTest, WithNoRecordTheStarsStayUnlit) {
     WordGameFinishedScene* result = showResult();
     EXPECT_EQ(result->getBestTimeLabel()->getString(), GameConfigs::formatBestTime(-1));
@@ -95,7 +140,8 @@ TEST_F(WordGameFinishedSceneTest, TheRowsSitBelowTheStars) {
     WordGameFinishedScene* result = showResult();
     const auto& rows = result->getMenuItems();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].node->getPositionY(), result->getStarNode()->getPositionY() - 20 - 150);
+    EXPECT_EQ(rows[0].node->getPositionY(), result->getStarNode()->getPositionY() - 20 - 150 -
+                                                WordGameFinishedScene::kGameBlockHeight);
     EXPECT_EQ(result->getMenuRect().size,
               engine::Size(playtest::kFrameWidth, 4 * TrackedMenuScene::kRowHeight));
 }
