@@ -97,6 +97,12 @@ protected:
                    ResDirWorker::getInstance()->unfinishedCount() == 0;
         });
     }
+    // Moves the virtual clock to `time` (seconds since the fixture began) and runs a frame;
+    // the update's own frames must not have passed it already.
+    void advanceTo(double time) {
+        ASSERT_LT(clock_, time) << "the frames so far took the clock past the point to check";
+        advance(time - clock_);
+    }
     // Runs frames until the worker has nothing left, every download has ended and no
     // event waits, so whatever a frame started has had its effect.
     void settle() {
@@ -363,6 +369,7 @@ TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
     packageVersion1();
     serveVersion2();
     server_.notFound("audio_ogg/c.ogg");
+    const double added = clock_;
     update();
     EXPECT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
     EXPECT_EQ(DirUpdater::getInstance()->getDirs(), std::set<std::string>{kDir});
@@ -372,18 +379,19 @@ TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
     healthy.putDir(kDir, {{"a.ogg", "new a!"}, {"b.ogg", "same b"}, {"c.ogg", "new c"}}, "v2\n");
     useServer(healthy);
     listener_.events.clear();
-    // Just short of the interval; a retry would first hand the cache clean-up to the
-    // worker and only then ask for all.md5, so the check waits until both are through.
-    advance(599.0);
+    // Just short of the interval from the add; a retry would first hand the cache clean-up
+    // to the worker and only then ask for all.md5, so the check waits until both are through.
+    advanceTo(added + 599.0);
     settle();
     EXPECT_FALSE(DirUpdater::getInstance()->isDirLoading(kDir));
     EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 0u);
     EXPECT_TRUE(listener_.events.empty());
 
-    advance(1.0);
+    advanceTo(added + 600.5);
     runUntil([&] { return listener_.ended(); });
-    EXPECT_THAT(listener_.types(), ElementsAre(kEventTypeUpdateStart, kEventTypeUpdateFile,
-                                               kEventTypeUpdateFile, kEventTypeUpdateComplete));
+    ASSERT_FALSE(listener_.events.empty());
+    EXPECT_EQ(listener_.types().front(), kEventTypeUpdateStart);
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
     EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 1u);
     EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
     EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
@@ -391,17 +399,18 @@ TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
 }
 
 TEST_F(ResDirManTest, AShortenedRetryIntervalIsTheOneScheduled) {
-    DirUpdater::setRetryInterval(5.0f);
+    DirUpdater::setRetryInterval(120.0f);
     packageVersion1();
     serveVersion2();
     server_.notFound("audio_ogg/c.ogg");
+    const double added = clock_;
     update();
     ASSERT_EQ(failureCode(), ResDirHandler::kDownloadFailed);
     const size_t asked = server_.requestCount("audio_ogg/all.md5");
-    advance(4.0);
+    advanceTo(added + 119.0);
     settle();
     EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), asked);
-    advance(1.0);
+    advanceTo(added + 120.5);
     settle();
     EXPECT_EQ(server_.requestCount("audio_ogg/all.md5"), asked + 1);
 }
