@@ -1,8 +1,9 @@
 // The ad flow through the real headless host and its stand-in ad network: the launch's
 // analytics event, the direct ad of the first lobby entry, the lobby place before and
 // after its first 10-second tick with the host's switch off and on, the placeholder card
-// closed by a tap, a finished game's rating prompt and slot-scene ad on the result scene,
-// and the interstitial cached on the way to the background and offered on the way back.
+// closed by a tap, the interstitial cached when a paused game is left for the lobby, a
+// finished game's rating prompt and slot-scene ad on the result scene, and the
+// interstitial cached on the way to the background and offered on the way back.
 #include <gtest/gtest.h>
 #include <json/value.h>
 
@@ -163,6 +164,28 @@ protected:
         ASSERT_NE(findNode(scene(), "class", "WordGameLobby"), nullptr);
     }
 
+    // Quick play, the pause button, then the pause scene's "Lobby".
+    void leaveAGameFromItsPause() {
+        const Json::Value lobby = scene();
+        const Json::Value* quickPlay =
+            findNode(lobby, "picture", "common/lobby/wordsearch_quickplay.png");
+        ASSERT_NE(quickPlay, nullptr) << "not on the lobby";
+        ASSERT_EQ(host_.ask(tapAt(centreOf((*quickPlay)["rect"]))), "ok");
+        ASSERT_EQ(host_.ask("frames 2"), "ok");
+        const Json::Value play = scene();
+        const Json::Value* pause =
+            findNode(play, "picture", "common/play/wordsearch_play_pause.png");
+        ASSERT_NE(pause, nullptr) << "quick play did not open the play scene";
+        ASSERT_EQ(host_.ask(tapAt(centreOf((*pause)["rect"]))), "ok");
+        ASSERT_EQ(host_.ask("frames 2"), "ok");
+        const Json::Value paused = scene();
+        const Json::Value* lobbyRow = e2etest::rowByCaption(paused, "Lobby");
+        ASSERT_NE(lobbyRow, nullptr) << "the pause scene did not open";
+        ASSERT_EQ(host_.ask(tapAt(centreOf((*lobbyRow)["rect"]))), "ok");
+        ASSERT_EQ(host_.ask("frames 2"), "ok");
+        ASSERT_NE(findNode(scene(), "class", "WordGameLobby"), nullptr);
+    }
+
     void closeCardWithATap() {
         ASSERT_TRUE(cardShown());
         ASSERT_EQ(host_.ask("tap 360 640"), "ok");
@@ -206,6 +229,10 @@ TEST_F(AdsFlowE2ETest, AdsAppearAtTheirPlacesAsTheHostAllows) {
     // Lobby entries inside the first 10 s: the lobby place does not even ask the host.
     reenterLobby();
     EXPECT_EQ(hostCalls(), Calls{});
+    // A game left from its pause: the play scene's entry and the pause's "Lobby" each
+    // cache an interstitial; the pause's own place waits for its first 120 s.
+    leaveAGameFromItsPause();
+    EXPECT_EQ(hostCalls(), (Calls{kCache, kCache}));
     // After the first tick it asks; with nothing loaded nothing shows.
     ASSERT_EQ(host_.ask("wait 10"), "ok");
     reenterLobby();

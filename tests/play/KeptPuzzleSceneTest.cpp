@@ -119,6 +119,8 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     advance(4);
     const KeptPuzzle kept = scene->keptPuzzle();
     const size_t lineVertices = scene->getAnswerMarks().front()->getVertexCount();
+    const std::string stored = storedText();
+    ASSERT_FALSE(stored.empty());
     takeSounds();
 
     // Another process would have other choices; the kept puzzle brings its own.
@@ -139,6 +141,9 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:56");
     EXPECT_EQ(scene->getAnswerMarks().front()->getVertexCount(), lineVertices);
     EXPECT_EQ(takeSounds(), std::vector<std::string>()) << "coming back plays nothing";
+    // Still kept, so a kill before anything else happens offers it again.
+    EXPECT_NE(store->kept(), nullptr) << "continuing the puzzle forgot it";
+    EXPECT_EQ(storedText(), stored);
 
     advance(1.0);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:55") << "the clock goes on from there";

@@ -3,9 +3,11 @@
 // parsing and the choice of words. The records through a real database are in
 // GameRecordStoreTest.
 #include "puzzle/GameConfigs.h"
+#include "puzzle/wordsearch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -306,6 +308,40 @@ TEST_F(GameConfigsTest, CategoryShortOfFittingWordsGivesWhatItHas) {
     configs->getWordSearchDataInfo(words, questions);
     EXPECT_TRUE(words.empty());
     EXPECT_TRUE(questions.empty());
+}
+
+// A word as long as the grid's side is dealt and placed, along a whole row, column or
+// diagonal; one letter more is never dealt.
+TEST_F(GameConfigsTest, AWordAsLongAsTheSideIsDealtAndPlaced) {
+    for (int difficulty :
+         {GameConfigs::kGameModeEasy, GameConfigs::kGameModeMedium, GameConfigs::kGameModeHard}) {
+        configs->reset();
+        catalogueText.clear();
+        configs->setCurrentGameModeIndex(difficulty);
+        const GameModeItem mode = configs->getCurrentGameMode();
+        const std::string side(static_cast<size_t>(mode.rows), 'S');
+        const std::string over(static_cast<size_t>(mode.rows) + 1, 'O');
+        std::vector<std::string> list = {side, over};
+        for (int i = 0; i < mode.wordCount; ++i) list.push_back("W" + std::string(1, 'A' + i));
+        addSubject(1, "Edge", list);
+        configs->setCurrentSubjectId(1);
+        ScriptedRandom first({0});  // the first candidate is drawn first
+        std::vector<std::string> words, questions;
+        configs->getWordSearchDataInfo(words, questions);
+        ASSERT_EQ(words.size(), static_cast<size_t>(mode.wordCount)) << mode.name;
+        EXPECT_EQ(words.front(), side) << mode.name;
+        EXPECT_EQ(std::count(words.begin(), words.end(), over), 0) << mode.name;
+
+        wordsearch generator;
+        generator.setXSize(mode.columns);
+        generator.setYSize(mode.rows);
+        for (const std::string& text : words) generator.words.push_back(Word(text));
+        generator.create();
+        const auto placed = std::find_if(generator.words.begin(), generator.words.end(),
+                                         [&](const Word& word) { return word.word == side; });
+        ASSERT_NE(placed, generator.words.end()) << mode.name;
+        EXPECT_TRUE(placed->placed) << mode.name;
+    }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace {
 
-TEST(TimeFormatTest, RendersUtcTruncatedTowardZero) {
+// The renderings are UTC whatever the machine's zone: each case is checked under zones
+// on both sides of Greenwich as well as under UTC itself.
+TEST(TimeFormatTest, RendersUtcTruncatedTowardZeroInEveryLocalZone) {
     struct Case {
         int64_t ms;
         std::string (*format)(int64_t);
@@ -26,8 +28,11 @@ TEST(TimeFormatTest, RendersUtcTruncatedTowardZero) {
         {-1, &Time::formatDayTime, "1970-01-01 00:00:00"},
         {1700000000123, &Time::formatDayTime, "2023-11-14 22:13:20"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.format(c.ms), c.expected) << c.ms;
+    for (const char* local : {"UTC0", "EST5", "IST-5:30", "CET-1CEST,M3.5.0,M10.5.0/3"}) {
+        LocalZone zone(local);
+        for (const Case& c : cases) {
+            EXPECT_EQ(c.format(c.ms), c.expected) << c.ms << " under TZ=" << local;
+        }
     }
 }
 
