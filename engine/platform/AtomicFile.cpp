@@ -1,6 +1,7 @@
 // The atomic whole-file write. A fixed temporary name would let two writers (two
 // processes, or a settings flush racing a device-id write) truncate each other's
-// temporary file, so every write gets its own from mkstemp. The file's bytes are made
+// temporary file, so every write gets its own from mkstemp, of one short length whatever
+// the file's name. The file's bytes are made
 // durable before its name is published, and the directory after, so what a reader or
 // a restart finds is always a complete file.
 #include "engine/platform/AtomicFile.h"
@@ -36,6 +37,25 @@ bool publish(const std::string& temporary, const std::string& path, ExistingFile
 
 }  // namespace
 
+std::string temporaryPattern(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return folder + kTemporaryPrefix + "XXXXXX";
+}
+
+bool isTemporaryName(const std::string& name) {
+    const std::string prefix = kTemporaryPrefix;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
 bool writeAll(int fd, const void* data, size_t size) {
     const char* bytes = static_cast<const char*>(data);
     size_t written = 0;
@@ -54,7 +74,9 @@ bool writeAll(int fd, const void* data, size_t size) {
 
 bool writeFileAtomically(const std::string& path, const std::string& data, ExistingFile existing,
                          unsigned mode) {
-    std::string temporary = path + ".XXXXXX";
+    // A fixed-length name beside the file rather than the file's name with a suffix, so
+    // a name already at the file system's length limit can still be written.
+    std::string temporary = temporaryPattern(path);
     const int fd = ::mkstemp(&temporary[0]);
     if (fd < 0) return false;
     bool ok =

@@ -20,6 +20,14 @@ enum class ExistingFile {
     Keep      // a file already at the path stands (another writer got there first)
 };
 
+// Temporary files of writes in progress are named kTemporaryPrefix and six letters or
+// digits, in the folder of the file they become.
+inline constexpr const char* kTemporaryPrefix = ".tmp-";
+// The mkstemp pattern of the temporary file for `path`.
+std::string temporaryPattern(const std::string& path);
+// Whether a file name (no folder) is that of such a temporary file.
+bool isTemporaryName(const std::string& name);
+
 // Writes data to a temporary file with a unique name beside path, flushes it to disk,
 // then publishes it under path in one step (rename, or link for ExistingFile::Keep)
 // and flushes the directory so the new name survives a power loss. The parent

@@ -47,6 +47,18 @@ FileUtils* FileUtils::getInstance() {
     return instance;
 }
 
+std::string FileUtils::absolutePath(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd == nullptr) return path;
+    std::string absolute = cwd;
+    std::free(cwd);
+    if (absolute.empty() || absolute.back() != '/') absolute += '/';
+    std::string rest = path;
+    while (rest.compare(0, 2, "./") == 0) rest.erase(0, 2);
+    return rest == "." ? absolute : absolute + rest;
+}
+
 std::string FileUtils::withSlash(const std::string& directory) {
     if (directory.empty()) return "./";
     return directory.back() == '/' ? directory : directory + "/";
@@ -57,7 +69,9 @@ std::string FileUtils::getWritablePath() const {
 }
 
 bool FileUtils::setWritablePath(const std::string& directory) {
-    writablePath_ = withSlash(directory);
+    // Absolute from the start: a relative path would be read as an asset path, and would
+    // name another folder once the working directory changes.
+    writablePath_ = withSlash(absolutePath(directory));
     if (createDirectory(writablePath_)) return true;
     ENGINE_LOGE(kTag, "cannot create the writable directory %s: %s", writablePath_.c_str(),
                 std::strerror(errno));

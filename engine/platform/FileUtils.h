@@ -31,9 +31,13 @@ public:
 
     // Always ends with "/". Until a host sets one it is the current directory.
     std::string getWritablePath() const;
-    // Creates the directory (and its parents) when missing; "/" is appended if needed.
+    // Creates the directory (and its parents) when missing; "/" is appended if needed,
+    // and a relative path is taken from the current directory and kept absolute.
     // Returns false when the directory cannot be created (the path is still taken).
     bool setWritablePath(const std::string& directory);
+    // `path` from the current directory when it is relative ("" stays ""); no links are
+    // resolved.
+    static std::string absolutePath(const std::string& path);
 
     // The start of the full path of a file found in the installed package.
     static constexpr const char* kPackagedPrefix = "@assets/";

@@ -2,6 +2,8 @@
 // "--name value" and "--name=value".
 #include "HostOptions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -59,6 +61,16 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// `path` from the current directory when it is relative.
+static std::string absoluteFromHere(const std::string& path) {
+    if (path.empty() || path[0] == '/') return path;
+    char* cwd = ::getcwd(nullptr, 0);
+    if (cwd == nullptr) return path;
+    const std::string here = cwd;
+    std::free(cwd);
+    return here + (here.back() == '/' ? "" : "/") + path;
+}
+
 bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& accepted,
                       HostOptions& out, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -74,6 +86,8 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
             }
         } else if (isOption(arg, "--data-dir")) {
             if (!takeValue(args, i, "--data-dir", out.dataDir, error)) return false;
+            // Absolute at once, so every path made from it names the same folder.
+            out.dataDir = absoluteFromHere(out.dataDir);
         } else if (isOption(arg, "--assets")) {
             if (!takeValue(args, i, "--assets", out.assetsDir, error)) return false;
         } else if (accepted.frames && isOption(arg, "--frames")) {

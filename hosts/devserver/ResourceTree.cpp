@@ -3,7 +3,9 @@
 // manifests made from the files when the folder has none.
 #include "ResourceTree.h"
 
+#include "httpserver/LoopbackHttpServer.h"
 #include "resources/FilesMD5.h"
+#include "resources/ResourcePath.h"
 #include "runtime/Utils.h"
 
 #include <cctype>
@@ -20,30 +22,6 @@ const char* const kUpdateDir = "update_dir/";
 
 bool beginsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// "%41" becomes "A"; false for a "%" not followed by two hexadecimal digits.
-bool percentDecode(const std::string& text, std::string& out) {
-    out.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        const int high = i + 1 < text.size() ? hexDigit(text[i + 1]) : -1;
-        const int low = i + 2 < text.size() ? hexDigit(text[i + 2]) : -1;
-        if (high < 0 || low < 0) return false;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return true;
 }
 
 // The versioned directory entry whose dirName is `dir`, or null.
@@ -112,9 +90,9 @@ bool ResourceTree::resourcePathOf(const std::string& urlPath, std::string& path,
 ResourceTree::Answer ResourceTree::answer(const std::string& urlPath) const {
     Answer answer;
     std::string decoded;
-    if (!percentDecode(urlPath, decoded)) {
+    if (!decodeTargetPath(urlPath, decoded)) {
         answer.outcome = Outcome::Refused;
-        answer.note = "malformed percent escape";
+        answer.note = "malformed percent escape, or a segment decoding to \"/\"";
         return answer;
     }
     if (!Utils::isSafeRelativePath(decoded)) {
@@ -175,8 +153,10 @@ std::string ResourceTree::makeFilesMD5(const std::string& dir, std::string* skip
                 *skipped += path + " leads outside the tree; ";
             continue;
         }
-        if (hasWhiteSpace(path) || !Utils::isSafeRelativePath(path)) {
-            if (skipped) *skipped += path + " cannot be listed (white space); ";
+        if (hasWhiteSpace(path) || hasControlByte(path) || !Utils::isSafeRelativePath(path)) {
+            if (skipped) {
+                *skipped += printableResourcePath(path) + " cannot be listed (white space); ";
+            }
             continue;
         }
         if (!Utils::readFromFile(file, data)) continue;

@@ -47,7 +47,47 @@ HttpRequest requestOf(const httplib::Request& in) {
     return request;
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One segment's escapes decoded; false for a bad escape or a decoded "/" or NUL.
+bool decodeSegment(const std::string& text, size_t begin, size_t end, std::string& out) {
+    for (size_t i = begin; i < end; ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        const int high = i + 1 < end ? hexDigit(text[i + 1]) : -1;
+        const int low = i + 2 < end ? hexDigit(text[i + 2]) : -1;
+        if (high < 0 || low < 0) return false;
+        const char byte = static_cast<char>(high * 16 + low);
+        if (byte == '/' || byte == '\0') return false;
+        out += byte;
+        i += 2;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool decodeTargetPath(const std::string& target, std::string& path) {
+    std::string decoded;
+    size_t begin = 0;
+    for (;;) {
+        const size_t slash = target.find('/', begin);
+        const size_t end = slash == std::string::npos ? target.size() : slash;
+        if (!decodeSegment(target, begin, end, decoded)) return false;
+        if (slash == std::string::npos) break;
+        decoded += '/';
+        begin = slash + 1;
+    }
+    path.swap(decoded);
+    return true;
+}
 
 // The library's thread pool, counting the connections handed to it: each accepted
 // connection is one task.

@@ -50,6 +50,11 @@ struct HttpReply {
 
 using HttpRoute = std::function<HttpReply(const HttpRequest&)>;
 
+// The path a request target names, its percent escapes decoded segment by segment: false
+// for a "%" without two hexadecimal digits after it, or a segment that decodes to a "/" or
+// a NUL (which would change where the path leads).
+bool decodeTargetPath(const std::string& target, std::string& path);
+
 // zlib compression: gzip framing or the zlib framing HTTP calls "deflate".
 std::string gzipCompress(const std::string& data);
 std::string deflateCompress(const std::string& data);

@@ -3,10 +3,12 @@
 // and the crash-safe merge into the cache on the worker thread.
 #include "resources/ResDirMan.h"
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "resources/ResDirWorker.h"
 #include "resources/ResMan.h"
+#include "resources/ResourcePath.h"
 #include "runtime/Utils.h"
 
 #include <cctype>
@@ -73,17 +75,6 @@ const StageHandler::Stage kFilesMD5Stage{&ResDirMan::onLoadFilesMD5Start,
                                          &ResDirMan::onLoadFilesMD5Fail};
 const StageHandler::Stage kFileStage{&ResDirMan::onLoadFileStart, &ResDirMan::onLoadFileSuccess,
                                      &ResDirMan::onLoadFileFail};
-
-// Whether a file name is that of an atomic write's temporary file: a name, a dot and the
-// six letters or digits mkstemp puts in place of "XXXXXX".
-bool isTemporaryName(const std::string& name) {
-    constexpr size_t kSuffix = 6;
-    if (name.size() < kSuffix + 2 || name[name.size() - kSuffix - 1] != '.') return false;
-    for (size_t i = name.size() - kSuffix; i < name.size(); ++i) {
-        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
-    }
-    return true;
-}
 
 // What the merge needs of an update, without its handler: the merge runs on the worker
 // on a copy, so the main thread's entry is never touched from there.
@@ -162,7 +153,7 @@ std::set<std::string> ResDirMan::cleanCacheFolder(const std::string& cacheDir,
         if (listed.count(path) != 0 || path == dirPath + kFilesMD5 || path == dirPath + kAllMD5) {
             continue;
         }
-        if (isTemporaryName(name)) {
+        if (engine::isTemporaryName(name)) {
             leftovers.push_back(it->path());
         } else {
             unlisted.insert(path);
@@ -421,6 +412,15 @@ bool ResDirMan::compareFilesMD5(const std::string& localText, const std::string&
     FileAttrMap remote;
     if (!parseFilesMD5(remoteText, remote)) return false;
     dropOwnManifests(entry, remote, "remote");
+    for (auto it = remote.begin(); it != remote.end();) {
+        if (!hasControlByte(it->first)) {
+            ++it;
+            continue;
+        }
+        ENGINE_LOGW(kTag, "%s: skipped a listed name with a control byte: \"%s\"",
+                    entry.dir.c_str(), printableResourcePath(it->first).c_str());
+        it = remote.erase(it);
+    }
     for (const auto& [path, attr] : remote) {
         if (!acceptsRemotePath(entry, path) || attr.size < 0) {
             ENGINE_LOGW(kTag, "%s: refused manifest line for \"%s\"", entry.dir.c_str(),

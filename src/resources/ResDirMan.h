@@ -82,7 +82,7 @@ public:
     // The merge itself, on the calling thread (the update runs it on the ResDirWorker).
     bool mergeSaveToCache(Entry& entry);
     // Removes from `cacheDir` (the cache folder of the directory `dirPath`) every file
-    // named like the temporary file of an atomic write ("name.XXXXXX") that the local
+    // named like the temporary file of an atomic write (".tmp-XXXXXX") that the local
     // list `listText` does not name, and returns the resource paths of the other files
     // there that the list does not name either (besides the manifests): a merge killed
     // after taking their lines out left them. Files only; links are left.

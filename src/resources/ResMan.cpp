@@ -6,6 +6,7 @@
 #include "base/RandomSource.h"
 #include "engine/platform/Log.h"
 #include "resources/ResLoader.h"
+#include "resources/ResourcePath.h"
 #include "resources/SingleFileHandler.h"
 #include "runtime/Utils.h"
 
@@ -51,11 +52,11 @@ std::string ResMan::getResUrl(const std::string& path) const {
     for (int i = 0; i < Utils::getUpdateDirArraySize(); ++i) {
         const UpdateDirEntry* entry = Utils::getUpdateDirEntry(i);
         if (beginsWith(path, entry->dirName + "/")) {
-            url += "update_dir/" + entry->dirName + "_" + entry->version + "/";
+            url += "update_dir/" + escapeResourcePath(entry->dirName + "_" + entry->version) + "/";
             break;
         }
     }
-    return url + path;
+    return url + escapeResourcePath(path);
 }
 
 std::string ResMan::getResCacheRoot() {
@@ -115,8 +116,9 @@ void ResMan::loadRes(const std::vector<std::string>& paths, const std::string& s
 
 void ResMan::startFile(int groupId, const std::string& path, const std::string& saveDir,
                        bool saveFile, bool saveOnMainThread, const ExpectedBytes& expected) {
-    if (!Utils::isSafeRelativePath(path)) {
-        ENGINE_LOGW(kTag, "refused unsafe resource path \"%s\"", path.c_str());
+    if (!Utils::isSafeRelativePath(path) || hasControlByte(path)) {
+        ENGINE_LOGW(kTag, "refused unsafe resource path \"%s\"",
+                    printableResourcePath(path).c_str());
         onResFailed(groupId, path);
         return;
     }
@@ -144,8 +146,9 @@ void ResMan::loadSingleFile(const std::string& path, const std::string& saveDir,
         SingleFileHandler::report(SingleFileEvent::kFailed, tag);
         return;
     }
-    if (!Utils::isSafeRelativePath(path)) {
-        ENGINE_LOGW(kTag, "refused unsafe single file path \"%s\"", path.c_str());
+    if (!Utils::isSafeRelativePath(path) || hasControlByte(path)) {
+        ENGINE_LOGW(kTag, "refused unsafe single file path \"%s\"",
+                    printableResourcePath(path).c_str());
         SingleFileHandler::report(SingleFileEvent::kFailed, tag);
         return;
     }

@@ -5,7 +5,8 @@
 // group. All bookkeeping runs on the main thread, where the loaders' events arrive.
 //
 // Paths are resource paths relative to the resource tree; a path that is not a safe
-// relative path (absolute, "..", a backslash, a NUL) fails at once without any request.
+// relative path (absolute, "..", a backslash, a NUL) or that holds a control byte fails at
+// once without any request. Every segment of a path is percent-escaped in its URL.
 #pragma once
 
 #include "resources/FilesMD5.h"

@@ -324,6 +324,39 @@ TEST_F(DevServerTest, TheClientsUrlOfEveryFileFindsItAndNoOtherUrlDoes) {
     }
 }
 
+TEST_F(DevServerTest, NamesOfEveryKindAreFoundThroughTheClientsEscapedUrl) {
+    const std::vector<std::string> listable = {std::string(251, 'n') + ".ogg",
+                                               "100%.ogg",
+                                               "a#b.ogg",
+                                               "what?.ogg",
+                                               "x%2Fy.ogg",
+                                               "\xc3\xbc"
+                                               "ber-\xe2\x82\xac.ogg"};
+    for (const std::string& name : listable) temp_.write("tree/audio_ogg/" + name, name + "!");
+    temp_.write("tree/audio_ogg/with space.ogg", "spaced");
+    start(temp_ / "tree", kSample + "/answers");
+    ResMan::getInstance()->clearResServers();
+    ResMan::getInstance()->addResServer(server_->baseUrl() + "/newslots/");
+    std::vector<std::string> names = listable;
+    names.push_back("with space.ogg");
+    for (const std::string& name : names) {
+        const std::string url = ResMan::getInstance()->getResUrl("audio_ogg/" + name);
+        std::string body;
+        EXPECT_TRUE(HttpClient::get(url, body, 10)) << url;
+        EXPECT_EQ(body, readFile(temp_ / ("tree/audio_ogg/" + name))) << url;
+    }
+    // The made list names every file a list can carry (no white space in a name).
+    FileAttrMap listed;
+    std::string list;
+    ASSERT_TRUE(HttpClient::get(ResMan::getInstance()->getResUrl("audio_ogg/files.md5"), list, 10));
+    ASSERT_TRUE(parseFilesMD5(list, listed));
+    EXPECT_EQ(listed.size(), listable.size());
+    for (const std::string& name : listable)
+        EXPECT_EQ(listed.count("audio_ogg/" + name), 1u) << name;
+    // An escaped "/" inside a segment is no way round the tree's folders.
+    EXPECT_EQ(rawGet(server_->port(), "/newslots/audio_ogg%2Fa%23b.ogg").status, 403);
+}
+
 TEST_F(DevServerTest, PathsLeavingTheTreeAreRefusedAndNothingOutsideIsServed) {
     const std::string secret = "the secret next to the tree";
     temp_.write("secret.txt", secret);

@@ -392,7 +392,10 @@ TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
     ASSERT_FALSE(listener_.events.empty());
     EXPECT_EQ(listener_.types().front(), kEventTypeUpdateStart);
     EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
+    // a.ogg, verified in the first try, waited in tmp/: only c.ogg is fetched.
     EXPECT_EQ(healthy.requestCount("audio_ogg/all.md5"), 1u);
+    EXPECT_EQ(healthy.requestCount("audio_ogg/a.ogg"), 0u);
+    EXPECT_EQ(read(writable("audio_ogg/a.ogg")), "new a!");
     EXPECT_EQ(read(writable("audio_ogg/c.ogg")), "new c");
     EXPECT_TRUE(DirUpdater::getInstance()->getDirs().empty());
     EXPECT_FALSE(DirUpdater::getInstance()->isUpdateScheduled());
@@ -622,18 +625,18 @@ TEST_F(ResDirManTest, DigestsDifferingOnlyInLetterCaseAreTheSame) {
 TEST_F(ResDirManTest, TemporaryFilesOfInterruptedWritesGoBeforeTheUpdate) {
     packageVersion1();
     server_.putDir(kDir, {{"a.ogg", "old a"}, {"b.ogg", "same b"}}, "v1");
-    const char* leftovers[] = {"audio_ogg/blob120.bin.BEbjmR", "audio_ogg/files.md5.1AAJ29",
-                               "audio_ogg/sub/deep.ogg.a1B2c3"};
+    const char* leftovers[] = {"audio_ogg/.tmp-BEbjmR", "audio_ogg/.tmp-1AAJ29",
+                               "audio_ogg/sub/.tmp-a1B2c3"};
     const char* kept[] = {
-        "audio_ogg/listed.ogg.abcdef",  // listed: a resource, whatever its name
-        "audio_ogg/short.ogg.abcde",    // five letters: no temporary file's name
-        "audio_ogg/dash.ogg.ab-cde",    // not only letters and digits
-        "audio_ogg/.abcdef",            // a dot and six letters alone
-        "common/pic.png.QWErty",        // another directory's folder
+        "audio_ogg/.tmp-abcdef",    // listed: a resource, whatever its name
+        "audio_ogg/.tmp-abcde",     // five letters: no temporary file's name
+        "audio_ogg/.tmp-ab-cde",    // not only letters and digits
+        "audio_ogg/x.tmp-abcdefg",  // more before and after
+        "common/.tmp-QWErty",       // another directory's folder
     };
     for (const char* path : leftovers) putCached(path, "part of a write");
     for (const char* path : kept) putCached(path, "kept");
-    putCached("audio_ogg/files.md5", manifestLine("audio_ogg/listed.ogg.abcdef", "kept"));
+    putCached("audio_ogg/files.md5", manifestLine("audio_ogg/.tmp-abcdef", "kept"));
     update();
     EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
     for (const char* path : leftovers) EXPECT_FALSE(exists(writable(path))) << path;
@@ -715,3 +718,81 @@ TEST_F(ResDirManTest, TheMergeRunsOffTheMainThreadWhileFramesGoOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Names any file system takes: at the 255-byte limit, with URL delimiters, in UTF-8.
+const std::vector<std::string> kListableNames = {
+    std::string(251, 'n') + ".ogg",
+    "100%.ogg",
+    "a#b.ogg",
+    "what?.ogg",
+    "x%2Fy.ogg",
+    "\xc3\xbc"
+    "ber-\xe2\x82\xac.ogg",
+};
+
+}  // namespace
+
+TEST_F(ResDirManTest, NamesOfEveryKindAreFetchedAndMergedAndAControlByteSkipsOnlyItsLine) {
+    std::map<std::string, std::string> served;
+    for (const std::string& name : kListableNames) served[name] = "bytes of " + name;
+    served["bad\x01name.ogg"] = "never asked for";
+    server_.putDir(kDir, served, "v2");
+    update();
+    ASSERT_EQ(listener_.types().back(), kEventTypeUpdateComplete) << "code " << failureCode();
+    for (const std::string& name : kListableNames) {
+        const std::string path = kDir + "/" + name;
+        EXPECT_EQ(read(writable(path)), served[name]) << name;
+        EXPECT_EQ(server_.requestCount(path), 1u) << name;
+    }
+    EXPECT_EQ(server_.requestCount(kDir + "/bad\x01name.ogg"), 0u);
+    EXPECT_FALSE(exists(writable(kDir + "/bad\x01name.ogg")));
+    FileAttrMap listed;
+    ASSERT_TRUE(parseFilesMD5(read(writable("audio_ogg/files.md5")), listed));
+    EXPECT_EQ(listed.size(), kListableNames.size());
+    EXPECT_EQ(read(writable("audio_ogg/all.md5")), "v2");
+}
+
+// How one download of a group ended: 1 saved, 2 failed.
+class OutcomeHandler : public ResHandler {
+public:
+    explicit OutcomeHandler(std::shared_ptr<int> outcome) : outcome_(std::move(outcome)) {}
+    void onLoadOneSuccess(const std::string&, const std::string&, const std::string&) override {
+        *outcome_ = 1;
+    }
+    void onLoadOneFail(const std::string&) override { *outcome_ = 2; }
+
+private:
+    std::shared_ptr<int> outcome_;
+};
+
+TEST_F(ResDirManTest, FilesNamedWithSpacesAndDelimitersArriveSavedUnderTheirNames) {
+    std::vector<std::string> names = kListableNames;
+    names.push_back("with space.png");
+    for (const std::string& name : names) {
+        const std::string path = "activity/" + name;
+        server_.put(path, "picture " + name);
+        auto outcome = std::make_shared<int>(0);
+        ResMan::getInstance()->loadRes(path, writable("tmp"),
+                                       std::make_unique<OutcomeHandler>(outcome), true, false);
+        runUntil([&] { return *outcome != 0 && URLLoader::liveCount() == 0; });
+        EXPECT_EQ(*outcome, 1) << name;
+        EXPECT_EQ(read(writable("tmp/" + path)), "picture " + name) << name;
+        EXPECT_EQ(server_.requestCount(path), 1u) << name;
+    }
+}
+
+TEST_F(ResDirManTest, ARelativeWritableDirectoryIsTakenFromTheCurrentOne) {
+    packageVersion1();
+    serveVersion2();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp_.path());
+    files()->setWritablePath("relative/data");
+    std::filesystem::current_path(before);  // the update must not depend on it
+    EXPECT_EQ(files()->getWritablePath(), temp_ / "relative/data/");
+    update();
+    EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete) << "code " << failureCode();
+    EXPECT_EQ(read(temp_ / "relative/data/audio_ogg/a.ogg"), "new a!");
+    EXPECT_EQ(read(temp_ / "relative/data/audio_ogg/all.md5"), "v2");
+}

@@ -109,7 +109,10 @@ void ResourceServer::release(const std::string& path) {
 }
 
 HttpReply ResourceServer::answer(const HttpRequest& request) {
-    const std::string path = request.path.substr(std::string(kBase).size());
+    std::string path;
+    if (!decodeTargetPath(request.path.substr(std::string(kBase).size()), path)) {
+        return HttpReply::text(400, "bad percent escape");
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     released_.wait(lock, [&] { return closing_ || held_.count(path) == 0; });
     if (closing_) return HttpReply::text(503, "closing");
@@ -150,7 +153,8 @@ std::vector<size_t> ResourceServer::requestsPerHost(const std::string& path) {
     for (const auto& host : hosts_) {
         size_t count = 0;
         for (const HttpRequest& request : host->requests()) {
-            if (request.path == kBase + path) ++count;
+            std::string decoded;
+            if (decodeTargetPath(request.path, decoded) && decoded == kBase + path) ++count;
         }
         counts.push_back(count);
     }
