@@ -32,7 +32,7 @@ PrintablePuzzle PrintablePuzzle::fromGenerator(const wordsearch& generator,
     const int height = generator.YSize();
     for (int y = height - 1; y >= 0; --y) {
         std::string row;
-        for (int x = 0; x < width; ++x) row += generator.Letter(x, y);
+        for (int x = 0; x < width; ++x) row += generator.LetterText(x, y);
         puzzle.rows.push_back(row);
     }
     for (const Word& word : generator.words) {

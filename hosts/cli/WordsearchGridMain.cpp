@@ -33,6 +33,7 @@
 #include "SheetWriters.h"
 #include "base/RandomSource.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/Letters.h"
 #include "puzzle/wordsearch.h"
 
 namespace {
@@ -237,8 +238,7 @@ void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& l
     }
     puzzle.generator.create();
     for (int x = 0; x < mode.columns; ++x) {
-        for (int y = 0; y < mode.rows; ++y)
-            letterSum += static_cast<unsigned char>(puzzle.generator.Letter(x, y));
+        for (int y = 0; y < mode.rows; ++y) letterSum += puzzle.generator.Letter(x, y);
     }
     puzzle.asked = words.size();
     puzzle.placed = 0;
@@ -259,8 +259,9 @@ void printGrid(const wordsearch& generator) {
         std::string row;
         for (int x = 0; x <= width + 1; ++x) {
             const bool border = x == 0 || y == 0 || x == width + 1 || y == height + 1;
-            const char letter = border ? '#' : generator.Letter(x - 1, y - 1);
-            row += border || (letter >= 'A' && letter <= 'Z') ? letter : '.';
+            const std::string letter = border ? "#" : generator.LetterText(x - 1, y - 1);
+            const char32_t code = border ? 0 : generator.Letter(x - 1, y - 1);
+            row += border || (code != letters::kNone && code != letters::kBlank) ? letter : ".";
         }
         std::printf("%s %d\n", row.c_str(), y);
     }

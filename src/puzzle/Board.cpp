@@ -2,6 +2,7 @@
 // round and the found state.
 #include "puzzle/Board.h"
 
+#include "puzzle/Letters.h"
 #include "puzzle/wordsearch.h"
 
 #include <algorithm>
@@ -12,27 +13,48 @@ namespace {
 int sign(int value) {
     return (value > 0) - (value < 0);
 }
+
+// A row's or a word's codes; text that is not letters keeps one code per byte, as the
+// generator does, so such a word still matches the cells it was written into.
+std::u32string codesOrBytes(const std::string& text) {
+    std::u32string codes;
+    if (letters::codesOf(text, codes)) return codes;
+    codes.clear();
+    for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+
 }  // namespace
 
-Board::Board(std::vector<std::string> rowsBottomFirst, const std::vector<std::string>& words)
-    : rows_(std::move(rowsBottomFirst)) {
-    for (const std::string& word : words) questions_.emplace_back(word);
+Board::Board(std::vector<std::string> rowsBottomFirst, const std::vector<std::string>& words) {
+    for (const std::string& row : rowsBottomFirst) rows_.push_back(codesOrBytes(row));
+    for (const std::string& word : words) {
+        questions_.emplace_back(word);
+        questionCodes_.push_back(codesOrBytes(word));
+    }
 }
 
 Board Board::fromGenerator(const wordsearch& generator, const std::vector<std::string>& words) {
-    std::vector<std::string> rows(static_cast<size_t>(std::max(generator.YSize(), 0)));
-    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
-        for (int x = 0; x < generator.XSize(); ++x) rows[y].push_back(generator.Letter(x, y));
+    Board board({}, words);
+    board.rows_.resize(static_cast<size_t>(std::max(generator.YSize(), 0)));
+    for (int y = 0; y < board.rows(); ++y) {
+        for (int x = 0; x < generator.XSize(); ++x) {
+            board.rows_[static_cast<size_t>(y)].push_back(generator.Letter(x, y));
+        }
     }
-    return Board(std::move(rows), words);
+    return board;
 }
 
 bool Board::contains(const Grid& cell) const {
     return cell.row >= 0 && cell.row < rows() && cell.col >= 0 && cell.col < columns();
 }
 
-char Board::letterAt(const Grid& cell) const {
-    return contains(cell) ? rows_[cell.row][cell.col] : '\0';
+char32_t Board::letterAt(const Grid& cell) const {
+    return contains(cell) ? rows_[cell.row][cell.col] : letters::kNone;
+}
+
+std::string Board::letterTextAt(const Grid& cell) const {
+    return letters::textOf(letterAt(cell));
 }
 
 bool Board::onOneLine(const Grid& from, const Grid& to) {
@@ -41,29 +63,33 @@ bool Board::onOneLine(const Grid& from, const Grid& to) {
     return dRow == 0 || dCol == 0 || std::abs(dRow) == std::abs(dCol);
 }
 
-std::string Board::lettersBetween(const Grid& from, const Grid& to) const {
-    if (!onOneLine(from, to)) return std::string();
+std::u32string Board::codesBetween(const Grid& from, const Grid& to) const {
+    if (!onOneLine(from, to)) return std::u32string();
     const int dRow = to.row - from.row;
     const int dCol = to.col - from.col;
     const int count = std::max(std::abs(dRow), std::abs(dCol)) + 1;
-    std::string letters;
+    std::u32string codes;
     Grid cell = from;
     for (int i = 0; i < count; ++i) {
-        if (const char letter = letterAt(cell)) letters.push_back(letter);
+        if (const char32_t letter = letterAt(cell)) codes.push_back(letter);
         cell.row += sign(dRow);
         cell.col += sign(dCol);
     }
-    return letters;
+    return codes;
+}
+
+std::string Board::lettersBetween(const Grid& from, const Grid& to) const {
+    return letters::textOfCodes(codesBetween(from, to));
 }
 
 int Board::answerFor(const Grid& from, const Grid& to) const {
-    const std::string letters = lettersBetween(from, to);
-    if (letters.empty()) return -1;
-    const std::string reversed(letters.rbegin(), letters.rend());
+    // Compared letter by letter, so a word read backwards keeps each letter whole.
+    const std::u32string codes = codesBetween(from, to);
+    if (codes.empty()) return -1;
+    const std::u32string reversed(codes.rbegin(), codes.rend());
     for (size_t i = 0; i < questions_.size(); ++i) {
-        const Question& question = questions_[i];
-        if (question.text == letters || question.text == reversed) {
-            return question.found ? -1 : static_cast<int>(i);
+        if (questionCodes_[i] == codes || questionCodes_[i] == reversed) {
+            return questions_[i].found ? -1 : static_cast<int>(i);
         }
     }
     return -1;

@@ -17,6 +17,7 @@
 
 #include "base/JsonText.h"
 #include "base/RandomSource.h"
+#include "puzzle/Letters.h"
 
 namespace {
 
@@ -45,15 +46,13 @@ void drawWithoutReplacement(const std::vector<const std::string*>& pool, int cou
 }
 
 // Why a word cannot be dealt in a playable puzzle, or null when it can: the grid holds
-// letters A-Z only (a word may be in either case), and a word listed twice would be
-// asked for twice but could be found once.
+// letters (of any case; spaces, hyphens and apostrophes between them take no cell), and
+// a word listed twice, even in another spelling of the same letters, would be asked for
+// twice but could be found once. `seen` holds the grid forms of the words kept so far.
 const char* unplayableReason(const std::string& word, const std::set<std::string>& seen) {
     if (word.empty()) return "blank";
-    for (char c : word) {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        if (upper < 'A' || upper > 'Z') return "not only letters A-Z";
-    }
-    if (seen.count(word) != 0) return "listed twice";
+    if (!letters::isPlayableWord(word)) return "not only letters";
+    if (seen.count(letters::gridForm(word)) != 0) return "listed twice";
     return nullptr;
 }
 
@@ -74,7 +73,7 @@ bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id,
             if (skipped) skipped->push_back(name + ": \"" + word + "\" (" + reason + ")");
             continue;
         }
-        seen.insert(word);
+        seen.insert(letters::gridForm(word));
         subject.wordlist.push_back(word);
     }
     return true;
@@ -183,7 +182,9 @@ void GameConfigs::getWordSearchDataInfo(std::vector<std::string>& words,
     // Only words that fit along a row of the grid are candidates.
     std::vector<const std::string*> candidates;
     for (const std::string& word : getCurrentSubject().wordlist) {
-        if (static_cast<int64_t>(word.size()) <= mode.rows) candidates.push_back(&word);
+        if (static_cast<int64_t>(letters::letterCount(word)) <= mode.rows) {
+            candidates.push_back(&word);
+        }
     }
     words.reserve(static_cast<std::size_t>(std::max(mode.wordCount, 0)));
     drawWithoutReplacement(candidates, mode.wordCount, words);

@@ -63,8 +63,8 @@ public:
     bool loadSubjectsConfig();
     // Parses catalogue text into the catalogue, replacing what it held; false when the
     // text is not a JSON object (the catalogue is then left empty). Words that could be
-    // dealt but never found (blank, anything but letters A-Z, listed twice in their
-    // category) are left out, each noted in skippedWords when given; so are categories
+    // dealt but never found (blank, anything but letters and the spaces, hyphens and
+    // apostrophes between them, listed twice in their category) are left out, each noted in skippedWords when given; so are categories
     // whose id is negative or above kMaxSubjectId, each noted in refusedCategories.
     bool loadSubjectsFromText(const std::string& text,
                               std::vector<std::string>* skippedWords = nullptr,

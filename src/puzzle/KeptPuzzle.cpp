@@ -13,6 +13,7 @@
 #include <set>
 
 #include "base/JsonText.h"
+#include "puzzle/Letters.h"
 
 namespace {
 
@@ -38,9 +39,19 @@ bool readCell(const Json::Value& value, Grid& out) {
     return value.isObject() && readInt(value, "row", out.row) && readInt(value, "col", out.col);
 }
 
-bool onlyCapitals(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+// A grid row's letters: one letter a cell, nothing between them.
+bool rowLetters(const std::string& row, std::vector<std::string>& out) {
+    if (!letters::splitLetters(row, out)) return false;
+    std::string joined;
+    for (const std::string& letter : out) joined += letter;
+    return joined == letters::toNfc(row);
+}
+
+// A word's letters as the grid spells them, and the same read backwards.
+std::vector<std::string> wordLetters(const std::string& text) {
+    std::vector<std::string> parts;
+    letters::splitLetters(text, parts);
+    return parts;
 }
 
 // The parts of a document, each false with the reason.
@@ -75,10 +86,11 @@ bool readRows(const Json::Value& rows, KeptPuzzle& out, std::string& why) {
         why = "the grid does not have the difficulty's " + std::to_string(mode.rows) + " rows";
         return false;
     }
+    std::vector<std::string> cells;
     for (const Json::Value& row : rows) {
-        if (!row.isString() || static_cast<int>(row.asString().size()) != mode.columns ||
-            !onlyCapitals(row.asString())) {
-            why = "a grid row is not " + std::to_string(mode.columns) + " letters A-Z";
+        if (!row.isString() || !rowLetters(row.asString(), cells) ||
+            static_cast<int>(cells.size()) != mode.columns) {
+            why = "a grid row is not " + std::to_string(mode.columns) + " letters";
             return false;
         }
         out.rowsTopFirst.push_back(row.asString());
@@ -94,15 +106,15 @@ bool readWords(const Json::Value& words, KeptPuzzle& out, std::string& why) {
     for (const Json::Value& entry : words) {
         KeptPuzzle::Word word;
         if (!entry.isObject() || !entry["text"].isString() ||
-            !onlyCapitals(entry["text"].asString())) {
-            why = "a word is not letters A-Z";
+            !letters::isPlayableWord(entry["text"].asString())) {
+            why = "a word is not letters";
             return false;
         }
         word.text = entry["text"].asString();
         word.placed = entry.isMember("start");
         if (word.placed &&
             (!readCell(entry["start"], word.start) || !readCell(entry["end"], word.end) ||
-             out.lettersBetween(word.start, word.end) != word.text)) {
+             out.lettersBetween(word.start, word.end) != wordLetters(word.text))) {
             why = "the cells of " + word.text + " do not spell it";
             return false;
         }
@@ -137,11 +149,12 @@ bool readFound(const Json::Value& found, KeptPuzzle& out, std::string& why) {
             return false;
         }
         const std::string& text = out.words[static_cast<size_t>(word.word)].text;
-        const std::string drawn =
+        const std::vector<std::string> spelt = wordLetters(text);
+        const std::vector<std::string> drawn =
             readCell(entry["from"], word.from) && readCell(entry["to"], word.to)
                 ? out.lettersBetween(word.from, word.to)
-                : std::string();
-        if (drawn != text && std::string(drawn.rbegin(), drawn.rend()) != text) {
+                : std::vector<std::string>();
+        if (drawn != spelt && std::vector<std::string>(drawn.rbegin(), drawn.rend()) != spelt) {
             why = "the line over " + text + " does not spell it";
             return false;
         }
@@ -237,25 +250,27 @@ bool KeptPuzzle::fitsCatalogue(const std::map<int32_t, Subject>& subjects, std::
     return true;
 }
 
-char KeptPuzzle::letterAt(const Grid& cell) const {
+std::string KeptPuzzle::letterAt(const Grid& cell) const {
     const int rows = static_cast<int>(rowsTopFirst.size());
-    if (cell.row < 0 || cell.row >= rows || cell.col < 0) return '\0';
-    const std::string& line = rowsTopFirst[static_cast<size_t>(rows - 1 - cell.row)];
-    return cell.col < static_cast<int>(line.size()) ? line[static_cast<size_t>(cell.col)] : '\0';
+    if (cell.row < 0 || cell.row >= rows || cell.col < 0) return std::string();
+    std::vector<std::string> line;
+    rowLetters(rowsTopFirst[static_cast<size_t>(rows - 1 - cell.row)], line);
+    return cell.col < static_cast<int>(line.size()) ? line[static_cast<size_t>(cell.col)]
+                                                    : std::string();
 }
 
-std::string KeptPuzzle::lettersBetween(const Grid& from, const Grid& to) const {
+std::vector<std::string> KeptPuzzle::lettersBetween(const Grid& from, const Grid& to) const {
     const int dRow = to.row - from.row;
     const int dCol = to.col - from.col;
-    if (dRow != 0 && dCol != 0 && std::abs(dRow) != std::abs(dCol)) return "";
+    if (dRow != 0 && dCol != 0 && std::abs(dRow) != std::abs(dCol)) return {};
     const int steps = std::max(std::abs(dRow), std::abs(dCol));
-    std::string letters;
+    std::vector<std::string> cells;
     for (int i = 0; i <= steps; ++i) {
         const Grid cell(from.row + (steps ? i * dRow / steps : 0),
                         from.col + (steps ? i * dCol / steps : 0));
-        const char letter = letterAt(cell);
-        if (!letter) return "";
-        letters.push_back(letter);
+        std::string letter = letterAt(cell);
+        if (letter.empty()) return {};
+        cells.push_back(std::move(letter));
     }
-    return letters;
+    return cells;
 }

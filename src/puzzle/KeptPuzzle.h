@@ -38,7 +38,7 @@ struct KeptPuzzle {
     int32_t subjectId = 0;
     int32_t gameType = GameConfigs::kGameTypeClassical;
     int32_t difficulty = GameConfigs::kGameModeEasy;
-    std::vector<std::string> rowsTopFirst;  // one string per grid row, as seen on screen
+    std::vector<std::string> rowsTopFirst;  // one UTF-8 string per grid row, as seen on screen
     std::vector<Word> words;                // the words to find, in the list's order
     std::vector<FoundWord> found;           // in the order they were found
     float clock = 0;  // the game clock: seconds used (classical) or left (blitz)
@@ -47,7 +47,8 @@ struct KeptPuzzle {
     std::string toText() const;
     // Reads a document written by toText. False, with the reason in why, when the text is
     // not such a document or does not describe a puzzle that can still be played: a grid
-    // that does not match its difficulty, letters other than A-Z, a word or line off the
+    // that does not match its difficulty, a cell that is not one letter, a word the
+    // catalogue could not deal (see letters::isPlayableWord), a word or line off the
     // grid or not spelling its word, a word found twice or every word found, a clock out
     // of its range, an unknown game type or difficulty.
     static bool fromText(const std::string& text, KeptPuzzle& out, std::string& why);
@@ -55,9 +56,9 @@ struct KeptPuzzle {
     // the reason when one is gone.
     bool fitsCatalogue(const std::map<int32_t, Subject>& subjects, std::string& why) const;
 
-    // The letter in a cell; 0 outside the grid.
-    char letterAt(const Grid& cell) const;
+    // The letter in a cell as UTF-8; "" outside the grid.
+    std::string letterAt(const Grid& cell) const;
     // The letters along a straight line of cells (a row, a column or a diagonal) from one
-    // end to the other; "" when the two cells are not on one.
-    std::string lettersBetween(const Grid& from, const Grid& to) const;
+    // end to the other, one text a cell; empty when the two cells are not on one.
+    std::vector<std::string> lettersBetween(const Grid& from, const Grid& to) const;
 };

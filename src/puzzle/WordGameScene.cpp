@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/Letters.h"
 #include "puzzle/PuzzleKeeper.h"
 #include "puzzle/wordsearch.h"
 #include "runtime/SceneFlow.h"
@@ -110,8 +112,10 @@ engine::Scene* WordGameScene::sceneWithLetters(const std::vector<std::string>& r
 bool WordGameScene::initWithFixedLetters(const FixedLetters& letters) {
     const GameModeItem mode = GameConfigs::getInstance()->getCurrentGameMode();
     bool fits = static_cast<int>(letters.rowsTopFirst.size()) == mode.rows;
+    std::vector<std::string> cells;
     for (const std::string& row : letters.rowsTopFirst) {
-        fits = fits && static_cast<int>(row.size()) == mode.columns;
+        fits = fits && letters::splitLetters(row, cells) &&
+               static_cast<int>(cells.size()) == mode.columns;
     }
     if (!fits) {
         ENGINE_LOGE(kLogTag, "fixed letters do not make a %d x %d grid", mode.columns, mode.rows);
@@ -219,10 +223,11 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
 // in the middle of drawing.
 void WordGameScene::prepareGlyphs() {
     std::string letters;
+    std::set<char32_t> seen;
     for (int x = 0; x < columns_; ++x) {
         for (int y = 0; y < rows_; ++y) {
-            const char letter = wordSearch_->Letter(x, y);
-            if (letter != 0 && letters.find(letter) == std::string::npos) letters += letter;
+            const char32_t letter = wordSearch_->Letter(x, y);
+            if (letter != 0 && seen.insert(letter).second) letters += wordSearch_->LetterText(x, y);
         }
     }
     if (auto* gridLabel = dynamic_cast<LabelTTF*>(gridNode_->getChildByTag(0))) {
@@ -260,9 +265,10 @@ void WordGameScene::initWordSearch() {
 // writes the given letters into its cells.
 void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
     if (fixedLetters_) {
+        std::vector<std::string> line;
         for (int y = 0; y < rows_; ++y) {
-            const std::string& line = fixedLetters_->rowsTopFirst[rows_ - 1 - y];
-            for (int x = 0; x < columns_; ++x) wordSearch_->placeLetter(line[x], x, y);
+            letters::splitLetters(fixedLetters_->rowsTopFirst[rows_ - 1 - y], line);
+            for (int x = 0; x < columns_; ++x) wordSearch_->placeLetterText(line[x], x, y);
         }
         questionTexts = fixedLetters_->questions;
         for (size_t i = 0; i < fixedLetters_->hidden.size(); ++i) {
@@ -297,8 +303,7 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
 void WordGameScene::initLetterLabels(float fontSize) {
     for (int x = 0; x < rows_; ++x) {
         for (int y = 0; y < columns_; ++y) {
-            const char letter[2] = {wordSearch_->Letter(x, y), '\0'};
-            LabelTTF* label = LabelTTF::create(letter, kBoldFont, fontSize);
+            LabelTTF* label = LabelTTF::create(wordSearch_->LetterText(x, y), kBoldFont, fontSize);
             label->setAnchorPoint(Vec2(0.5f, 0.5f));
             label->setPosition(Vec2((x + 0.5f) * cellWidth_ + gridRect_.origin.x,
                                     (y + 0.5f) * cellHeight_ + gridRect_.origin.y));
@@ -454,7 +459,12 @@ bool WordGameScene::isValidNewGrid(const Grid& grid) const {
 }
 
 char WordGameScene::letterAt(const Grid& grid) const {
-    return board_.letterAt(grid);
+    const char32_t letter = board_.letterAt(grid);
+    return letter < 0x80 ? static_cast<char>(letter) : '\0';
+}
+
+std::string WordGameScene::letterTextAt(const Grid& grid) const {
+    return board_.letterTextAt(grid);
 }
 
 LabelTTF* WordGameScene::getLetterLabel(const Grid& grid) const {
@@ -583,7 +593,7 @@ KeptPuzzle WordGameScene::keptPuzzle() const {
     puzzle.difficulty = difficulty_;
     for (int row = rows_ - 1; row >= 0; --row) {
         std::string line;
-        for (int col = 0; col < columns_; ++col) line.push_back(letterAt(Grid(row, col)));
+        for (int col = 0; col < columns_; ++col) line += letterTextAt(Grid(row, col));
         puzzle.rowsTopFirst.push_back(line);
     }
     for (const Question& question : board_.questions()) {

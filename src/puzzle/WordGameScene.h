@@ -125,8 +125,10 @@ public:
     const Grid& getEndGrid() const { return endGrid_; }
     int getRows() const { return rows_; }
     int getColumns() const { return columns_; }
-    // The letter in a cell, 0 outside the grid.
+    // The letter in a cell when it is an ASCII letter, 0 for any other letter and outside
+    // the grid; letterTextAt gives any letter as UTF-8 ("" outside).
     char letterAt(const Grid& grid) const;
+    std::string letterTextAt(const Grid& grid) const;
     // The node holding the grid's background, letters and found words' lines, drawn
     // from a texture while none of them changes.
     engine::CachedDrawingNode* getGridNode() const { return gridNode_; }

@@ -68,13 +68,43 @@ bool wordsearch::DirectionAllowed(int direction) const {
     return direction >= 0 && direction < kDirectionCount && directions_[direction];
 }
 
-char wordsearch::Letter(int x, int y) const {
+char32_t wordsearch::Letter(int x, int y) const {
     if (!insideInterior(x + 1, y + 1)) return 0;
     return grid_[cellIndex(x + 1, y + 1)];
 }
 
-void wordsearch::placeLetter(char letter, int x, int y) {
+std::string wordsearch::LetterText(int x, int y) const {
+    return letters::textOf(Letter(x, y));
+}
+
+void wordsearch::placeLetter(char32_t letter, int x, int y) {
     if (insideInterior(x + 1, y + 1)) grid_[cellIndex(x + 1, y + 1)] = letter;
+}
+
+void wordsearch::placeLetterText(const std::string& letter, int x, int y) {
+    placeLetter(letters::codeOf(letter), x, y);
+}
+
+void wordsearch::setFillerAlphabet(const std::vector<std::string>& letterTexts,
+                                   const std::vector<double>& weights) {
+    fillerCodes_.clear();
+    fillerCumulative_.clear();
+    double total = 0;
+    for (std::size_t i = 0; i < letterTexts.size() && i < weights.size(); ++i) {
+        if (!(weights[i] > 0) || letterTexts[i].empty()) continue;
+        total += weights[i];
+        fillerCodes_.push_back(letters::codeOf(letterTexts[i]));
+        fillerCumulative_.push_back(total);
+    }
+}
+
+std::u32string wordsearch::codesFor(const std::string& text) {
+    std::u32string codes;
+    if (!letters::codesOf(text, codes)) {
+        codes.clear();
+        for (char c : text) codes.push_back(static_cast<unsigned char>(c));
+    }
+    return codes;
 }
 
 void wordsearch::allowLetter(bool allowed, int x, int y) {
@@ -106,17 +136,17 @@ inline int wordsearch::randomBelow(int n) {
         (static_cast<uint64_t>(RandomSource::next()) * static_cast<uint32_t>(n)) >> 32);
 }
 
-inline bool wordsearch::fits(const std::string& text, int x, int y, int direction) const {
+inline bool wordsearch::fits(const std::u32string& text, int x, int y, int direction) const {
     return DirectionAllowed(direction) && insideInterior(x, y) && fitsFrom(text, x, y, direction);
 }
 
 // The walk of fits() alone, for starts the start table already keeps inside the grid in
 // an allowed direction.
-inline bool wordsearch::fitsFrom(const std::string& text, int x, int y, int direction) const {
+inline bool wordsearch::fitsFrom(const std::u32string& text, int x, int y, int direction) const {
     const int step = stepOffset(direction);
-    const char* cell = grid_.data() + cellIndex(x, y);
-    for (char letter : text) {
-        const char c = *cell;
+    const char32_t* cell = grid_.data() + cellIndex(x, y);
+    for (char32_t letter : text) {
+        const char32_t c = *cell;
         // A border or masked cell (0) takes no letter, so the walk never leaves the grid.
         if (c == 0 || (c != letter && c != ' ')) return false;
         cell += step;
@@ -125,7 +155,7 @@ inline bool wordsearch::fitsFrom(const std::string& text, int x, int y, int dire
 }
 
 bool wordsearch::placeword(Word& word, int x, int y, int direction) const {
-    if (!fits(word.word, x, y, direction)) return false;
+    if (!fits(codesFor(word.word), x, y, direction)) return false;
     word.placed = true;
     word.x = x;
     word.y = y;
@@ -133,14 +163,14 @@ bool wordsearch::placeword(Word& word, int x, int y, int direction) const {
     return true;
 }
 
-inline void wordsearch::writeLetters(const std::string& text, int x, int y, int direction,
+inline void wordsearch::writeLetters(const std::u32string& text, int x, int y, int direction,
                                      int32_t& endX, int32_t& endY) {
     const int last = static_cast<int>(text.size()) - 1;
     endX = x + kDirectionDX[direction] * std::max(last, 0);
     endY = y + kDirectionDY[direction] * std::max(last, 0);
     if (text.empty()) return;
     const int step = stepOffset(direction);
-    char* cell = grid_.data() + cellIndex(x, y);
+    char32_t* cell = grid_.data() + cellIndex(x, y);
     for (int i = 0; i < last; ++i, cell += step) *cell = text[i];
     *cell = text[last];
 }
@@ -148,23 +178,32 @@ inline void wordsearch::writeLetters(const std::string& text, int x, int y, int 
 void wordsearch::placeingrid(Word& word) {
     // Only a position that lies wholly inside the interior is written.
     if (word.direction < 0 || word.direction >= kDirectionCount) return;
-    const int last = std::max(static_cast<int>(word.word.size()) - 1, 0);
+    const std::u32string codes = codesFor(word.word);
+    const int last = std::max(static_cast<int>(codes.size()) - 1, 0);
     if (!insideInterior(word.x, word.y) ||
         !insideInterior(word.x + kDirectionDX[word.direction] * last,
                         word.y + kDirectionDY[word.direction] * last)) {
         return;
     }
-    writeLetters(word.word, word.x, word.y, word.direction, word.endX, word.endY);
+    writeLetters(codes, word.x, word.y, word.direction, word.endX, word.endY);
+}
+
+void wordsearch::addletters() {
+    if (fillerCodes_.empty()) {
+        addlettersAtoZ();
+    } else {
+        addlettersWeighted();
+    }
 }
 
 // One draw gives four letters: each letter is the high word of value × 26 and the low
 // word goes on as the next value, which keeps about 32 - 4.7 bits of randomness a step.
-void wordsearch::addletters() {
+void wordsearch::addlettersAtoZ() {
     constexpr int kLettersPerDraw = 4;
     uint32_t value = 0;
     int lettersLeft = 0;
     for (int x = 1; x <= xsize_; ++x) {
-        char* cell = grid_.data() + cellIndex(x, 1);
+        char32_t* cell = grid_.data() + cellIndex(x, 1);
         for (int y = 1; y <= ysize_; ++y, ++cell) {
             if (*cell != ' ') continue;
             if (lettersLeft == 0) {
@@ -172,9 +211,28 @@ void wordsearch::addletters() {
                 lettersLeft = kLettersPerDraw;
             }
             const uint64_t product = static_cast<uint64_t>(value) * 26u;
-            *cell = static_cast<char>('A' + (product >> 32));
+            *cell = static_cast<char32_t>('A' + (product >> 32));
             value = static_cast<uint32_t>(product);
             --lettersLeft;
+        }
+    }
+}
+
+// One draw a letter: the draw's place in [0, 1) picks the letter whose share of the
+// running weight sum it falls in, so a letter is drawn as often as its weight says.
+void wordsearch::addlettersWeighted() {
+    const double total = fillerCumulative_.back();
+    for (int x = 1; x <= xsize_; ++x) {
+        char32_t* cell = grid_.data() + cellIndex(x, 1);
+        for (int y = 1; y <= ysize_; ++y, ++cell) {
+            if (*cell != ' ') continue;
+            const double point = RandomSource::next() / 4294967296.0 * total;
+            const auto chosen =
+                std::upper_bound(fillerCumulative_.begin(), fillerCumulative_.end(), point);
+            const std::size_t index =
+                std::min(static_cast<std::size_t>(chosen - fillerCumulative_.begin()),
+                         fillerCodes_.size() - 1);
+            *cell = fillerCodes_[index];
         }
     }
 }
@@ -210,7 +268,7 @@ void wordsearch::startAt(const StartTable& table, int index, int& x, int& y, int
 
 // Draws starts that lie inside the grid until one fits; after enough misses it lists the starts that still fit and draws among them. Either way each
 // fitting start is equally likely. False when no start fits.
-bool wordsearch::drawPlacement(const std::string& text, Placement& placement) {
+bool wordsearch::drawPlacement(const std::u32string& text, Placement& placement) {
     const StartTable table = startsFor(static_cast<int>(text.size()));
     if (table.total == 0) return false;
     int x = 0, y = 0, direction = 0;
@@ -231,7 +289,8 @@ bool wordsearch::drawPlacement(const std::string& text, Placement& placement) {
     return place(text, x, y, direction, placement);
 }
 
-bool wordsearch::place(const std::string& text, int x, int y, int direction, Placement& placement) {
+bool wordsearch::place(const std::u32string& text, int x, int y, int direction,
+                       Placement& placement) {
     placement.placed = true;
     placement.x = x;
     placement.y = y;
@@ -246,7 +305,7 @@ int wordsearch::runAttempt(std::vector<Placement>& placements) {
     resetgrid();
     int placedCount = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
-        placedCount += drawPlacement(words[k].word, placements[k]);
+        placedCount += drawPlacement(wordCodes_[k], placements[k]);
     }
     return placedCount;
 }
@@ -275,6 +334,8 @@ void wordsearch::rebuildFromPlacedWords() {
 
 bool wordsearch::create() {
     std::sort(words.begin(), words.end());
+    wordCodes_.clear();
+    for (const Word& word : words) wordCodes_.push_back(codesFor(word.word));
     const int wordCount = static_cast<int>(words.size());
     const int attemptsPerSize = autoResize_ ? kAttemptsPerSizeWhenResizing : kMaxAttempts;
 
@@ -320,7 +381,12 @@ void wordsearch::dispgrid() const {
 
 void wordsearch::dispgrid(std::FILE* out) const {
     for (int y = 0; y <= ysize_ + 1; ++y) {
-        for (int x = 0; x <= xsize_ + 1; ++x) std::fputc(grid_[cellIndex(x, y)], out);
+        for (int x = 0; x <= xsize_ + 1; ++x) {
+            const char32_t cell = grid_[cellIndex(x, y)];
+            // The border and masked cells are the byte 0, as the grid holds them.
+            const std::string text = cell == 0 ? std::string(1, '\0') : letters::textOf(cell);
+            std::fwrite(text.data(), 1, text.size(), out);
+        }
         std::fputc('\n', out);
     }
 }

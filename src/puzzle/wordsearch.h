@@ -1,6 +1,8 @@
 // The word-search grid generator: hides a list of words in a square or rectangular
 // grid along the eight directions (words may cross on a shared letter) and fills the
-// other cells with random capitals. A plain object with no engine dependency; the play
+// other cells with random letters of the puzzle's alphabet (capitals A-Z unless told
+// otherwise). A cell holds one letter of any script as a code (see Letters.h): an
+// ASCII letter's code is its byte, so ASCII words give the grids they always did. A plain object with no engine dependency; the play
 // scene makes one per puzzle, sets both sizes, appends the words, calls create() once
 // and then reads the letters.
 #pragma once
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/Letters.h"
+
 // One word to hide. x, y, endX and endY are the generator's internal 1-based
 // coordinates; index is the caller's own position of the word, kept across the
 // reordering done by create().
@@ -18,8 +22,11 @@ public:
     Word() = default;
     explicit Word(const std::string& text) : word(text) {}
 
-    // Longer words order first, so an ascending sort puts the longest word at the front.
-    bool operator<(const Word& other) const { return word.size() > other.word.size(); }
+    // Words of more letters order first, so an ascending sort puts the longest word at
+    // the front.
+    bool operator<(const Word& other) const {
+        return letters::letterCount(word) > letters::letterCount(other.word);
+    }
     bool operator==(const Word& other) const {
         return word == other.word && x == other.x && y == other.y && placed == other.placed &&
                direction == other.direction;
@@ -71,8 +78,18 @@ public:
     bool create();
 
     // 0-based cell access; coordinates outside the interior are ignored (Letter gives 0).
-    char Letter(int x, int y) const;
-    void placeLetter(char letter, int x, int y);
+    // Letter gives the cell's code, LetterText its letter as UTF-8 ("" outside).
+    char32_t Letter(int x, int y) const;
+    std::string LetterText(int x, int y) const;
+    void placeLetter(char32_t letter, int x, int y);
+    // Places one letter given as text (one letter as letters::splitLetters gives it).
+    void placeLetterText(const std::string& letter, int x, int y);
+
+    // The letters the blank cells are filled with, and how often each is drawn relative
+    // to the others. Empty (the default) means the capitals A-Z, equally often, drawn as
+    // they always were; weights of 0 or below leave a letter out.
+    void setFillerAlphabet(const std::vector<std::string>& letters,
+                           const std::vector<double>& weights);
     void allowLetter(bool allowed, int x, int y);
 
     // Every interior cell allowed, the border never.
@@ -85,7 +102,7 @@ public:
     bool placeword(Word& word, int x, int y, int direction) const;
     // Writes the word's letters from its recorded position and stores its last cell.
     void placeingrid(Word& word);
-    // Every blank cell gets a random capital A–Z.
+    // Every blank cell gets a random letter of the filler alphabet.
     void addletters();
 
     // One of 0, 1/1001, ..., 999/1001 from the random source.
@@ -129,26 +146,36 @@ private:
     };
     StartTable startsFor(int length) const;
     static void startAt(const StartTable& table, int index, int& x, int& y, int& direction);
-    bool drawPlacement(const std::string& text, Placement& placement);
-    bool place(const std::string& text, int x, int y, int direction, Placement& placement);
+    bool drawPlacement(const std::u32string& text, Placement& placement);
+    bool place(const std::u32string& text, int x, int y, int direction, Placement& placement);
 
-    bool fits(const std::string& text, int x, int y, int direction) const;
-    bool fitsFrom(const std::string& text, int x, int y, int direction) const;
-    void writeLetters(const std::string& text, int x, int y, int direction, int32_t& endX,
+    bool fits(const std::u32string& text, int x, int y, int direction) const;
+    bool fitsFrom(const std::u32string& text, int x, int y, int direction) const;
+    void writeLetters(const std::u32string& text, int x, int y, int direction, int32_t& endX,
                       int32_t& endY);
+    // A word's cell codes; a text that is not a playable word keeps one code per byte,
+    // so it is still compared byte for byte as before.
+    static std::u32string codesFor(const std::string& text);
+    void addlettersAtoZ();
+    void addlettersWeighted();
     int runAttempt(std::vector<Placement>& placements);
     void storePlacements(const std::vector<Placement>& placements);
     void rebuildFromPlacedWords();
 
-    // Each array is one contiguous block of (xsize_ + 2) × (ysize_ + 2) bytes. The border
+    // Each array is one contiguous block of (xsize_ + 2) × (ysize_ + 2) cells. The border
     // rows and columns hold 0 in grid_ and false in mask_: that is what stops a word at
     // the edge without a range test.
-    std::vector<char> grid_;
+    std::vector<char32_t> grid_;
     std::vector<char> mask_;
     int32_t xsize_ = 0;
     int32_t ysize_ = 0;
     // The fitting starts of the word being placed, kept to reuse the allocation.
     std::vector<int> fittingStarts_;
+    // The codes of the words, in the order of `words`, made by create().
+    std::vector<std::u32string> wordCodes_;
+    // The filler alphabet's codes and the running sums of their weights; empty for A-Z.
+    std::vector<char32_t> fillerCodes_;
+    std::vector<double> fillerCumulative_;
     bool directions_[kDirectionCount] = {true, true, true, true, true, true, true, true};
     bool autoResize_ = false;
 };

@@ -101,7 +101,7 @@ TEST_F(KeptPuzzleStoreTest, DamagedOrOutdatedPuzzlesAreDroppedAndTheRecordsStay)
         {"unknown game type", [](Json::Value& d) { d["type"] = 3; }, "", all},
         {"unknown difficulty", [](Json::Value& d) { d["difficulty"] = 7; }, "", all},
         {"a row missing", [](Json::Value& d) { d["rows"].resize(8); }, "", all},
-        {"a small letter", [](Json::Value& d) { d["rows"][4] = "QASDfGHJK"; }, "", all},
+        {"a digit in a row", [](Json::Value& d) { d["rows"][4] = "QASD4GHJK"; }, "", all},
         {"word cells that spell another word",
          [](Json::Value& d) { d["words"][1]["start"]["row"] = 2; }, "", all},
         {"a found word that is not a word", [](Json::Value& d) { d["found"][0]["word"] = 5; }, "",

@@ -96,8 +96,10 @@ TEST_F(GameConfigsLoaderTest, WordsThatCanBeDealtButNeverFoundAreSkipped) {
         "Mixed": {"subjectid": 1, "wordlist": ["LION", "", "SEA LION", "lynx", "PUMA", "EMU2",
                                                "LION", "GNU-", "OCELOT", "lynx", "ÉLAN", "Puma"]}
     })"));
-    EXPECT_EQ(configs->getSubjects().at(1).wordlist,
-              (std::vector<std::string>{"LION", "lynx", "PUMA", "OCELOT", "Puma"}));
+    EXPECT_EQ(
+        configs->getSubjects().at(1).wordlist,
+        (std::vector<std::string>{"LION", "SEA LION", "lynx", "PUMA", "OCELOT", "ÉLAN", "Puma"}))
+        << "a space between letters takes no cell and any alphabet's letters play";
 
     assets.write("common/subjects.json",
                  R"({"Cats": {"subjectid": 2, "wordlist": ["CAT", " ", "CAT"]}})");
