@@ -84,6 +84,16 @@ bool parseHostOptions(const std::vector<std::string>& args, const OptionSet& acc
                 error = "--size wants WxH with sides from 16 to 16384, got '" + value + "'";
                 return false;
             }
+        } else if (isOption(arg, "--density")) {
+            if (!takeValue(args, i, "--density", value, error)) return false;
+            long dpi = 0;
+            if (!parseWhole(value, 40, 2000, dpi)) {
+                error =
+                    "--density wants dots per inch from 40 to 2000 (160 is one pixel a dp), got '" +
+                    value + "'";
+                return false;
+            }
+            out.dotsPerInch = static_cast<int>(dpi);
         } else if (isOption(arg, "--data-dir")) {
             if (!takeValue(args, i, "--data-dir", out.dataDir, error)) return false;
             // Absolute at once, so every path made from it names the same folder.
@@ -134,7 +144,8 @@ void fitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, 
 
 std::string hostUsage(const std::string& program, const OptionSet& accepted) {
     std::string text =
-        "usage: " + program + " [--size WxH] [--data-dir DIR] [--assets DIR] [--framework]";
+        "usage: " + program +
+        " [--size WxH] [--density DPI] [--data-dir DIR] [--assets DIR] [--framework]";
     if (accepted.frames) text += " [--frames N]";
     if (accepted.script) text += " [--script FILE | --stdin]";
     if (accepted.demo) text += " [--demo]";

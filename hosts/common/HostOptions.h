@@ -1,4 +1,4 @@
-// Command-line options shared by the desktop and headless hosts: window size, the
+// Command-line options shared by the desktop and headless hosts: window size and density, the
 // writable data directory, the packaged assets directory, a frame limit and the choice of
 // the framework's start-up over the game's; the headless host's script input and its
 // widget demonstration; and the reading of "--name value" and "--name=value" that the
@@ -13,6 +13,9 @@ namespace hostcommon {
 struct HostOptions {
     int width = 0;  // 0: the host's default
     int height = 0;
+    // --density DPI: the screen's dots per inch as a device reports them (320 for a
+    // phone of 2 pixels a dp); 0: unknown. The world's size follows it (DesignSize.h).
+    int dotsPerInch = 0;
     std::string dataDir;     // empty: the host's default
     std::string assetsDir;   // empty: the compiled-in assets directory
     long frameLimit = -1;    // --frames N; -1 runs until quit

@@ -9,6 +9,7 @@
 #include "DesktopHost.h"
 #include "HostOptions.h"
 #include "app/NativeEntry.h"
+#include "platform/HostBridge.h"
 
 int main(int argc, char** argv) {
     hostcommon::OptionSet accepted;
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         std::printf("%s", hostcommon::hostUsage("wordsearch", accepted).c_str());
         return 0;
     }
+    // The density the world's size follows, as a phone's host reports its own.
+    if (options.dotsPerInch > 0) HostBridge::setMachineDPI(options.dotsPerInch);
     if (options.framework) useFrameworkStartUp();
     return desktop::runDesktopHost(options);
 }

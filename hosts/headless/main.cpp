@@ -34,6 +34,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/ProgressTimer.h"
+#include "platform/HostBridge.h"
 #include "puzzle/GameConfigs.h"
 #include "runtime/Clock.h"
 #include "scenes/FiveStarNode.h"
@@ -151,6 +152,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The density the world's size follows, as a phone's host reports its own.
+    if (options.dotsPerInch > 0) HostBridge::setMachineDPI(options.dotsPerInch);
     // Before any thread starts, so that every thread the host makes blocks them too.
     removeTemporaryDirOnTermination();
 

@@ -3,20 +3,14 @@
 #include "puzzle/PlayLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "widgets/ScreenFrame.h"
 
 namespace {
 
-int rowsOfWords(int questionCount) {
-    return (std::max(questionCount, 0) + PlayLayout::kQuestionsPerRow - 1) /
-           PlayLayout::kQuestionsPerRow;
-}
-
-void placeBandAndText(PlayLayout& layout, float worldWidth) {
-    const float gridTop = layout.grid.getMaxY();
-    layout.selectionBand = engine::Rect(0, gridTop, worldWidth, PlayLayout::kSelectionBandHeight);
-    layout.selectionText = engine::Vec2(layout.grid.getMidX(), gridTop + 20.0f);
+int rowsOf(int count, int perRow) {
+    return (std::max(count, 0) + perRow - 1) / perRow;
 }
 
 PlayLayout standing(const engine::Size& world, int questionCount) {
@@ -24,46 +18,80 @@ PlayLayout standing(const engine::Size& world, int questionCount) {
     // As wide as the world up to the standing side (a world is never narrower than that,
     // but a test's may be).
     const float side = std::min(world.width, PlayLayout::kStandingGridSide);
+    const int rows = rowsOf(questionCount, PlayLayout::kQuestionsPerRow);
+    const float spare = std::max(0.0f, world.height - PlayLayout::standingHeight(questionCount) -
+                                           (side - PlayLayout::kStandingGridSide));
+    // A third of the spare height spreads the word rows, up to their widest pitch; the
+    // lead-in under the grid grows by half as much as one row.
+    const float grow =
+        rows > 0 ? std::min(spare / 3.0f / (rows + 0.5f),
+                            PlayLayout::kMostStandingPitch - PlayLayout::kQuestionRowPitch)
+                 : 0.0f;
+    const float pitch = PlayLayout::kQuestionRowPitch + grow;
+    const float leadIn = PlayLayout::kQuestionListLeadIn + grow * 0.5f;
+    const float rest = spare - grow * (rows + 0.5f);
+    // The rest split evenly above the band and under the last row.
     const float titleBottom = world.height - PlayLayout::kTitleBarHeight;
-    const float blockTop = titleBottom;
-    const float blockBottom =
-        titleBottom - (PlayLayout::standingHeight(questionCount) - PlayLayout::kTitleBarHeight) -
-        (side - PlayLayout::kStandingGridSide);
-    const float shift =
-        screenframe::blockShift(world.height, titleBottom, 0, blockTop, blockBottom);
-    const float gridTop = titleBottom - PlayLayout::kSelectionBandHeight - shift;
+    const float gridTop = titleBottom - rest * 0.5f - PlayLayout::kSelectionBandHeight;
     layout.grid =
         engine::Rect(screenframe::centredLeft(world.width, side), gridTop - side, side, side);
+    layout.selectionBand = engine::Rect(0, gridTop, world.width, PlayLayout::kSelectionBandHeight);
+    layout.selectionText = engine::Vec2(layout.grid.getMidX(), gridTop + 20.0f);
     const float third = side / PlayLayout::kQuestionsPerRow;
     for (int i = 0; i < questionCount; ++i) {
         const int column = i % PlayLayout::kQuestionsPerRow;
         const int line = i / PlayLayout::kQuestionsPerRow;
         layout.wordCentres.emplace_back(layout.grid.getMinX() + column * third + third * 0.5f,
-                                        layout.grid.getMinY() - PlayLayout::kQuestionListLeadIn -
-                                            line * PlayLayout::kQuestionRowPitch);
+                                        layout.grid.getMinY() - leadIn - line * pitch);
     }
+    layout.wordFontSize = PlayLayout::kQuestionFontSize * std::min(pitch / 36.0f, 1.25f);
+    layout.wordFontSize = std::max(layout.wordFontSize, PlayLayout::kQuestionFontSize);
+    layout.wordColumnWidth = third - 8.0f;
     return layout;
 }
 
-// The grid as tall as the space under the band, unless the word column would not fit
-// beside it; the grid and the column centred across the world together.
+// The grid as tall as the space under the title bar allows, less a margin above and
+// below, unless the words' least column would not fit beside it.
 PlayLayout lying(const engine::Size& world, int questionCount) {
     PlayLayout layout;
     layout.wordsBeside = true;
-    const float under =
-        world.height - PlayLayout::kTitleBarHeight - PlayLayout::kSelectionBandHeight;
-    const float beside = PlayLayout::kWordColumnGap * 2 + PlayLayout::kWordColumnWidth;
-    const float side = std::min(under, world.width - beside);
-    const float left =
-        screenframe::centredLeft(world.width, side + beside - PlayLayout::kWordColumnGap);
-    layout.grid = engine::Rect(left, under - side, side, side);
-    const float columnX =
-        layout.grid.getMaxX() + PlayLayout::kWordColumnGap + PlayLayout::kWordColumnWidth * 0.5f;
-    const float listTop =
-        layout.grid.getMidY() + (questionCount - 1) * PlayLayout::kQuestionRowPitch * 0.5f;
+    const float margin = PlayLayout::kEdgeMargin;
+    const float under = world.height - PlayLayout::kTitleBarHeight;
+    const float side = std::max(
+        0.0f,
+        std::min(under - 2 * margin, world.width - PlayLayout::kWordColumnWidth - 3 * margin));
+    const float listRoom = world.width - side - 3 * margin;
+    const int columns =
+        std::max(1, std::min({static_cast<int>(listRoom / PlayLayout::kWordColumnWidth), 3,
+                              std::max(questionCount, 1)}));
+    const float columnWidth = std::min(listRoom / columns, PlayLayout::kWordColumnWidth * 4 / 3);
+    const float listWidth = columnWidth * columns;
+    const float left = screenframe::centredLeft(world.width, side + margin + listWidth);
+    const float gridBottom = (under - side) * 0.5f;
+    layout.grid = engine::Rect(left, gridBottom, side, side);
+
+    // The letters being selected above the words, level with the grid's top.
+    const float listLeft = layout.grid.getMaxX() + margin;
+    layout.selectionBand =
+        engine::Rect(listLeft, layout.grid.getMaxY() - PlayLayout::kSelectionBandHeight, listWidth,
+                     PlayLayout::kSelectionBandHeight);
+    layout.selectionText =
+        engine::Vec2(layout.selectionBand.getMidX(), layout.selectionBand.getMidY());
+
+    // The words in the rest of the grid's height, their rows as far apart as it allows.
+    const int rows = std::max(1, rowsOf(questionCount, columns));
+    const float listHeight = side - PlayLayout::kSelectionBandHeight - margin;
+    const float pitch = std::min(listHeight / rows, PlayLayout::kMostLyingPitch);
+    const float listMiddle = layout.grid.getMinY() + listHeight * 0.5f;
+    const float firstY = listMiddle + (rows - 1) * pitch * 0.5f;
     for (int i = 0; i < questionCount; ++i) {
-        layout.wordCentres.emplace_back(columnX, listTop - i * PlayLayout::kQuestionRowPitch);
+        const int column = i % columns;
+        const int line = i / columns;
+        layout.wordCentres.emplace_back(listLeft + (column + 0.5f) * columnWidth,
+                                        firstY - line * pitch);
     }
+    layout.wordFontSize = std::max(PlayLayout::kQuestionFontSize, std::min(pitch * 0.5f, 40.0f));
+    layout.wordColumnWidth = columnWidth - 12.0f;
     return layout;
 }
 
@@ -71,16 +99,20 @@ PlayLayout lying(const engine::Size& world, int questionCount) {
 
 float PlayLayout::standingHeight(int questionCount) {
     return kTitleBarHeight + kSelectionBandHeight + kStandingGridSide + kQuestionListLeadIn +
-           rowsOfWords(questionCount) * kQuestionRowPitch;
+           rowsOf(questionCount, kQuestionsPerRow) * kQuestionRowPitch;
 }
 
 PlayLayout PlayLayout::forWorld(const engine::Size& world, int questionCount) {
     PlayLayout layout = standing(world, questionCount);
     if (world.width > world.height) {
+        // Lying when that makes the grid larger, or when the standing screen would not
+        // fit a short world (a landscape phone's).
+        const float standingSide = std::min(world.width, kStandingGridSide);
+        const bool standingFits =
+            world.height >= standingHeight(questionCount) - (kStandingGridSide - standingSide);
         PlayLayout sideways = lying(world, questionCount);
-        if (sideways.grid.size.height > layout.grid.size.height) layout = sideways;
+        if (!standingFits || sideways.grid.size.height > layout.grid.size.height) layout = sideways;
     }
     layout.titleBar = engine::Rect(0, world.height - kTitleBarHeight, world.width, kTitleBarHeight);
-    placeBandAndText(layout, world.width);
     return layout;
 }

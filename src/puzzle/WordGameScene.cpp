@@ -75,6 +75,43 @@ engine::Sprite* pictureOrBlank(const std::string& file) {
     return engine::Sprite::create();
 }
 
+// Items of the title bar that keep together, and the span they take along it.
+struct TitleGroup {
+    std::vector<engine::Node*> nodes;
+    float left;
+    float right;
+};
+
+TitleGroup spanOf(std::vector<engine::Node*> nodes) {
+    TitleGroup group{std::move(nodes), 0, 0};
+    bool first = true;
+    for (const engine::Node* node : group.nodes) {
+        const engine::Rect box = node->getBoundingBox();
+        group.left = first ? box.getMinX() : std::min(group.left, box.getMinX());
+        group.right = first ? box.getMaxX() : std::max(group.right, box.getMaxX());
+        first = false;
+    }
+    return group;
+}
+
+// Moves the groups along the bar so the first starts at the margin, the last ends at
+// the bar's width less the margin, and the gaps between them are equal. Groups wider
+// together than the bar keep their places.
+void spreadAcross(float barWidth, const std::vector<TitleGroup>& groups) {
+    constexpr float kMargin = 10.0f;
+    if (groups.size() < 2) return;
+    float taken = 0;
+    for (const TitleGroup& group : groups) taken += group.right - group.left;
+    const float gap = (barWidth - 2 * kMargin - taken) / static_cast<float>(groups.size() - 1);
+    if (gap < 0) return;
+    float x = kMargin;
+    for (const TitleGroup& group : groups) {
+        for (engine::Node* node : group.nodes)
+            node->setPositionX(node->getPositionX() + x - group.left);
+        x += group.right - group.left + gap;
+    }
+}
+
 }  // namespace
 
 WordGameScene::WordGameScene() = default;
@@ -323,7 +360,12 @@ void WordGameScene::initQuestionLabels(const PlayLayout& layout) {
             : PlayLayout::forWorld(engine::Director::getInstance()->getWinSize(),
                                    static_cast<int>(questions.size()));
     for (size_t i = 0; i < questions.size(); ++i) {
-        LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, 24);
+        LabelTTF* label = LabelTTF::create(questions[i].text, kBoldFont, places.wordFontSize);
+        // A word wider than its column is drawn in smaller letters, so it keeps to it.
+        const float width = label->getContentSize().width;
+        if (places.wordColumnWidth > 0 && width > places.wordColumnWidth) {
+            label->setFontSize(places.wordFontSize * places.wordColumnWidth / width);
+        }
         label->setColor(Color3B::BLACK);
         label->setPosition(places.wordCentres[i]);
         addChild(label, 1, kQuestionTagBase + static_cast<int>(i));
@@ -433,6 +475,17 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
         Vec2(foundCaption->getPosition().x + foundCaption->getContentSize().width * 0.5f,
              foundCaption->getPosition().y - foundCaption->getContentSize().height * 0.5f - 10));
     titleBar->addChild(foundCountLabel_);
+
+    // Laid out from the left as on the reference phone, the items then spread across the
+    // whole bar: the pause button at its left, the words found at its right, the clock,
+    // the separator and the best time evenly between them.
+    const engine::Rect pauseBox(menu->getPositionX() - itemWidth * 0.5f, 0, itemWidth, 1);
+    spreadAcross(titleBar->getContentSize().width,
+                 {{{menu}, pauseBox.getMinX(), pauseBox.getMaxX()},
+                  spanOf({clock, timeLabel_}),
+                  spanOf({bar}),
+                  spanOf({bestCaption, bestTimeLabel_}),
+                  spanOf({modeSprite_, foundCaption, foundCountLabel_})});
 }
 
 // ---- Cells ---------------------------------------------------------------------------

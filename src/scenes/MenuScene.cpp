@@ -13,8 +13,6 @@
 #include "scenes/MenuPalette.h"
 #include "widgets/ScreenFrame.h"
 
-#include <algorithm>
-
 namespace {
 const char* const kLogTag = "MenuScene";
 }  // namespace
@@ -51,10 +49,6 @@ engine::LabelTTF* MenuScene::text(const std::string& words, const char* font, fl
     return label;
 }
 
-void MenuScene::pin(engine::Node* child) {
-    if (child) pinned_.emplace_back(child);
-}
-
 namespace {
 
 // The union of what a node and its descendants draw, in the coordinates of the space
@@ -81,35 +75,61 @@ engine::Rect drawnBounds(const engine::Node* node, const engine::AffineTransform
 
 }  // namespace
 
-void MenuScene::centreBlock(float spaceTop, float spaceBottom) {
-    std::vector<engine::Node*> block;
-    engine::Rect bounds;
-    bool any = false;
-    for (engine::Node* child : getChildren()) {
-        const bool pinned = std::any_of(pinned_.begin(), pinned_.end(),
-                                        [child](const auto& p) { return p.get() == child; });
-        if (pinned) continue;
-        block.push_back(child);
-        bool childAny = false;
-        const engine::Rect drawn = drawnBounds(child, child->getNodeToParentTransform(), childAny);
-        if (!childAny) continue;
-        bounds = any ? bounds.unionWithRect(drawn) : drawn;
-        any = true;
+void MenuScene::shareHeight(const std::vector<Block>& blocks, float spaceTop, float spaceBottom) {
+    std::vector<float> tops;
+    std::vector<float> heights;
+    for (const Block& block : blocks) {
+        engine::Rect bounds;
+        bool any = false;
+        for (const engine::Node* node : block) {
+            if (!node) continue;
+            bool nodeAny = false;
+            const engine::Rect drawn = drawnBounds(node, node->getNodeToParentTransform(), nodeAny);
+            if (!nodeAny) continue;
+            bounds = any ? bounds.unionWithRect(drawn) : drawn;
+            any = true;
+        }
+        tops.push_back(any ? bounds.getMaxY() : 0);
+        heights.push_back(any ? bounds.size.height : 0);
     }
-    if (!any) return;
-    const float dy = screenframe::blockShift(winSize().height, spaceTop, spaceBottom,
-                                             bounds.getMaxY(), bounds.getMinY());
-    if (dy <= 0) return;
-    for (engine::Node* child : block) child->setPositionY(child->getPositionY() - dy);
-    blockMoved(dy);
+    const std::vector<float> shared = screenframe::shareHeight(spaceTop, spaceBottom, heights);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const float dy = shared[i] - tops[i];
+        for (engine::Node* node : blocks[i]) {
+            if (node) node->setPositionY(node->getPositionY() + dy);
+        }
+    }
+    blocksMoved();
 }
 
-void MenuScene::raiseBlock(float dy) {
-    for (engine::Node* child : getChildren()) {
-        const bool pinned = std::any_of(pinned_.begin(), pinned_.end(),
-                                        [child](const auto& p) { return p.get() == child; });
-        if (!pinned) child->setPositionY(child->getPositionY() + dy);
+void MenuScene::arrangeColumns(const std::vector<Block>& headings,
+                               const std::vector<Block>& choices, float spaceTop,
+                               float spaceBottom) {
+    if (twoColumns()) {
+        // The headings keep together, as one block in the middle of their column, beside
+        // the choices spread over theirs.
+        Block heading;
+        for (const Block& block : headings)
+            heading.insert(heading.end(), block.begin(), block.end());
+        shareHeight({heading}, spaceTop, spaceBottom);
+        shareHeight(choices, spaceTop, spaceBottom);
+        return;
     }
+    std::vector<Block> all = headings;
+    all.insert(all.end(), choices.begin(), choices.end());
+    shareHeight(all, spaceTop, spaceBottom);
+}
+
+bool MenuScene::twoColumns() {
+    return screenframe::hasTwoColumns(winSize());
+}
+
+float MenuScene::headingCentreX() {
+    return winSize().width * (twoColumns() ? 0.25f : 0.5f);
+}
+
+float MenuScene::choicesCentreX() {
+    return winSize().width * (twoColumns() ? 0.75f : 0.5f);
 }
 
 engine::Menu* MenuScene::addImageButton(const std::string& file, engine::MenuHandler handler,
@@ -133,7 +153,6 @@ void MenuScene::addWhitePage(engine::MenuHandler onClose) {
     background->setAnchorPoint(engine::Vec2(0, 0));
     background->setPosition(engine::Vec2(0, 0));
     addChild(background);
-    pin(background);
-    pin(addImageButton("common/pause/wordsearch_paused_close.png", onClose,
-                       engine::Vec2(win.width - 30, win.height - 30), 1));
+    addImageButton("common/pause/wordsearch_paused_close.png", onClose,
+                   engine::Vec2(win.width - 30, win.height - 30), 1);
 }

@@ -10,7 +10,6 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/MenuHandler.h"
-#include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -30,17 +29,25 @@ protected:
     virtual void initUI() = 0;
     virtual void initData() {}
 
-    // Keeps a child where it is when the block is centred: the backgrounds, the buttons
-    // in the corners, a band along an edge.
-    void pin(engine::Node* child);
-    // Moves every child not pinned down by screenframe::blockShift for the block they
-    // make (the union of what they draw) within the space from spaceTop down to
-    // spaceBottom, then tells blockMoved. On the reference phone nothing moves.
-    void centreBlock(float spaceTop, float spaceBottom);
-    // Moves every child not pinned down up by dy points.
-    void raiseBlock(float dy);
-    // The block's children moved down by dy points (after centreBlock).
-    virtual void blockMoved(float /*dy*/) {}
+    // A group of this scene's children that keep together when the height is shared out.
+    using Block = std::vector<engine::Node*>;
+    // Moves the blocks (top first) up or down so they share out the height from spaceTop
+    // down to spaceBottom (screenframe::shareHeight), each by the union of what its
+    // nodes draw; then tells blocksMoved.
+    void shareHeight(const std::vector<Block>& blocks, float spaceTop, float spaceBottom);
+    // The headings' blocks and the choices' blocks sharing out the height: in one column
+    // all of them, top first; in two the headings together in the middle of the left
+    // column and the choices spread over the right one.
+    void arrangeColumns(const std::vector<Block>& headings, const std::vector<Block>& choices,
+                        float spaceTop, float spaceBottom);
+    // The blocks moved (after shareHeight).
+    virtual void blocksMoved() {}
+
+    // Whether the world takes two columns (screenframe::hasTwoColumns), and the middle
+    // of the headings' column and of the choices' (both the world's middle in one).
+    static bool twoColumns();
+    static float headingCentreX();
+    static float choicesCentreX();
 
     // A new scene holding the layer as its only child; null when the layer is null.
     static engine::Scene* sceneWith(engine::Layer* layer);
@@ -60,9 +67,6 @@ protected:
                                  const engine::Vec2& position, int zOrder);
     // The white page of the pause, result and settings scenes: a white background over
     // the whole window and the close button in its top right corner, which calls
-    // onClose; both stay where they are when the block is centred.
+    // onClose.
     void addWhitePage(engine::MenuHandler onClose);
-
-private:
-    std::vector<engine::RefPtr<engine::Node>> pinned_;
 };

@@ -20,10 +20,18 @@ void TrackedMenuScene::initData() {
     pressedIndex_ = -1;
 }
 
+float TrackedMenuScene::rowLeft() {
+    return twoColumns() ? winSize().width * 0.5f : 0.0f;
+}
+
+float TrackedMenuScene::rowWidth() {
+    return winSize().width - rowLeft();
+}
+
 engine::LayerColor* TrackedMenuScene::addRow(float y, engine::MenuHandler handler) {
     engine::LayerColor* row =
-        engine::LayerColor::create(MenuPalette::kWhite, winSize().width, kRowHeight);
-    row->setPosition(Vec2(0, y));
+        engine::LayerColor::create(MenuPalette::kWhite, rowWidth(), kRowHeight);
+    row->setPosition(Vec2(rowLeft(), y));
     addChild(row, 0);
     menuItems_.push_back(MenueItem{handler, row});
     return row;
@@ -38,14 +46,20 @@ engine::Sprite* TrackedMenuScene::addRowIcon(engine::LayerColor* row, const std:
     return icon;
 }
 
-void TrackedMenuScene::blockMoved(float) {
+void TrackedMenuScene::blocksMoved() {
     closeRows();
+}
+
+MenuScene::Block TrackedMenuScene::rowsBlock() const {
+    Block rows;
+    for (const MenueItem& item : menuItems_) rows.push_back(item.node);
+    return rows;
 }
 
 void TrackedMenuScene::closeRows() {
     if (menuItems_.empty()) return;
     menuRect_ = engine::Rect(menuItems_.back().node->getPosition(),
-                             engine::Size(winSize().width, kRowHeight * menuItems_.size()));
+                             engine::Size(rowWidth(), kRowHeight * menuItems_.size()));
 }
 
 void TrackedMenuScene::addIconRows(float firstRowY, float iconX, const std::vector<IconRow>& rows) {

@@ -5,8 +5,9 @@
 // every touch at priority 1, after the engine's menus and controls, so a button or a
 // switch in the same scene is served first and the tracker never sees its touches.
 //
-// Rows are 96 points high, window-wide white strips stacked downwards, each holding an
-// icon and a caption; menuRect is their common area and tests no row when a point lies
+// Rows are 96 points high white strips stacked downwards, as wide as the choices' column
+// (the window, or its right half when it takes two columns), each holding an icon and a
+// caption; menuRect is their common area and tests no row when a point lies
 // outside it. Rectangle tests include their edges, so a point on the edge two rows share
 // darkens both and the lower one becomes the pressed row.
 #pragma once
@@ -54,17 +55,20 @@ protected:
     // Sets pressedIndex to -1; scenes that add state call this first.
     void initData() override;
 
-    // A new row with its bottom-left corner at (0, y), appended to menuItems (top row
-    // first) and added to the scene at z-order 0.
+    // The rows' column: its left edge and width in the window.
+    static float rowLeft();
+    static float rowWidth();
+    // A new row with its bottom-left corner at (rowLeft(), y), appended to menuItems (top
+    // row first) and added to the scene at z-order 0.
     engine::LayerColor* addRow(float y, engine::MenuHandler handler);
     // The row's icon, centred at (x, kRowHeight / 2) in the row, at z-order 100.
     engine::Sprite* addRowIcon(engine::LayerColor* row, const std::string& file, float x,
                                bool mirrored);
-    // menuRect: from the bottom row's position, window-wide and as tall as the rows.
+    // menuRect: from the bottom row's position, as wide as a row and as tall as the rows.
     void closeRows();
 
     // The pause and result scenes' rows: the first at firstRowY, each next one a row
-    // lower, icons at iconX and captions ("Helvetica-Light" 30, text grey, left-aligned)
+    // lower, icons at iconX (in the row) and captions ("Helvetica-Light" 30, text grey, left-aligned)
     // starting 20 points right of the first row's icon; then closeRows().
     struct IconRow {
         const char* icon;
@@ -74,8 +78,10 @@ protected:
     };
     void addIconRows(float firstRowY, float iconX, const std::vector<IconRow>& rows);
 
-    // The rows moved with the block: menuRect follows them.
-    void blockMoved(float dy) override;
+    // The rows moved with their block: menuRect follows them.
+    void blocksMoved() override;
+    // The rows, as one block.
+    Block rowsBlock() const;
 
     // Whether "btn-click" follows a row's callback (the pause and result scenes).
     virtual bool clicksAfterRow() const { return true; }

@@ -53,7 +53,11 @@ void WordGameFinishedScene::initUI() {
 
     const float starY = addRecord(addOutcome());
     addRows(addThisGame(starY));
-    centreBlock(win.height, 0);
+    arrangeColumns({{titleLabel_, subtitleLabel_},
+                    {playedLabel_, subjectLabel_},
+                    record_,
+                    {gameLabel_, noteLabel_}},
+                   {rowsBlock()}, win.height, 0);
 }
 
 float WordGameFinishedScene::addOutcome() {
@@ -62,7 +66,7 @@ float WordGameFinishedScene::addOutcome() {
     const bool lost = configs->isGameTimeOver();
     titleLabel_ =
         text(lost ? "YOU LOSE!" : "YOU WIN!", MenuPalette::kBoldFont, 50, MenuPalette::kTitleGreen);
-    titleLabel_->setPosition(Vec2(win.width * 0.5f, win.height - 60));
+    titleLabel_->setPosition(Vec2(headingCentreX(), win.height - 60));
     addChild(titleLabel_);
     subtitleLabel_ = text(lost ? "Keep Playing" : "Congratulations", MenuPalette::kLightFont, 40,
                           MenuPalette::kTitleGreen);
@@ -72,6 +76,7 @@ float WordGameFinishedScene::addOutcome() {
     LabelTTF* played = text("You Played:", MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
     played->setPosition(Vec2(subtitleLabel_->getPositionX(), subtitleLabel_->getPositionY() - 60));
     addChild(played);
+    playedLabel_ = played;
     subjectLabel_ = text(configs->getCurrentSubject().name, MenuPalette::kLightFont, 30,
                          MenuPalette::kTextGrey);
     subjectLabel_->setPosition(Vec2(played->getPositionX(), played->getPositionY() - 40));
@@ -80,7 +85,6 @@ float WordGameFinishedScene::addOutcome() {
 }
 
 float WordGameFinishedScene::addRecord(float categoryY) {
-    const engine::Size win = winSize();
     GameConfigs* configs = GameConfigs::getInstance();
     LabelTTF* best = text("Best Time:", MenuPalette::kBoldFont, 26, MenuPalette::kTextGrey);
     best->setPosition(Vec2(subjectLabel_->getPositionX(), categoryY - 80));
@@ -103,20 +107,21 @@ float WordGameFinishedScene::addRecord(float categoryY) {
 
     scoreLabel_ = text(configs->getCurrentFormatScore(), MenuPalette::kBoldFont, 24,
                        MenuPalette::kScoreOrange);
-    scoreLabel_->setPosition(Vec2(win.width * 0.5f, best->getPositionY() - 50));
+    scoreLabel_->setPosition(Vec2(headingCentreX(), best->getPositionY() - 50));
     addChild(scoreLabel_);
 
     starNode_ = FiveStarNode::create();
     starNode_->setPosition(Vec2(scoreLabel_->getPositionX(), scoreLabel_->getPositionY() - 60));
     starNode_->setStar(configs->getCurrentStar());
     addChild(starNode_);
+    record_ = {best, mode, bestTimeLabel_, scoreLabel_, starNode_};
     return starNode_->getPositionY();
 }
 
 float WordGameFinishedScene::addThisGame(float starY) {
     const GameOutcome& game = GameConfigs::getInstance()->getLastOutcome();
     gameLabel_ = text(thisGameText(game), MenuPalette::kBoldFont, 26, MenuPalette::kTextGrey);
-    gameLabel_->setPosition(Vec2(winSize().width * 0.5f, starY - kGameLineGap));
+    gameLabel_->setPosition(Vec2(headingCentreX(), starY - kGameLineGap));
     addChild(gameLabel_);
     noteLabel_ = text(noteText(game), MenuPalette::kBoldFont, 24, MenuPalette::kScoreOrange);
     noteLabel_->setPosition(
@@ -126,7 +131,7 @@ float WordGameFinishedScene::addThisGame(float starY) {
 }
 
 void WordGameFinishedScene::addRows(float firstRowY) {
-    addIconRows(firstRowY, winSize().width * 0.5f - kIconOffset,
+    addIconRows(firstRowY, rowWidth() * 0.5f - kIconOffset,
                 {
                     {kNewGameIcon, false, "New game",
                      engine::menuHandler(&WordGameFinishedScene::menuResumeCallback)},

@@ -74,4 +74,6 @@ private:
     engine::LabelTTF* gameLabel_ = nullptr;
     engine::LabelTTF* noteLabel_ = nullptr;
     FiveStarNode* starNode_ = nullptr;
+    engine::LabelTTF* playedLabel_ = nullptr;
+    Block record_;  // the best time, the difficulty picture, the score and the stars
 };

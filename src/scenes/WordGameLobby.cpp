@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "audio/AudioPlayer.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Menu.h"
@@ -49,33 +50,31 @@ void WordGameLobby::initUI() {
     addCornerButtons();
 
     LabelTTF* title = text("WORD SEARCH", MenuPalette::kLightFont, 66, MenuPalette::kTitleGreen);
-    title->setPosition(Vec2(win.width * 0.5f, win.height - 240));
+    title->setPosition(Vec2(headingCentreX(), win.height - 240));
     addChild(title);
 
     const GameConfigs* configs = GameConfigs::getInstance();
+    Block choices;
     const float typeY = title->getPositionY() - title->getContentSize().height * 0.5f - 120;
-    gameTypeLabel_ = addChoice(configs->getCurrentGameTypeName(), typeY,
-                               engine::menuHandler(&WordGameLobby::menuGameTypeMinusCallback),
-                               engine::menuHandler(&WordGameLobby::menuGameTypeAddCallback));
+    gameTypeLabel_ =
+        addChoice(configs->getCurrentGameTypeName(), typeY,
+                  engine::menuHandler(&WordGameLobby::menuGameTypeMinusCallback),
+                  engine::menuHandler(&WordGameLobby::menuGameTypeAddCallback), choices);
     // The rows are a thumb's height apart, so their arrows' touch areas do not overlap.
     const float modeY = typeY - std::max(gameTypeLabel_->getContentSize().height + 50,
                                          screenframe::kMinimumTouchPoints);
-    gameModeLabel_ = addChoice(configs->getCurrentGameMode().name, modeY,
-                               engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
-                               engine::menuHandler(&WordGameLobby::menuGameModeAddCallback));
-    const float startY = addStartButtons(modeY, gameModeLabel_->getContentSize().height);
+    gameModeLabel_ =
+        addChoice(configs->getCurrentGameMode().name, modeY,
+                  engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
+                  engine::menuHandler(&WordGameLobby::menuGameModeAddCallback), choices);
+    engine::Menu* start = addStartButtons(modeY, gameModeLabel_->getContentSize().height);
+    std::vector<Block> ways{{start}};
     const PuzzleKeeper* keeper = PuzzleKeeper::installed();
-    if (keeper && keeper->kept()) {
-        // On a short world the block rises into the room above the title, so the kept
-        // puzzle's line stays clear of the band.
-        const float lowest = addContinueRow(*keeper->kept(), startY);
-        if (lowest < kBandHeight + kContinueClearance) {
-            raiseBlock(kBandHeight + kContinueClearance - lowest);
-        }
-    }
-    // The title, the choices, "START GAME" and "CONTINUE" in the middle of the space above
-    // the band.
-    centreBlock(win.height, kBandHeight);
+    if (keeper && keeper->kept())
+        ways.push_back(addContinueRow(*keeper->kept(), start->getPositionY()));
+    // The title, the choices and the buttons share out the space above the band (in two
+    // columns the buttons stand in the right one).
+    arrangeColumns({{title}, choices}, ways, win.height, kBandHeight);
 }
 
 void WordGameLobby::addBackground() {
@@ -85,12 +84,10 @@ void WordGameLobby::addBackground() {
     upper->setAnchorPoint(Vec2(0, 0));
     upper->setPosition(Vec2(0, kBandHeight));
     addChild(upper);
-    pin(upper);
     engine::LayerColor* band =
         engine::LayerColor::create(MenuPalette::kLobbyBand, win.width, kBandHeight);
     band->setPosition(Vec2(0, 0));
     addChild(band);
-    pin(band);
 }
 
 // The settings button in the top right corner and the e-mail button just left of it.
@@ -100,31 +97,31 @@ void WordGameLobby::addCornerButtons() {
         addImageButton(kSettingsPicture, engine::menuHandler(&WordGameLobby::menuSettingCallback),
                        Vec2(win.width - 60, win.height - 60), 1);
     if (!settings) return;
-    pin(settings);
     // At least a thumb's width apart, so the two touch areas do not overlap.
     const float settingsWidth = settings->getChildren().front()->getContentSize().width;
     const float apart = std::max(settingsWidth + 30, screenframe::kMinimumTouchPoints);
-    pin(addImageButton(kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
-                       Vec2(settings->getPositionX() - apart, settings->getPositionY()), 1));
+    addImageButton(kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
+                   Vec2(settings->getPositionX() - apart, settings->getPositionY()), 1);
 }
 
 LabelTTF* WordGameLobby::addChoice(const std::string& current, float y, engine::MenuHandler minus,
-                                   engine::MenuHandler add) {
+                                   engine::MenuHandler add, Block& block) {
     LabelTTF* label = LabelTTF::create(current, MenuPalette::kLightFont, 29,
                                        engine::Size(kChoiceBoxWidth, kChoiceBoxHeight),
                                        engine::TextHAlignment::Center);
     label->setColor(MenuPalette::kTextGrey);
-    label->setPosition(Vec2(winSize().width * 0.5f, y));
+    label->setPosition(Vec2(headingCentreX(), y));
     addChild(label);
-    addArrows(label);
-    addHotZone(label, true, add);
-    addHotZone(label, false, minus);
+    block.push_back(label);
+    addArrows(label, block);
+    addHotZone(label, true, add, block);
+    addHotZone(label, false, minus, block);
     return label;
 }
 
 // The unmirrored arrow points left; its mirrored copy points right. Both sit 20 points
 // outside the label's box.
-void WordGameLobby::addArrows(const LabelTTF* choice) {
+void WordGameLobby::addArrows(const LabelTTF* choice, Block& block) {
     const Vec2 centre = choice->getPosition();
     const float halfWidth = choice->getContentSize().width * 0.5f;
     engine::Sprite* right = picture(kArrowPicture);
@@ -135,10 +132,13 @@ void WordGameLobby::addArrows(const LabelTTF* choice) {
     left->setPosition(Vec2(centre.x - halfWidth - 20, centre.y));
     addChild(right);
     addChild(left);
+    block.push_back(right);
+    block.push_back(left);
 }
 
 // An invisible 100 x 60 target beside the label's box: a label item showing one space.
-void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuHandler handler) {
+void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuHandler handler,
+                               Block& block) {
     LabelTTF* blank = LabelTTF::create(" ", MenuPalette::kLightFont, 36,
                                        engine::Size(kHotZoneWidth, kHotZoneHeight),
                                        engine::TextHAlignment::Center, engine::TextVAlignment::Top);
@@ -150,44 +150,50 @@ void WordGameLobby::addHotZone(const LabelTTF* choice, bool right, engine::MenuH
     menu->setPosition(
         Vec2(choice->getPositionX() + (right ? halfWidth : -halfWidth), choice->getPositionY()));
     addChild(menu, 1);
+    block.push_back(menu);
 }
 
-// A green word as wide as the window that calls handler, alone in a menu at z-order 0.
-engine::Menu* WordGameLobby::addWordButton(const char* words, engine::MenuHandler handler) {
-    LabelTTF* label =
-        LabelTTF::create(words, MenuPalette::kLightFont, 36, engine::Size(winSize().width, 50),
-                         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
-    label->setColor(MenuPalette::kTitleGreen);
-    engine::MenuItemLabel* item = engine::MenuItemLabel::create(label, this, handler);
+engine::Menu* WordGameLobby::addPillButton(const char* words, bool outlined,
+                                           engine::MenuHandler handler) {
+    const float radius = kButtonHeight * 0.5f;
+    engine::Node* face = engine::Node::create();
+    face->setContentSize(engine::Size(kButtonWidth, kButtonHeight));
+    engine::DrawNode* pill = engine::DrawNode::create();
+    const Vec2 from(radius, radius);
+    const Vec2 to(kButtonWidth - radius, radius);
+    pill->drawSegment(from, to, radius, engine::Color4F(MenuPalette::kTitleGreen, 1.0f));
+    if (outlined) pill->drawSegment(from, to, radius - 3, engine::Color4F(1, 1, 1, 1));
+    face->addChild(pill);
+    LabelTTF* label = text(words, MenuPalette::kBoldFont, 32,
+                           outlined ? MenuPalette::kTitleGreen : engine::Color3B::WHITE);
+    label->setPosition(Vec2(kButtonWidth * 0.5f, radius));
+    face->addChild(label);
+    engine::MenuItemLabel* item = engine::MenuItemLabel::create(face, this, handler);
     item->setMinimumTouchSize(screenframe::minimumTouchSize());
     engine::Menu* menu = engine::Menu::createWithItem(item);
     addChild(menu, 0);
     return menu;
 }
 
-float WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
-    const engine::Size win = winSize();
-    engine::Menu* startMenu =
-        addWordButton("START GAME", engine::menuHandler(&WordGameLobby::menuStartGameCallback));
+engine::Menu* WordGameLobby::addStartButtons(float difficultyY, float difficultyHeight) {
+    engine::Menu* startMenu = addPillButton(
+        "START GAME", false, engine::menuHandler(&WordGameLobby::menuStartGameCallback));
     startMenu->setPosition(
-        Vec2(win.width * 0.5f,
+        Vec2(choicesCentreX(),
              difficultyY - std::max(difficultyHeight + 50, screenframe::kMinimumTouchPoints)));
 
-    pin(addImageButton(kQuickPlayPicture,
-                       engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
-                       Vec2(win.width * 0.5f, kQuickPlayY), 1));
-    return startMenu->getPositionY();
+    addImageButton(kQuickPlayPicture, engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
+                   Vec2(choicesCentreX(), kQuickPlayY), 1);
+    return startMenu;
 }
 
-// "CONTINUE" as "START GAME" is, a thumb's height under it, and below it in grey what the
-// kept puzzle is: its category, type, difficulty and the words found. Returns the
-// bottom of that line.
-float WordGameLobby::addContinueRow(const KeptPuzzle& kept, float startY) {
-    const engine::Size win = winSize();
+// "CONTINUE" as an outlined button under "START GAME", and below it in grey what the kept
+// puzzle is: its category, type, difficulty and the words found.
+MenuScene::Block WordGameLobby::addContinueRow(const KeptPuzzle& kept, float startY) {
     engine::Menu* menu =
-        addWordButton("CONTINUE", engine::menuHandler(&WordGameLobby::menuContinueCallback));
-    // A thumb's height apart, so the two touch areas do not overlap.
-    menu->setPosition(Vec2(win.width * 0.5f, startY - screenframe::kMinimumTouchPoints));
+        addPillButton("CONTINUE", true, engine::menuHandler(&WordGameLobby::menuContinueCallback));
+    // Apart by more than a thumb's height, so the two touch areas do not overlap.
+    menu->setPosition(Vec2(choicesCentreX(), startY - kButtonHeight - 24));
 
     GameConfigs* configs = GameConfigs::getInstance();
     const auto subject = configs->getSubjects().find(kept.subjectId);
@@ -198,10 +204,10 @@ float WordGameLobby::addContinueRow(const KeptPuzzle& kept, float startY) {
         (subject != configs->getSubjects().end() ? subject->second.name : std::string("Puzzle")) +
         "  \xC2\xB7  " + type + " " + mode + "  \xC2\xB7  " + std::to_string(kept.found.size()) +
         " of " + std::to_string(kept.words.size()) + " found";
-    LabelTTF* line = text(about, MenuPalette::kLightFont, 22, MenuPalette::kTextGrey);
-    line->setPosition(Vec2(win.width * 0.5f, menu->getPositionY() - 36));
+    LabelTTF* line = text(about, MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
+    line->setPosition(Vec2(choicesCentreX(), menu->getPositionY() - kButtonHeight * 0.5f - 24));
     addChild(line);
-    return line->getPositionY() - line->getContentSize().height * 0.5f;
+    return {menu, line};
 }
 
 // ---- Choices ---------------------------------------------------------------------------

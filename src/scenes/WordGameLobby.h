@@ -21,14 +21,17 @@ public:
     static WordGameLobby* create();
     static engine::Scene* scene();
 
-    static constexpr float kBandHeight = 280.0f;
+    // The grey band along the bottom holds the quick play picture (88 points tall) with
+    // this much above and below it.
+    static constexpr float kBandHeight = 168.0f;
+    // "START GAME" and "CONTINUE" are buttons of the quick play picture's size.
+    static constexpr float kButtonWidth = 320.0f;
+    static constexpr float kButtonHeight = 88.0f;
     static constexpr float kChoiceBoxWidth = 200.0f;
     static constexpr float kChoiceBoxHeight = 35.0f;
     static constexpr float kHotZoneWidth = 100.0f;
     static constexpr float kHotZoneHeight = 60.0f;
-    static constexpr float kQuickPlayY = 224.0f;
-    // Space left between the kept puzzle's line and the band.
-    static constexpr float kContinueClearance = 16.0f;
+    static constexpr float kQuickPlayY = kBandHeight * 0.5f;
 
     void menuGameTypeAddCallback(engine::Ref* sender);
     void menuGameTypeMinusCallback(engine::Ref* sender);
@@ -55,14 +58,18 @@ private:
     void addBackground();
     void addCornerButtons();
     // A type or difficulty label with its two arrows and two hot zones; returns the label.
+    // The label, its arrows and its hot zones, each added to `block`.
     engine::LabelTTF* addChoice(const std::string& current, float y, engine::MenuHandler minus,
-                                engine::MenuHandler add);
-    void addArrows(const engine::LabelTTF* choice);
-    void addHotZone(const engine::LabelTTF* choice, bool right, engine::MenuHandler handler);
-    engine::Menu* addWordButton(const char* words, engine::MenuHandler handler);
+                                engine::MenuHandler add, Block& block);
+    void addArrows(const engine::LabelTTF* choice, Block& block);
+    void addHotZone(const engine::LabelTTF* choice, bool right, engine::MenuHandler handler,
+                    Block& block);
+    // A button: a pill the quick play picture's size, filled green with white words, or
+    // (outlined) white with a green edge and green words.
+    engine::Menu* addPillButton(const char* words, bool outlined, engine::MenuHandler handler);
     // "START GAME" and quick play; returns the y of "START GAME".
-    float addStartButtons(float difficultyY, float difficultyHeight);
-    float addContinueRow(const KeptPuzzle& kept, float startY);
+    engine::Menu* addStartButtons(float difficultyY, float difficultyHeight);
+    Block addContinueRow(const KeptPuzzle& kept, float startY);
     void showGameType();
     void showGameMode();
 

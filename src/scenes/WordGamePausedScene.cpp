@@ -29,10 +29,10 @@ void WordGamePausedScene::initUI() {
     addWhitePage(engine::menuHandler(&WordGamePausedScene::menuCloseCallback));
 
     LabelTTF* title = text("GAME PAUSED", MenuPalette::kLightFont, 45, MenuPalette::kTitleGreen);
-    title->setPosition(Vec2(win.width * 0.5f, win.height - 100));
+    title->setPosition(Vec2(headingCentreX(), win.height - 100));
     addChild(title);
     LabelTTF* playing =
-        text("Playing Category:", MenuPalette::kLightFont, 20, MenuPalette::kTextGrey);
+        text("Playing Category:", MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
     playing->setPosition(Vec2(title->getPositionX(), title->getPositionY() - 100));
     addChild(playing);
     subjectLabel_ = text(GameConfigs::getInstance()->getCurrentSubject().name,
@@ -44,11 +44,11 @@ void WordGamePausedScene::initUI() {
     addChild(subjectLabel_);
 
     addRows(subjectLabel_->getPositionY() - subjectLabel_->getContentSize().height * 0.5f - 150);
-    centreBlock(win.height, 0);
+    arrangeColumns({{title}, {playing, subjectLabel_}}, {rowsBlock()}, win.height, 0);
 }
 
 void WordGamePausedScene::addRows(float firstRowY) {
-    addIconRows(firstRowY, winSize().width * 0.5f - kIconOffset,
+    addIconRows(firstRowY, rowWidth() * 0.5f - kIconOffset,
                 {
                     {"common/pause/wordsearch_paused_resume.png", false, "Resume",
                      engine::menuHandler(&WordGamePausedScene::menuResumeCallback)},

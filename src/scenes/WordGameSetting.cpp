@@ -50,10 +50,10 @@ void WordGameSetting::initUI() {
     addWhitePage(engine::menuHandler(&WordGameSetting::menuCloseCallback));
 
     LabelTTF* title = text("Settings", MenuPalette::kBoldFont, 40, MenuPalette::kTextGrey);
-    title->setPosition(Vec2(win.width * 0.5f, win.height - 150));
+    title->setPosition(Vec2(headingCentreX(), win.height - 150));
     addChild(title);
 
-    const Vec2 notificationsAt(win.width * 0.5f - 125, title->getPositionY() - 200);
+    const Vec2 notificationsAt(choicesCentreX() - 125, title->getPositionY() - 200);
     const SwitchLine notifications =
         addSwitchLine(kNotificationsPicture, "Notifications", notificationsAt, 0,
                       engine::controlHandler(&WordGameSetting::notificationValueChanged));
@@ -78,12 +78,16 @@ void WordGameSetting::initUI() {
     notificationValueChanged(soundSwitch_, engine::kControlEventValueChanged);
 
     // The row starts below the sound switch's touch area.
-    addEmailRow(
+    engine::LayerColor* email = addEmailRow(
         soundAt.y -
             std::max(sound.icon->getContentSize().height, screenframe::kMinimumTouchPoints) * 0.5f -
             kRowHeight,
-        soundAt.x);
-    centreBlock(win.height, 0);
+        soundAt.x - rowLeft());
+    arrangeColumns({{title}}, {notifications.block(), sound.block(), {email}}, win.height, 0);
+}
+
+MenuScene::Block WordGameSetting::SwitchLine::block() const {
+    return {icon, caption, control};
 }
 
 engine::ControlSwitch* WordGameSetting::makeSwitch() {
@@ -93,8 +97,8 @@ engine::ControlSwitch* WordGameSetting::makeSwitch() {
     engine::Sprite* thumb = engine::Sprite::create(kSwitchThumb);
     if (!mask || !on || !off || !thumb) return nullptr;
     engine::ControlSwitch* control = engine::ControlSwitch::create(
-        mask, on, off, thumb, LabelTTF::create("On", MenuPalette::kLightFont, 16),
-        LabelTTF::create("Off", MenuPalette::kLightFont, 16));
+        mask, on, off, thumb, LabelTTF::create("On", MenuPalette::kLightFont, 24),
+        LabelTTF::create("Off", MenuPalette::kLightFont, 24));
     if (control) control->setMinimumTouchSize(screenframe::minimumTouchSize());
     return control;
 }
@@ -111,17 +115,17 @@ WordGameSetting::SwitchLine WordGameSetting::addSwitchLine(const char* iconFile,
     addChild(label);
 
     engine::ControlSwitch* control = makeSwitch();
-    if (!control) return SwitchLine{icon, nullptr};
+    if (!control) return SwitchLine{icon, label, nullptr};
     // The first switch stands 100 points past its caption; the second lines up under it.
     const float x =
         switchX != 0 ? switchX : label->getPositionX() + label->getContentSize().width * 0.5f + 100;
     control->setPosition(Vec2(x, label->getPositionY()));
     addChild(control);
     control->addTargetWithActionForControlEvents(this, handler, engine::kControlEventValueChanged);
-    return SwitchLine{icon, control};
+    return SwitchLine{icon, label, control};
 }
 
-void WordGameSetting::addEmailRow(float y, float iconX) {
+engine::LayerColor* WordGameSetting::addEmailRow(float y, float iconX) {
     engine::LayerColor* row = addRow(y, engine::menuHandler(&WordGameSetting::menuEmailCallback));
     engine::Sprite* icon = addRowIcon(row, kEmailPicture, iconX, false);
     LabelTTF* caption =
@@ -129,6 +133,7 @@ void WordGameSetting::addEmailRow(float y, float iconX) {
     placeBesideIcon(caption, icon);
     row->addChild(caption);
     closeRows();
+    return row;
 }
 
 void WordGameSetting::soundValueChanged(engine::Ref* sender, engine::ControlEvent) {

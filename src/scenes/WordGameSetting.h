@@ -40,7 +40,9 @@ protected:
 private:
     struct SwitchLine {
         engine::Sprite* icon;
+        engine::LabelTTF* caption;
         engine::ControlSwitch* control;  // null when a switch picture is missing
+        Block block() const;
     };
     // An icon, its caption 10 points to its right and a switch 100 points past the
     // caption (or at switchX when not 0), all centred on the icon's y.
@@ -48,7 +50,7 @@ private:
                              const engine::Vec2& iconPosition, float switchX,
                              engine::ControlHandler handler);
     static engine::ControlSwitch* makeSwitch();
-    void addEmailRow(float y, float iconX);
+    engine::LayerColor* addEmailRow(float y, float iconX);
 
     // Children of the layer (the switches report through their value-changed action).
     engine::ControlSwitch* notificationSwitch_ = nullptr;

@@ -90,7 +90,7 @@ TEST_F(HeadlessGameTest, StartsTheGameDrawsItAndDescribesIt) {
 // The dump gives a control that takes touches beyond its picture the area it takes them
 // over: the pause button's 44-point picture, a 96-point square around it.
 TEST_F(HeadlessGameTest, TheDumpGivesTheTouchAreaOfAControlLargerThanItsPicture) {
-    EXPECT_EQ(host_.ask("tap 360 224"), "ok");  // quick play
+    EXPECT_EQ(host_.ask("tap 360 84"), "ok");  // quick play
     EXPECT_EQ(host_.ask("frames 2"), "ok");
     const Json::Value dump = parse(host_.ask("dump"));
     const Json::Value* pause = nullptr;
@@ -124,19 +124,19 @@ TEST_F(HeadlessGameTest, ShotsAfterIdleFramesShowTheCurrentScreen) {
         return picture.rgba;
     };
     // Quick play, in the lobby's band: a puzzle of a random category.
-    EXPECT_EQ(host_.ask("tap 360 224"), "ok");
+    EXPECT_EQ(host_.ask("tap 360 84"), "ok");
     EXPECT_EQ(host_.ask("frames 2"), "ok");
     const auto first = shoot("first");
     EXPECT_EQ(host_.ask("frames 20"), "ok");
     EXPECT_EQ(shoot("idle"), first);
-    // Along the bottom row of the grid, which spans y 460..1180 in a 720 x 1280 world.
-    EXPECT_EQ(host_.ask("down 30 480"), "ok");
-    EXPECT_EQ(host_.ask("move 400 480"), "ok");
+    // Along the bottom row of the easy grid, which spans y 300..1020 in a 720 x 1280 world.
+    EXPECT_EQ(host_.ask("down 30 330"), "ok");
+    EXPECT_EQ(host_.ask("move 400 330"), "ok");
     const auto dragging = shoot("dragging");
     EXPECT_NE(dragging, first) << "the selection line is missing from the shot";
     EXPECT_EQ(host_.ask("frames 20"), "ok");
     EXPECT_EQ(shoot("held"), dragging);
-    EXPECT_EQ(host_.ask("up 400 480"), "ok");
+    EXPECT_EQ(host_.ask("up 400 330"), "ok");
     EXPECT_EQ(host_.ask("quit"), "ok");
     EXPECT_EQ(host_.finish(), 0);
 }

@@ -94,18 +94,21 @@ TEST_F(WordGameSceneTest, LettersAndQuestionsCarryTheirTagsAndPlaces) {
 
 TEST_F(WordGameSceneTest, PointsMapToCellsOnlyInsideTheGrid) {
     ASSERT_NE(start(), nullptr);
-    const engine::Rect grid = scene->getGridRect();  // (0, 396) 640 x 640
-    EXPECT_EQ(grid, engine::Rect(0, 396, 640, 640));
+    const engine::Rect grid = scene->getGridRect();
+    EXPECT_EQ(grid.origin.x, 0);
+    EXPECT_EQ(grid.size, engine::Size(640, 640));
+    const float bottom = grid.origin.y;
+    const float top = grid.getMaxY();
     struct Case {
         engine::Vec2 point;
         Grid cell;
     };
     const Case cases[] = {
-        {{0, 396}, Grid(0, 0)},                              // bottom-left corner
-        {{640, 1036}, Grid(8, 8)},                           // top-right corner, edge included
-        {{639, 397}, Grid(0, 8)},  {{320, 395.5f}, Grid()},  // word list just below
-        {{320, 1036.5f}, Grid()},                            // selection band just above
-        {{-0.5f, 700}, Grid()},
+        {{0, bottom}, Grid(0, 0)},  // bottom-left corner
+        {{640, top}, Grid(8, 8)},   // top-right, edge included
+        {{639, bottom + 1}, Grid(0, 8)}, {{320, bottom - 0.5f}, Grid()},  // word list just below
+        {{320, top + 0.5f}, Grid()},                                      // selection band above
+        {{-0.5f, bottom + 300}, Grid()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scene->getGrid(c.point), c.cell) << c.point.x << "," << c.point.y;

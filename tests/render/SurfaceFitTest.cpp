@@ -194,7 +194,8 @@ TEST_P(SurfaceFitTest, ThePlayScreenFillsTheSurfaceWithItsOwnColours) {
     // grid is taller than the fitted layout made it.
     const float gridPixels = scene->getGridRect().size.height * view.getScaleY();
     if (surface.width == 720 && surface.height == 1280) {
-        EXPECT_EQ(scene->getGridRect(), engine::Rect(0, 460, 720, 720));
+        EXPECT_EQ(scene->getGridRect().size, engine::Size(720, 720));
+        EXPECT_EQ(scene->getGridRect().origin.x, 0);
     }
     if (surface.width > surface.height) {
         EXPECT_GT(gridPixels, fittedGridPixels(surface) * 1.1f);
@@ -215,10 +216,13 @@ TEST_F(SurfaceFitTallPhoneTest, GridAndWordsAreCentredUnderTheTitleBar) {
         lastRow = std::min(lastRow, label->getPositionY());
     }
     // From the title bar down to the selection band, and from a whole row pitch under the
-    // last row of words (the list's own margin, as on the reference phone) to the bottom.
+    // last row of words (the list's own margin) to the bottom.
+    const float pitch = scene->getChildByTag(WordGameScene::kQuestionTagBase)->getPositionY() -
+                        scene->getChildByTag(WordGameScene::kQuestionTagBase + 3)->getPositionY();
+    EXPECT_GT(pitch, PlayLayout::kQuestionRowPitch) << "the rows spread in a tall world";
     const float above = win.height - PlayLayout::kTitleBarHeight -
                         (scene->getGridRect().getMaxY() + PlayLayout::kSelectionBandHeight);
-    const float below = lastRow - PlayLayout::kQuestionRowPitch;
+    const float below = lastRow - pitch;
     EXPECT_GT(above, 200.0f);
     EXPECT_NEAR(above, below, 1.0f);
 }

@@ -64,7 +64,9 @@ TEST_P(TallWorldTest, TheBlockStandsInTheMiddleOfItsSpace) {
     if (c.lastText) {
         const engine::LabelTTF* last = labelWithText(scene, c.lastText);
         ASSERT_NE(last, nullptr);
-        bottom = worldRect(last).getMinY();
+        // Words on a button: the button's face is their parent.
+        const engine::Node* face = last->getParent();
+        bottom = worldRect(dynamic_cast<const engine::Layer*>(face) ? last : face).getMinY();
     } else {
         auto* tracker = running<TrackedMenuScene>();
         ASSERT_NE(tracker, nullptr);

@@ -2,8 +2,11 @@
 // the category, type and difficulty, not the game just played; and the five-star display
 // for whole, fractional and refused values.
 #include "scenes/WordGameFinishedScene.h"
+#include "widgets/ScreenFrame.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <array>
 #include <string>
@@ -140,8 +143,11 @@ TEST_F(WordGameFinishedSceneTest, TheRowsSitBelowTheStars) {
     WordGameFinishedScene* result = showResult();
     const auto& rows = result->getMenuItems();
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0].node->getPositionY(), result->getStarNode()->getPositionY() - 20 - 150 -
-                                                WordGameFinishedScene::kGameBlockHeight);
+    // Below the stars and the game's own line, by at least the least gap.
+    const float starBottom = result->getStarNode()->getPositionY() - 20;
+    const float gameBottom = worldRect(result->getGameLabel()).getMinY();
+    const float rowsTop = rows[0].node->getPositionY() + TrackedMenuScene::kRowHeight;
+    EXPECT_LE(rowsTop, std::min(starBottom, gameBottom) - screenframe::kLeastGap);
     EXPECT_EQ(result->getMenuRect().size,
               engine::Size(playtest::kFrameWidth, 4 * TrackedMenuScene::kRowHeight));
 }

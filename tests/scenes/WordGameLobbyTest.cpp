@@ -115,16 +115,21 @@ TEST_F(WordGameLobbyTest, EmailOnlyClicksAndStartGameReplacesTheLobbyWithTheCate
     tap(pictureCentre("common/lobby/wordsearch_lobby_email.png"));
     EXPECT_EQ(takeSounds(), Sounds{"btn-click"});
     EXPECT_EQ(running<WordGameLobby>(), lobby);
-    const engine::LabelTTF* start = nullptr;
+    // The button's face (its pill and words) is the menu item's only child.
+    const engine::Node* start = nullptr;
     for (engine::Node* child : lobby->getChildren()) {
         for (engine::Node* item : child->getChildren()) {
-            auto* label = dynamic_cast<engine::LabelTTF*>(
-                item->getChildren().empty() ? nullptr : item->getChildren().front());
-            if (label && label->getString() == "START GAME") start = label;
+            if (item->getChildren().empty()) continue;
+            for (engine::Node* part : item->getChildren().front()->getChildren()) {
+                auto* label = dynamic_cast<engine::LabelTTF*>(part);
+                if (label && label->getString() == "START GAME") start = item;
+            }
         }
     }
     ASSERT_NE(start, nullptr);
     const engine::Rect rect = worldRect(start);
+    // A button the quick play picture's size, not a bare word.
+    EXPECT_EQ(rect.size, engine::Size(WordGameLobby::kButtonWidth, WordGameLobby::kButtonHeight));
     tap(Vec2(rect.getMidX(), rect.getMidY()));
     EXPECT_EQ(takeSounds(), Sounds{"btn-click"});
     EXPECT_NE(running<WordGameSelectSubjectScene>(), nullptr);
@@ -139,7 +144,10 @@ TEST_F(WordGameLobbyTest, TheLayoutFollowsTheWindow) {
     EXPECT_EQ(type->getPositionX(), win.width * 0.5f);
     // A thumb's height apart, so their arrows' touch areas meet without overlapping.
     EXPECT_EQ(mode->getPositionY(), type->getPositionY() - screenframe::kMinimumTouchPoints);
-    EXPECT_EQ(pictureCentre("common/lobby/wordsearch_quickplay.png"), Vec2(win.width * 0.5f, 224));
+    // In the middle of the band, which is only as tall as it needs.
+    EXPECT_EQ(pictureCentre("common/lobby/wordsearch_quickplay.png"),
+              Vec2(win.width * 0.5f, WordGameLobby::kBandHeight * 0.5f));
+    EXPECT_LE(WordGameLobby::kBandHeight, 88 + 2 * screenframe::kMinimumTouchPoints * 0.5f);
     EXPECT_EQ(pictureCentre("common/lobby/wordsearch_lobby_settings.png"),
               Vec2(win.width - 60, win.height - 60));
 }
