@@ -93,6 +93,15 @@ bell l4.wav 0.8 "$C6"; bell l5.wav 0.8 "$E6" -6; bell l6.wav 0.8 "$G6" -9
 finish win-short_6 30 "$work/l1.wav" "$(at l2.wav 0.11)" "$(at l3.wav 0.22)" \
   "$(at l4.wav 0.33)" "$(at l5.wav 0.36)" "$(at l6.wav 0.39)"
 
+# A selection that spells no word: a short, soft low knock falling a semitone.
+tone m1.wav 0.08 triangle 220 0.003 0
+tone m2.wav 0.12 triangle 207.65 0.003 -3
+finish fx-miss 8 "$work/m1.wav" "$(at m2.wav 0.05)"
+
+# A word found before, selected again: the same soft note twice, quietly.
+bell a1.wav 0.18 "$E5" -4; bell a2.wav 0.22 "$E5" -6
+finish fx-again 10 "$work/a1.wav" "$(at a2.wav 0.1)"
+
 # Blitz time ran out: a soft falling minor third.
 tone lo1.wav 0.4 triangle "$G4" 0.02 0
 tone lo2.wav 0.6 triangle "$E4" 0.02 0

@@ -82,17 +82,25 @@ std::string Board::lettersBetween(const Grid& from, const Grid& to) const {
     return letters::textOfCodes(codesBetween(from, to));
 }
 
-int Board::answerFor(const Grid& from, const Grid& to) const {
+int Board::wordSpelledBy(const Grid& from, const Grid& to) const {
     // Compared letter by letter, so a word read backwards keeps each letter whole.
     const std::u32string codes = codesBetween(from, to);
     if (codes.empty()) return -1;
     const std::u32string reversed(codes.rbegin(), codes.rend());
     for (size_t i = 0; i < questions_.size(); ++i) {
-        if (questionCodes_[i] == codes || questionCodes_[i] == reversed) {
-            return questions_[i].found ? -1 : static_cast<int>(i);
-        }
+        if (questionCodes_[i] == codes || questionCodes_[i] == reversed) return static_cast<int>(i);
     }
     return -1;
+}
+
+int Board::answerFor(const Grid& from, const Grid& to) const {
+    const int word = wordSpelledBy(from, to);
+    return word >= 0 && !questions_[static_cast<size_t>(word)].found ? word : -1;
+}
+
+int Board::foundWordFor(const Grid& from, const Grid& to) const {
+    const int word = wordSpelledBy(from, to);
+    return word >= 0 && questions_[static_cast<size_t>(word)].found ? word : -1;
 }
 
 bool Board::markFound(int index) {

@@ -41,6 +41,9 @@ public:
     // The index of the word not found yet that the selection spells forwards or
     // backwards, or -1 when there is none.
     int answerFor(const Grid& from, const Grid& to) const;
+    // The index of the word already found that the selection spells either way round,
+    // or -1 when there is none.
+    int foundWordFor(const Grid& from, const Grid& to) const;
 
     // Marks a word found; false (and nothing changes) when it already was or there is
     // no such word.
@@ -52,6 +55,8 @@ public:
 
 private:
     std::u32string codesBetween(const Grid& from, const Grid& to) const;
+    // The first word the selection spells either way round, or -1.
+    int wordSpelledBy(const Grid& from, const Grid& to) const;
 
     std::vector<std::u32string> rows_;  // letter codes, row 0 first
     std::vector<Question> questions_;

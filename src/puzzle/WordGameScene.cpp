@@ -57,6 +57,9 @@ const Color3B kLineColourBytes[8] = {
     {69, 229, 180}, {204, 164, 255}, {244, 78, 122}, {237, 160, 67},
 };
 constexpr float kLineAlpha = 0.45f;
+// A found word's place in the list, in its line's colour: a little stronger than the
+// line, which lies over white rather than the list's grey.
+constexpr float kWordHighlightAlpha = 0.6f;
 const Color4F kMoveLineColour(0.0f, 0.0f, 1.0f, 0.3f);
 const Color4B kBandColour(231, 231, 231, 255);
 const Color4B kGridColour(255, 255, 255, 255);
@@ -199,6 +202,7 @@ bool WordGameScene::init() {
     setTouchPriority(kTouchPriority);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    feedback_ = std::make_unique<PlayFeedback>(this);
     const GameConfigs* configs = GameConfigs::getInstance();
     subjectId_ = configs->getCurrentSubjectId();
     gameType_ = configs->getCurrentGameType();
@@ -606,17 +610,39 @@ void WordGameScene::checkAnswer() {
     const int answer = board_.answerFor(startGrid_, endGrid_);
     if (answer < 0) {
         selectedLabel_->setString("");
+        answerUnfoundSelection();
         return;
     }
     markFound(answer);
 }
 
+void WordGameScene::answerUnfoundSelection() {
+    if (startGrid_ == endGrid_) return;  // a tap on one cell is no word to answer
+    const int again = board_.foundWordFor(startGrid_, endGrid_);
+    if (again < 0) {
+        feedback_->missed(getPos(startGrid_), getPos(endGrid_));
+        return;
+    }
+    Color4F colour = getLineColor(again);
+    for (const FoundWord& found : foundWords_) {
+        if (found.question == again) colour = found.colour;
+    }
+    feedback_->foundAgain(getPos(startGrid_), getPos(endGrid_), colour, questionLabel(again));
+}
+
+engine::Node* WordGameScene::questionLabel(int questionIndex) {
+    return getChildByTag(kQuestionTagBase + questionIndex);
+}
+
 void WordGameScene::markFound(int questionIndex) {
-    if (!showFound(questionIndex, startGrid_, endGrid_, getLineColor(questionIndex))) return;
+    const Color4F colour = getLineColor(questionIndex);
+    if (!showFound(questionIndex, startGrid_, endGrid_, colour)) return;
     AudioPlayer::getInstance()->playEffectByKey("fx-win");
     if (board_.isFinished()) {
         gameOver();
     } else {
+        feedback_->found(getPos(startGrid_), getPos(endGrid_), colour,
+                         questionLabel(questionIndex));
         keepPuzzle();
     }
 }
@@ -633,7 +659,7 @@ bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& t
     batchedMarks(answerLines_, gridNode_)
         ->drawSegment(getPos(from), getPos(to), kLineRadius, colour);
     foundWords_.push_back(FoundWord{questionIndex, from, to, colour});
-    highlightQuestionLabel(questionIndex);
+    highlightQuestionLabel(questionIndex, colour);
     return true;
 }
 
@@ -680,7 +706,8 @@ void WordGameScene::dropKeptPuzzle() {
     if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->drop();
 }
 
-void WordGameScene::highlightQuestionLabel(int questionIndex) {
+// The word's place in the list takes its line's colour, so a line and its word pair up.
+void WordGameScene::highlightQuestionLabel(int questionIndex, const Color4F& colour) {
     auto* label = dynamic_cast<LabelTTF*>(getChildByTag(kQuestionTagBase + questionIndex));
     if (!label) return;
     const Vec2 centre = label->getPosition();
@@ -691,8 +718,9 @@ void WordGameScene::highlightQuestionLabel(int questionIndex) {
         Vec2(centre.x + half.width, centre.y + half.height),
         Vec2(centre.x - half.width, centre.y + half.height),
     };
-    batchedMarks(questionHighlights_, this)
-        ->drawPolygon(corners, 4, highlightColour_, 0, highlightColour_);
+    Color4F fill = colour;
+    fill.a = kWordHighlightAlpha;
+    batchedMarks(questionHighlights_, this)->drawPolygon(corners, 4, fill, 0, fill);
 }
 
 // The found words' lines (in the grid), and the word list's highlights, each share one
@@ -725,7 +753,25 @@ void WordGameScene::gameOver() {
     dropKeptPuzzle();
     AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose"
                                                                           : "win-short_6");
-    showResultScene();
+    if (configs->isGameTimeOver()) {
+        showResultScene();
+    } else {
+        celebrateWin();
+    }
+}
+
+void WordGameScene::celebrateWin() {
+    celebrating_ = true;
+    std::vector<PlayFeedback::Line> lines;
+    std::vector<engine::Node*> words;
+    for (const FoundWord& found : foundWords_) {
+        lines.push_back({getPos(found.from), getPos(found.to), found.colour});
+        words.push_back(questionLabel(found.question));
+    }
+    feedback_->celebrate(lines, words, [this] {
+        celebrating_ = false;
+        showResultScene();
+    });
 }
 
 // The game is over: the clock stops and no further selection is taken.
@@ -751,7 +797,7 @@ void WordGameScene::onExit() {
 void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     AdPlaces::playEntered();
-    if (gameEnded_ && !resultShown_) showResultScene();
+    if (gameEnded_ && !resultShown_ && !celebrating_) showResultScene();
 }
 
 void WordGameScene::showResultScene() {

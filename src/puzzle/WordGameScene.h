@@ -21,6 +21,7 @@
 #include "puzzle/Board.h"
 #include "puzzle/Grid.h"
 #include "puzzle/KeptPuzzle.h"
+#include "puzzle/PlayFeedback.h"
 #include "puzzle/PlayLayout.h"
 #include "puzzle/Question.h"
 
@@ -144,6 +145,10 @@ public:
     // The node of the answer lines and the node of the word list's highlights, in the
     // order they were made (each on the first word found).
     const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks_; }
+    // The answers to the selections (the last one given, the marks it set going).
+    const PlayFeedback& getFeedback() const { return *feedback_; }
+    // Whether a won game's celebration runs (the result follows it).
+    bool isCelebrating() const { return celebrating_; }
 
 protected:
     friend class engine::RefFactory;
@@ -174,6 +179,12 @@ private:
     void showSelection();
     void dropSelection();
     void markFound(int questionIndex);
+    // A selection of more than one cell that found nothing: it spells a word found
+    // before, or nothing.
+    void answerUnfoundSelection();
+    engine::Node* questionLabel(int questionIndex);
+    // The last word found: the celebration, then the result.
+    void celebrateWin();
     // Marks a question found with its line from one cell to another in a colour; false
     // (nothing drawn) when the board does not take it.
     bool showFound(int questionIndex, const Grid& from, const Grid& to,
@@ -181,7 +192,7 @@ private:
     // Gives the puzzle to the installed keeper while the game runs, and takes it back.
     void keepPuzzle() const;
     static void dropKeptPuzzle();
-    void highlightQuestionLabel(int questionIndex);
+    void highlightQuestionLabel(int questionIndex, const engine::Color4F& colour);
     engine::DrawNode* batchedMarks(engine::DrawNode*& marks, engine::Node* parent);
     void stopGame();
 
@@ -215,6 +226,8 @@ private:
     intptr_t selectingTouch_ = 0;  // the id of the touch that makes the selection
     bool gameEnded_ = false;
     bool resultShown_ = false;
+    bool celebrating_ = false;
+    std::unique_ptr<PlayFeedback> feedback_;
     bool continuing_ = false;  // built from a kept puzzle: nothing to drop
     int subjectId_ = 0;
     int gameType_ = 0;

@@ -17,9 +17,9 @@ namespace {
 
 using engine::SdlAudioBackend;
 
-const char* const kGameSounds[] = {"move_chip",       "fx-win",    "win-short_6",
-                                   "fx-lose",         "btn-click", "fx-increase-bet",
-                                   "fx-decrease-bet", "fx-popup",  "fx-popup-flash"};
+const char* const kGameSounds[] = {
+    "move_chip",       "fx-win",   "win-short_6",    "fx-lose", "btn-click", "fx-increase-bet",
+    "fx-decrease-bet", "fx-popup", "fx-popup-flash", "fx-miss", "fx-again"};
 
 class ShippedSoundsTest : public ::testing::Test {
 protected:

@@ -210,7 +210,7 @@ protected:
             ASSERT_FALSE(drag.empty()) << word;
             ASSERT_EQ(host_.ask(drag), "ok") << word;
         }
-        ASSERT_EQ(host_.ask("frames 2"), "ok");
+        ASSERT_EQ(host_.ask("wait 1.5"), "ok");  // the win's celebration, then the result
         ASSERT_NE(findNode(scene(), "class", "WordGameFinishedScene"), nullptr);
     }
 

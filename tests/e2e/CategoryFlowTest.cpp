@@ -194,7 +194,7 @@ TEST_F(CategoryFlowTest, LastCategoryIsFlungIntoViewPlayedAndShowsItsNewStars) {
                       static_cast<int>(word.size()) * 3);
         ASSERT_EQ(host_.ask(line), "ok");
     }
-    ASSERT_EQ(host_.ask("frames 1"), "ok");
+    ASSERT_EQ(host_.ask("wait 1.5"), "ok");  // the win's celebration, then the result
     const Json::Value result = dump();
     ASSERT_NE(findIf(result, "class", "WordGameFinishedScene"), nullptr);
     EXPECT_NE(findIf(result, "text", last), nullptr) << "the game was not of " << last;

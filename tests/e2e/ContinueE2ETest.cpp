@@ -168,7 +168,7 @@ TEST_F(ContinueE2ETest, AKilledHardPuzzleComesBackAsItWasAndCanBeFinished) {
     const Puzzle continued = readPuzzle(*byClass(afterScene, "WordGameScene"));
     EXPECT_EQ(continued.letters, puzzle.letters);
     for (size_t i = 2; i < continued.words.size(); ++i) dragOver(continued, continued.words[i]);
-    ASSERT_EQ(host_->ask("frames 1"), "ok");
+    ASSERT_EQ(host_->ask("wait 1.5"), "ok");  // the win's celebration, then the result
     const Json::Value result = dump();
     ASSERT_NE(byClass(result, "WordGameFinishedScene"), nullptr);
     EXPECT_NE(byText(result, "YOU WIN!"), nullptr);

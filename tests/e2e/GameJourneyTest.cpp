@@ -39,7 +39,8 @@ protected:
             ASSERT_FALSE(line.empty());
             ASSERT_EQ(host_.ask(line), "ok");
         }
-        EXPECT_EQ(host_.ask("frames 1"), "ok");
+        // The win's short celebration, then the result.
+        EXPECT_EQ(host_.ask("wait 1.5"), "ok");
     }
 
     TempDir tempDir_;

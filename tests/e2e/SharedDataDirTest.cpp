@@ -105,7 +105,7 @@ TEST(SharedDataDir, TwoHostsFinishingAtTheSameMomentBothKeepTheirResults) {
     EXPECT_EQ(firstAnswer, "ok");
     EXPECT_EQ(secondAnswer, "ok");
     for (Player* player : {&first, &second}) {
-        EXPECT_EQ(player->host().ask("frames 1"), "ok");
+        EXPECT_EQ(player->host().ask("wait 1.5"), "ok");  // the win's celebration
         EXPECT_NE(byClass(player->dump(), "WordGameFinishedScene"), nullptr);
         EXPECT_EQ(player->host().ask("quit"), "ok");
         EXPECT_EQ(player->host().finish(), 0);

@@ -265,8 +265,8 @@ TEST_F(PlayPuzzleTest, AWholePuzzleIsPlayedFromTheDumpToTheEndSound) {
         }
     }
 
-    // The result scene takes the finished game's place.
-    ASSERT_EQ(host.send("frames 1"), "ok");
+    // The result scene takes the finished game's place after the win's celebration.
+    ASSERT_EQ(host.send("wait 1.5"), "ok");
     Json::Value result;
     ASSERT_TRUE(parseJsonText(host.send("dump"), result));
     EXPECT_NE(findClass(result["scene"], "WordGameFinishedScene"), nullptr);

@@ -91,6 +91,7 @@ protected:
 TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlighted) {
     ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
     dragLine(Grid(8, 0), Grid(8, 2));  // CAT: answer line colour 0
+    advance(1);                        // its pulse over
     touchDown(Grid(7, 0));             // DOG still being dragged
     touchMove(Grid(6, 0));
     capture();
@@ -116,9 +117,9 @@ TEST_F(WordGameSceneRenderTest, LinesLieUnderTheLettersAndFoundWordsAreHighlight
     auto* dog = static_cast<engine::LabelTTF*>(scene->getChildByTag(1001));
     const engine::Vec2 inset(cat->getContentSize().width / 2 - 2,
                              cat->getContentSize().height / 2 - 2);
-    const engine::Color4F highlight(engine::Color4F(WordGameScene::getTitleColor(3)).r,
-                                    engine::Color4F(WordGameScene::getTitleColor(3)).g,
-                                    engine::Color4F(WordGameScene::getTitleColor(3)).b, 0.5f);
+    // ... in the colour of the word's line.
+    engine::Color4F highlight = WordGameScene::getLineColor(0);
+    highlight.a = 0.6f;
     EXPECT_TRUE(near(at(cat->getPosition() - inset), over(highlight, kBand)));
     EXPECT_TRUE(near(at(dog->getPosition() - inset), kBand));
     EXPECT_LT(darkest(cat->getPosition(), 8), 60);  // the word is still readable on top
@@ -235,7 +236,7 @@ TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
     unsigned redraws = grid->getRedrawCount();
 
     dragLine(Grid(8, 0), Grid(8, 2));  // CAT
-    frame(0);
+    advance(1);                        // its pulse, which lies above the grid, over
     EXPECT_EQ(grid->getRedrawCount(), redraws + 1) << "the found word's line is drawn in";
     expectSameAsDirect("after a word is found");
 

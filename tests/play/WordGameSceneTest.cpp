@@ -18,6 +18,7 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PlayFeedback.h"
 #include "storage/GameData.h"
 
 namespace playtest {
@@ -185,13 +186,11 @@ TEST_F(WordGameSceneTest, TheSameLettersElsewhereCountWhereTheyWereDragged) {
     EXPECT_EQ(scene->getFoundWords()[0].to, Grid(3, 5));
 }
 
-TEST_F(WordGameSceneTest, AWordFoundAgainCountsNothingAndPlaysNothing) {
+TEST_F(WordGameSceneTest, AWordFoundAgainCountsNothing) {
     ASSERT_NE(start(), nullptr);
     dragLine(kCatStart, kCatEnd);
-    takeSounds();
     dragLine(kCatEnd, kCatStart);
     dragLine(Grid(3, 3), Grid(3, 5));
-    EXPECT_EQ(takeSounds(), (Sounds{"move_chip", "move_chip"}));  // only the touch-down clicks
     EXPECT_EQ(scene->getFoundCount(), 1);
     EXPECT_EQ(foundText(), "1 / 4");
     EXPECT_EQ(selectedText(), "");
@@ -204,7 +203,86 @@ TEST_F(WordGameSceneTest, ASelectionThatSpellsNothingOnlyClearsTheBand) {
     dragLine(Grid(7, 0), Grid(7, 3));  // "DZZZ"
     EXPECT_EQ(selectedText(), "");
     EXPECT_EQ(scene->getFoundCount(), 0);
-    EXPECT_EQ(takeSounds(), (Sounds{"move_chip"}));
+}
+
+// The feedback marks on the play layer that are still there.
+std::vector<engine::Node*> feedbackMarks(WordGameScene* layer) {
+    std::vector<engine::Node*> marks;
+    for (engine::Node* child : layer->getChildren()) {
+        if (child->getTag() == PlayFeedback::kMarkTag) marks.push_back(child);
+    }
+    return marks;
+}
+
+// Every finished selection gets its own answer: a sound, a mark that moves (a shake, a
+// flash, a pulse) and goes away by itself, and for a word a bounce of its place in the
+// list. A tap on one cell is no selection and gets none.
+TEST_F(WordGameSceneTest, EverySelectionGetsItsOwnAnswer) {
+    struct Case {
+        const char* name;
+        Grid from, to;
+        PlayFeedback::Answer answer;
+        Sounds sounds;
+        size_t marks;
+        int bouncingWord;  // the question whose label bounces, or -1
+    };
+    const Case cases[] = {
+        {"a word", kDogStart, kDogEnd, PlayFeedback::Answer::Found, {"move_chip", "fx-win"}, 1, 1},
+        {"nothing",
+         Grid(7, 0),
+         Grid(7, 3),
+         PlayFeedback::Answer::Missed,
+         {"move_chip", PlayFeedback::kMissedSound},
+         1,
+         -1},
+        {"a word found before",
+         kCatEnd,
+         kCatStart,
+         PlayFeedback::Answer::FoundAgain,
+         {"move_chip", PlayFeedback::kFoundAgainSound},
+         1,
+         0},
+        {"a tap", Grid(4, 4), Grid(4, 4), PlayFeedback::Answer::None, {"move_chip"}, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(start(), nullptr);
+        dragLine(kCatStart, kCatEnd);
+        advance(1);
+        const PlayFeedback::Answer before = scene->getFeedback().lastAnswer();
+        takeSounds();
+        dragLine(c.from, c.to);
+        EXPECT_EQ(takeSounds(), c.sounds);
+        EXPECT_EQ(scene->getFeedback().lastAnswer(),
+                  c.answer == PlayFeedback::Answer::None ? before : c.answer);
+        const std::vector<engine::Node*> marks = feedbackMarks(scene);
+        ASSERT_EQ(marks.size(), c.marks);
+        for (engine::Node* mark : marks) EXPECT_GT(mark->getNumberOfRunningActions(), 0u);
+        for (int i = 0; i < 4; ++i) {
+            engine::Node* word = scene->getChildByTag(WordGameScene::kQuestionTagBase + i);
+            EXPECT_EQ(word->getNumberOfRunningActions() > 0, i == c.bouncingWord) << i;
+        }
+        advance(1);
+        EXPECT_TRUE(feedbackMarks(scene).empty()) << "the answer's mark goes by itself";
+    }
+}
+
+// The last word: a celebration of every line in turn, then the result.
+TEST_F(WordGameSceneTest, AWinIsCelebratedBeforeTheResult) {
+    ASSERT_NE(start(), nullptr);
+    findAllBut(kEmuStart);
+    advance(1);
+    ASSERT_FALSE(scene->isGameOver());
+    dragLine(kEmuStart, kEmuEnd);
+    ASSERT_TRUE(scene->isGameOver());
+    EXPECT_TRUE(scene->isCelebrating());
+    EXPECT_EQ(scene->getFeedback().lastAnswer(), PlayFeedback::Answer::Won);
+    EXPECT_EQ(feedbackMarks(scene).size(), 4u);
+    frame();
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene()->getChildren().front(), scene)
+        << "the play screen stays while it celebrates";
+    advance(PlayFeedback::kCelebrationSeconds);
+    EXPECT_FALSE(scene->isCelebrating());
 }
 
 TEST_F(WordGameSceneTest, MovesOffTheEightLinesKeepTheLineAtTheLastAcceptedCell) {

@@ -13,6 +13,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PlayFeedback.h"
 #include "puzzle/ScriptedRandom.h"
 #include "puzzle/WordGameScene.h"
 #include "scenes/WordGameFinishedScene.h"
@@ -47,7 +48,8 @@ protected:
     void finishGame() {
         dragLine(Grid(8, 0), Grid(8, 2));
         dragLine(Grid(0, 0), Grid(0, 2));
-        frame();
+        // The win's celebration, then the result.
+        advance(PlayFeedback::kCelebrationSeconds + 0.25);
     }
     std::string clock() const { return scene->getTimeLabel()->getString(); }
 };
@@ -169,6 +171,8 @@ TEST_F(SceneChangesTest, AGameEndedWhileThePauseWasComingShowsItsResultAfterResu
     ASSERT_NE(running<WordGamePausedScene>(), nullptr);
     tapRow("Resume");
     frame();
+    EXPECT_NE(running<WordGameScene>(), nullptr) << "the celebration goes on once resumed";
+    advance(PlayFeedback::kCelebrationSeconds + 0.25);
     EXPECT_NE(running<WordGameFinishedScene>(), nullptr);
     EXPECT_EQ(stackDepth(), 1u);
 }
@@ -185,7 +189,7 @@ TEST_F(SceneChangesTest, PlayAgainKeepsTheCategoryAndNewGameDrawsOne) {
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"btn-click"}));
 
     running<WordGameScene>()->gameOver();
-    frame();
+    advance(PlayFeedback::kCelebrationSeconds + 0.25);
     ASSERT_NE(running<WordGameFinishedScene>(), nullptr);
     ScriptedRandom random({0});  // the next draw picks the catalogue's first category
     tapRow("New game");

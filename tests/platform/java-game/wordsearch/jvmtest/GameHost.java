@@ -131,6 +131,16 @@ final class GameHost {
         }
     }
 
+    // Frames a few milliseconds apart for the given time, drawn or not (a pause in an
+    // animation draws nothing but the game's clock still runs).
+    void runFor(long millis) {
+        for (long waited = 0; waited < millis; waited += 10) {
+            frame();
+            sleep(10);
+        }
+        settle();
+    }
+
     void pause() {
         onGlThread(GameRenderer::nativeOnPause);
     }

@@ -97,6 +97,7 @@ public final class GameSessionTest {
             expected.add("audio_ogg/fx-win.ogg");
         }
         expected.add("audio_ogg/win-short_6.ogg");
+        host.runFor(1500);  // the win's celebration, then the result
         expectScreen(host, "result 1");
         host.shot("result");
         check(host.find("Congratulations") != null, "the result tells of the win");
