@@ -95,12 +95,13 @@ void selectAudio() {
     }
 }
 
-// The framework's network workers end before the process: a worker still handing an
-// answer to the main thread is let go by the frames run meanwhile.
+// The framework's network workers end before the process, their transfers cancelled so
+// quitting never waits for a server: a worker still handing an answer to the main thread
+// is let go by the frames run meanwhile.
 void stopNetwork() {
     std::atomic<bool> stopped{false};
     std::thread stopper([&stopped] {
-        NetMan::getInstance()->stop();
+        NetMan::getInstance()->cancelAndStop();
         stopped = true;
     });
     while (!stopped) {

@@ -85,8 +85,9 @@ void ResourceUpdate::stopNetwork() {
     if (!networkStarted_) return;
     networkStarted_ = false;
     std::atomic<bool> stopped{false};
+    // Transfers in flight are cancelled: quitting never waits for a server.
     std::thread stopper([&] {
-        NetMan::getInstance()->stop();
+        NetMan::getInstance()->cancelAndStop();
         stopped = true;
     });
     while (!stopped) {

@@ -10,10 +10,13 @@
 #include <curl/curl.h>
 
 #include <strings.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <set>
 
 namespace {
 
@@ -52,6 +55,48 @@ size_t limitFor(const std::string& response, size_t maxBodyBytes) {
     return response.size() + (maxBodyBytes < room ? maxBodyBytes : room);
 }
 
+// The sockets of the transfers in flight, so a cancel can shut them down. A socket leaves
+// the set before it is closed, so a shutdown never reaches a number the system has
+// already given to another file.
+struct OpenSockets {
+    std::mutex mutex;
+    std::set<curl_socket_t> sockets;
+    std::atomic<bool> cancelling{false};
+};
+
+OpenSockets& openSockets() {
+    static OpenSockets* instance = new OpenSockets();  // used by workers until the end
+    return *instance;
+}
+
+curl_socket_t openSocket(void*, curlsocktype, struct curl_sockaddr* address) {
+    const int fd = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (fd < 0) return CURL_SOCKET_BAD;
+    OpenSockets& open = openSockets();
+    std::lock_guard<std::mutex> lock(open.mutex);
+    if (open.cancelling) {
+        ::close(fd);
+        return CURL_SOCKET_BAD;
+    }
+    open.sockets.insert(fd);
+    return fd;
+}
+
+int closeSocket(void*, curl_socket_t fd) {
+    OpenSockets& open = openSockets();
+    {
+        std::lock_guard<std::mutex> lock(open.mutex);
+        open.sockets.erase(fd);
+    }
+    return ::close(fd);
+}
+
+// Called by libcurl during the transfer (about once a second while nothing arrives): a
+// cancel that found no socket yet (a name still being resolved) ends it here.
+int checkCancelled(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return openSockets().cancelling ? 1 : 0;
+}
+
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -80,6 +125,10 @@ void setCommonOptions(CURL* handle, const std::string& url, ContentDecoder& deco
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &decoder);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_TIMEOUT, static_cast<long>(timeout));
+    curl_easy_setopt(handle, CURLOPT_OPENSOCKETFUNCTION, &openSocket);
+    curl_easy_setopt(handle, CURLOPT_CLOSESOCKETFUNCTION, &closeSocket);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkCancelled);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     if (lowSpeed.seconds > 0) {
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, lowSpeed.bytesPerSecond);
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, lowSpeed.seconds);
@@ -97,6 +146,10 @@ bool performAndJudge(CURL* handle, const std::string& url, const ContentDecoder&
         ENGINE_LOGW(kTag, "%s: %s", url.c_str(), decoder.failure());
         return false;
     }
+    if (code != CURLE_OK && HttpClient::isCancelling()) {
+        ENGINE_LOGW(kTag, "%s: cancelled", url.c_str());
+        return false;
+    }
     if (code != CURLE_OK) {
         ENGINE_LOGW(kTag, "%s: %s", url.c_str(), curl_easy_strerror(code));
         return false;
@@ -111,6 +164,10 @@ bool performAndJudge(CURL* handle, const std::string& url, const ContentDecoder&
 // One transfer of `url`: a POST of `body`, or a GET when there is none.
 bool transfer(const std::string& url, const std::string* body, std::string& response, int timeout,
               size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
+    if (HttpClient::isCancelling()) {
+        ENGINE_LOGW(kTag, "%s: cancelled before it started", url.c_str());
+        return false;
+    }
     initialiseCurlOnce();
     CURL* handle = curl_easy_init();
     if (handle == nullptr) return false;
@@ -145,4 +202,16 @@ bool HttpClient::get(const std::string& url, std::string& response, int timeout,
 bool HttpClient::post(const std::string& url, const std::string& body, std::string& response,
                       int timeout, size_t maxBodyBytes, LowSpeedLimit lowSpeed) {
     return transfer(url, &body, response, timeout, maxBodyBytes, lowSpeed);
+}
+
+void HttpClient::setCancelling(bool on) {
+    OpenSockets& open = openSockets();
+    std::lock_guard<std::mutex> lock(open.mutex);
+    open.cancelling = on;
+    if (!on) return;
+    for (const curl_socket_t fd : open.sockets) ::shutdown(fd, SHUT_RDWR);
+}
+
+bool HttpClient::isCancelling() {
+    return openSockets().cancelling.load();
 }

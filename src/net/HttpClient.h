@@ -36,4 +36,11 @@ public:
     static bool post(const std::string& url, const std::string& body, std::string& response,
                      int timeout, size_t maxBodyBytes = kDefaultMaxBodyBytes,
                      LowSpeedLimit lowSpeed = {});
+
+    // While cancelling is on, every transfer of the process fails at once: those in
+    // flight have their sockets shut down, which wakes them from any wait (a stalled
+    // connect or server), and any that starts fails before it connects. For a quick exit
+    // whatever the servers do; switched off again, transfers work as before.
+    static void setCancelling(bool on);
+    static bool isCancelling();
 };

@@ -60,11 +60,22 @@ bool NetMan::init() {
 }
 
 void NetMan::stop() {
+    stopPool(false);
+}
+
+void NetMan::cancelAndStop() {
+    stopPool(true);
+}
+
+void NetMan::stopPool(bool cancelTransfers) {
     for (auto& thread : threads_) thread->stop();
     // Closing the queues wakes every idle worker to see the stop at once.
     for (auto& queue : queues_) queue.close();
     stopping_ = true;
+    // After the queues closed, so a handler trying again cannot start a fresh transfer.
+    if (cancelTransfers) HttpClient::setCancelling(true);
     for (auto& thread : threads_) thread->waitStop();
+    if (cancelTransfers) HttpClient::setCancelling(false);
     for (auto& queue : queues_) {
         for (std::unique_ptr<ReqEntry>& entry : queue.drain()) {
             ENGINE_LOGW(kTag, "%s ended unperformed: the network stopped", entry->req.url.c_str());

@@ -65,6 +65,12 @@ public:
     // queued while the stop runs (a handler trying again) fails at once the same way.
     // A later init() starts the pool again.
     void stop();
+    // The same stop without waiting for the network: every transfer in flight is
+    // cancelled (HttpClient::setCancelling) and fails through its handler's
+    // onResponseFailed, as do the requests still queued, so the pool ends within moments
+    // whatever the servers do. For quitting. Cancels the transfers of every pool of the
+    // process while it runs.
+    void cancelAndStop();
     // True from the moment stop() has closed the queues until it returns.
     bool isStopping() const { return stopping_.load(); }
     // The queue with that index (0 to 3), or null for any other index.
@@ -94,6 +100,7 @@ private:
     // or the pool is stopping.
     bool enqueue(std::unique_ptr<ReqEntry> entry, int queueIndex);
     static int queueOfThread(int thread);
+    void stopPool(bool cancelTransfers);
 
     std::unique_ptr<NetThread> threads_[kThreadCount];
     BlockingQueue<std::unique_ptr<ReqEntry>> queues_[kQueueCount];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -194,6 +195,42 @@ TEST_F(NetManTest, StopFailsQueuedRequestsThroughTheirHandlersUnperformed) {
         std::this_thread::yield();
     }
     EXPECT_EQ(pool_.unfinishedCount(), 0u);
+}
+
+TEST_F(NetManTest, CancelAndStopEndsStalledTransfersThroughTheirHandlersAndThePoolWorksAgain) {
+    HttpReply stall;
+    stall.delivery = HttpReply::Delivery::Stall;
+    server_.route("/stalled", stall);
+    server_.route("/ok", HttpReply::text(200, "ok"));
+    ASSERT_TRUE(pool_.init());
+    RecordingHandler cancelled, queued;
+    // A download with its five-minute limit and a protocol request with its fifteen
+    // seconds, both waiting on a server that never answers, and one queued behind.
+    ASSERT_TRUE(pool_.get(server_.url("/stalled"), &cancelled, 300, NetMan::kDownloadQueue));
+    ASSERT_TRUE(pool_.get(server_.url("/stalled"), &cancelled, 15, NetMan::kProtocolQueue));
+    server_.waitForRequests(2);
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &queued, 15, NetMan::kProtocolQueue));
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        pool_.cancelAndStop();
+        stopped = true;
+    });
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stopped && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(stopped) << "the stop waited for the stalled transfers";
+    stopper.join();
+    ASSERT_EQ(cancelled.outcomes().size(), 2u);
+    for (const auto& outcome : cancelled.outcomes()) EXPECT_FALSE(outcome.succeeded);
+    ASSERT_EQ(queued.outcomes().size(), 1u);
+    EXPECT_FALSE(queued.outcomes()[0].succeeded);
+    EXPECT_FALSE(HttpClient::isCancelling());
+
+    ASSERT_TRUE(pool_.init());
+    RecordingHandler afterRestart;
+    ASSERT_TRUE(pool_.get(server_.url("/ok"), &afterRestart, 10, NetMan::kDownloadQueue));
+    EXPECT_TRUE(afterRestart.waitForOutcomes(1)[0].succeeded);
 }
 
 TEST_F(NetManTest, NullHandlerIsRefused) {
