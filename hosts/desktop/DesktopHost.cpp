@@ -4,8 +4,12 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -43,6 +47,7 @@ public:
     void enteredBackground() override { nativeOnPause(); }
     void enteredForeground() override { nativeOnResume(); }
     void pictureLost() override { engine::Director::getInstance()->setNeedsRedraw(); }
+    bool backKey() override { return nativeKeyBack(); }
     // A wheel step scrolls the scroll layer under the pointer (the category band) by
     // kWheelStep points: wheel down brings later content into view, as a desktop list does
     // (leftward content for a horizontal layer, upward for a vertical one).
@@ -85,7 +90,27 @@ bool prepareDirectories(const hostcommon::HostOptions& options) {
     return true;
 }
 
+// Whether sound has anywhere to go: an ALSA card, or a sound server's socket (PulseAudio,
+// PipeWire), or a driver the user chose with SDL_AUDIODRIVER.
+bool hasSoundOutput() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        for (const char* socket : {"/pulse/native", "/pipewire-0"}) {
+            if (access((std::string(runtime) + socket).c_str(), F_OK) == 0) return true;
+        }
+    }
+    std::ifstream cards("/proc/asound/cards");
+    std::string first;
+    return std::getline(cards, first) && first.find("no soundcards") == std::string::npos;
+}
+
 void selectAudio() {
+    // Without a card ALSA would print its failed search of every device first; the silent
+    // driver opens at once and the mixer runs as usual.
+    if (!hasSoundOutput()) {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::fprintf(stderr, "wordsearch: no sound card or sound server: sounds are silent\n");
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         ENGINE_LOGW(kTag, "no audio: %s", SDL_GetError());
         return;
@@ -164,6 +189,9 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
         const double left = director->getAnimationInterval() - spent;
         if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
     }
+    // Closing the window is leaving the application: the game goes to the background
+    // first, as on a phone, so a puzzle in play is kept for the next start.
+    if (!window.isMinimised()) nativeOnPause();
     if (options.framework) stopNetwork();
     // Sound and the window go before the process ends; the game's singletons live on
     // until exit, as they do on the phone.

@@ -143,7 +143,11 @@ bool DesktopWindow::pumpEvents(WindowListener& listener) {
             case SDL_QUIT:
                 return false;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+                // A held key repeats; the back key is one press.
+                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat &&
+                    !listener.backKey()) {
+                    return false;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {

@@ -1,7 +1,8 @@
 // The desktop host's window: an SDL2 window with an OpenGL ES 2.0 context, sized to fit
 // the screen in portrait, and its events turned into what the game understands — one
-// finger from the left mouse button, wheel steps, background/foreground from minimise/restore, and
-// a quit request from Escape or closing the window.
+// finger from the left mouse button, wheel steps, background/foreground from minimise/restore,
+// Escape as the phone's back key, and a quit request from closing the window (or from
+// Escape where the game does not take the back key, in the lobby).
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ public:
     virtual void pictureLost() = 0;
     // The mouse wheel turned over (x, y): notches, positive for wheel up or tilted left.
     virtual void wheel(float x, float y, float steps) = 0;
+    // Escape, the phone's back key: true when the game took it; false where a phone
+    // would leave the application, and the window then asks to quit.
+    virtual bool backKey() = 0;
 };
 
 class DesktopWindow {
@@ -47,6 +51,8 @@ public:
     // Size of the GL drawable in pixels (larger than the window on high-DPI screens).
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
+    // Whether the window is minimised, the game then in the background.
+    bool isMinimised() const { return minimised_; }
 
 private:
     void toDrawable(int windowX, int windowY, float& x, float& y) const;
