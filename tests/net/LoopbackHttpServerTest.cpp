@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ TEST(LoopbackHttpServerTest, IdleConnectionsTakeNoThreadOfTheirOwn) {
     }
     // Every idle connection has been accepted and handed to the pool by now: the
     // server has seen them all before it reads the next request's connection.
-    while (server.connectionCount() < idle.size() + 1) ::usleep(1000);
+    ASSERT_TRUE(bounded_wait::until([&] { return server.connectionCount() >= idle.size() + 1; },
+                                    "the server to accept every idle connection"));
     EXPECT_EQ(threadsOfThisProcess(), threadsBefore);
     for (int fd : idle) ::close(fd);
 }

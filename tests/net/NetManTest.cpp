@@ -8,6 +8,7 @@
 #include "net/RecordingHandler.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -91,7 +92,9 @@ private:
         }
         void wait() {
             std::unique_lock<std::mutex> lock(mutex);
-            zero.wait_for(lock, std::chrono::seconds(60), [&] { return count <= 0; });
+            if (!zero.wait_for(lock, bounded_wait::kPatience, [&] { return count <= 0; })) {
+                ADD_FAILURE() << "gave up waiting for both requests to end";
+            }
         }
         std::mutex mutex;
         std::condition_variable zero;
@@ -165,10 +168,8 @@ TEST_F(NetManTest, StopFailsQueuedRequestsThroughTheirHandlersUnperformed) {
 
     std::thread stopper([&] { pool_.stop(); });
     // Once the stop has closed the queues, the worker takes nothing more from them.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!pool_.isStopping() && std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::yield();
-    }
+    bounded_wait::until([&] { return pool_.isStopping(); }, "the stop to close the queues",
+                        [] { std::this_thread::yield(); });
     gate_.open();
     stopper.join();
 
@@ -190,11 +191,8 @@ TEST_F(NetManTest, StopFailsQueuedRequestsThroughTheirHandlersUnperformed) {
     ASSERT_TRUE(pool_.get(server_.url("/ok"), &afterRestart, 10, NetMan::kProtocolQueue));
     EXPECT_TRUE(afterRestart.waitForOutcomes(1)[0].succeeded);
     // Finished once its handler has returned.
-    const auto giveUpIdle = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (pool_.unfinishedCount() != 0 && std::chrono::steady_clock::now() < giveUpIdle) {
-        std::this_thread::yield();
-    }
-    EXPECT_EQ(pool_.unfinishedCount(), 0u);
+    bounded_wait::until([&] { return pool_.unfinishedCount() == 0; },
+                        "the request to count as finished", [] { std::this_thread::yield(); });
 }
 
 TEST_F(NetManTest, CancelAndStopEndsStalledTransfersThroughTheirHandlersAndThePoolWorksAgain) {

@@ -16,6 +16,7 @@
 #include "engine/base/Director.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -95,10 +96,11 @@ protected:
             pool_.stop();
             stopped = true;
         });
-        while (!stopped) {
-            director()->mainLoop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        bounded_wait::untilOrAbort([&] { return stopped.load(); }, "the pool to stop",
+                                   [] {
+                                       director()->mainLoop();
+                                       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                   });
         stopper.join();
         ProcessorManager::getInstance()->registerProcessor(kAnswerType, nullptr);
         ProtocolManager::getInstance()->registerProtocol(kAnswerType, nullptr);
@@ -231,11 +233,8 @@ TEST_F(ProtocolManTest, WithoutFramesAnswersWaitAndLaterRequestsStayQueued) {
     ASSERT_TRUE(man_.post(server_.url("/answer"), &second));
     ASSERT_TRUE(man_.post(server_.url("/answer"), &third));
     // The worker has the first answer and waits for a frame to deliver it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (EventDispatchQueue::getInstance()->pendingCount() < 1 &&
-           std::chrono::steady_clock::now() < giveUp) {
-        std::this_thread::yield();
-    }
+    bounded_wait::until([] { return EventDispatchQueue::getInstance()->pendingCount() >= 1; },
+                        "the first answer's delivery", [] { std::this_thread::yield(); });
 
     EXPECT_TRUE(deliveries_.answers.empty());
     EXPECT_EQ(server_.requestCount(), 1u);

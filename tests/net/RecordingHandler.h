@@ -4,6 +4,8 @@
 
 #include "net/NetHandler.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -33,7 +35,11 @@ public:
     // while has passed); their outcomes in the order they ended.
     std::vector<Outcome> waitForOutcomes(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
-        ended_.wait_for(lock, std::chrono::seconds(60), [&] { return outcomes_.size() >= count; });
+        if (!ended_.wait_for(lock, std::chrono::seconds(60),
+                             [&] { return outcomes_.size() >= count; })) {
+            ADD_FAILURE() << "gave up waiting: " << outcomes_.size() << " of " << count
+                          << " requests ended";
+        }
         return outcomes_;
     }
     std::vector<Outcome> outcomes() {

@@ -12,6 +12,7 @@
 #include "resources/URLLoader.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/Thread.h"
+#include "support/BoundedWait.h"
 #include "support/TempDir.h"
 
 #include "engine/base/Director.h"
@@ -57,7 +58,8 @@ protected:
             NetMan::getInstance()->stop();
             stopped = true;
         });
-        while (!stopped) frame();
+        bounded_wait::untilOrAbort([&] { return stopped.load(); }, "the network pool to stop",
+                                   [this] { frame(); });
         stopper.join();
         // Every download delivered its final event and its loader freed itself.
         EXPECT_EQ(URLLoader::liveCount(), 0u);

@@ -9,6 +9,7 @@
 #include "engine/base/Scheduler.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -62,9 +63,9 @@ protected:
     static void runFrame() { director()->mainLoop(); }
 
     static void waitForPending(size_t count) {
-        while (EventDispatchQueue::getInstance()->pendingCount() < count) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        bounded_wait::until(
+            [&] { return EventDispatchQueue::getInstance()->pendingCount() >= count; },
+            std::to_string(count) + " queued events");
     }
 };
 
@@ -124,13 +125,14 @@ TEST_F(EventDispatchQueueTest, OneEventObjectDispatchedTwiceWaitsForBothDeliveri
         deliveredAfterSecond = recorder.numbers.size();
         done = true;
     });
-    while (!done) {
-        {
-            std::lock_guard<std::mutex> guard(numbersLock);
-            runFrame();
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    bounded_wait::untilOrAbort([&] { return done.load(); }, "the worker's second dispatch",
+                               [&] {
+                                   {
+                                       std::lock_guard<std::mutex> guard(numbersLock);
+                                       runFrame();
+                                   }
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               });
     worker.join();
     EXPECT_EQ(deliveredAfterSecond, 2u);
 }

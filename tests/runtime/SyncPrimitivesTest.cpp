@@ -1,12 +1,13 @@
-// Condition, signal, latch and blocking queue exercised with real threads. Nothing here
-// bounds how long an operation may take; a wait that is not released hangs the test,
-// which ctest reports as a time-out.
+// Condition, signal, latch and blocking queue exercised with real threads. The test's own
+// waits for a thread are bounded and fail with what they waited for; an operation under
+// test that is never released still holds its thread's join.
 #include "runtime/BlockingQueue.h"
 #include "runtime/Cond.h"
 #include "runtime/CountDownLatch.h"
 #include "runtime/Signal.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <cerrno>
@@ -46,9 +47,7 @@ TEST(BlockingQueueTest, PushDuringAWaitHandsTheItemToTheWaitingPop) {
         popping = true;
         received = queue.pop(600000).value_or(nullptr);  // long before its limit
     });
-    while (!popping) {
-        sleepMs(1);
-    }
+    ASSERT_TRUE(bounded_wait::until([&] { return popping.load(); }, "the consumer to start"));
     sleepMs(20);
     queue.push(&item);
     consumer.join();
@@ -73,9 +72,7 @@ TEST(BlockingQueueTest, CloseWakesAnUnlimitedWaitAndRefusesItemsUntilReopened) {
         popping = true;
         received = queue.pop(0);  // no limit: only the close ends it
     });
-    while (!popping) {
-        sleepMs(1);
-    }
+    ASSERT_TRUE(bounded_wait::until([&] { return popping.load(); }, "the consumer to start"));
     sleepMs(20);
     queue.close();
     consumer.join();
@@ -105,7 +102,9 @@ TEST(BlockingQueueTest, EveryItemReachesExactlyOneOfSeveralConsumers) {
     std::vector<std::thread> consumers;
     for (int c = 0; c < 3; ++c) {
         consumers.emplace_back([&] {
-            while (taken < kItems) {
+            // Bounded, so items lost by the queue fail the count below instead of hanging.
+            const auto giveUp = SteadyClock::now() + bounded_wait::kPatience;
+            while (taken < kItems && SteadyClock::now() < giveUp) {
                 if (int* item = queue.pop(20).value_or(nullptr)) {
                     ++seen[item - items.data()];
                     ++taken;
@@ -201,15 +200,12 @@ TEST(CondTest, ZeroOrNegativeTimeWaitsUntilSignalled) {
         // The waiter holds the mutex from setting `waiting` until the wait releases it,
         // so once the flag is seen under the mutex the waiter is inside a wait: the
         // signal below can only reach it there, however late the thread was scheduled.
-        for (;;) {
-            {
+        bounded_wait::untilOrAbort(
+            [&] {
                 ScopedMutex guard(mutex);
-                if (waiting) {
-                    break;
-                }
-            }
-            std::this_thread::yield();
-        }
+                return waiting;
+            },
+            "the waiter to hold the mutex", [] { std::this_thread::yield(); });
         // Time for a wait that wrongly treats its limit as already passed to time out.
         sleepMs(30);
         {

@@ -2,6 +2,7 @@
 #include "runtime/Thread.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -34,9 +35,7 @@ protected:
 TEST(ThreadTest, StopRequestIsSeenByTheBodysPollAndWaitStopReturnsAfterIt) {
     PollingWorker worker;
     ASSERT_TRUE(worker.start());
-    while (worker.polls == 0) {
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(bounded_wait::until([&] { return worker.polls > 0; }, "the worker's first poll"));
     EXPECT_EQ(worker.getState(), Thread::kStarted);
     worker.stop();
     worker.waitStop();

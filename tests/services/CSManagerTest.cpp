@@ -142,7 +142,16 @@ protected:
         manager_->onStart();
         const S2CAdActivity msg = adActivity(9, showPlace);
         manager_->onAdActivity(&msg);
-        pumpUntil([&] { return manager_->getAdActivity().downloadState == CSManager::kLoaded; });
+        ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
+    }
+    // Drains the queue until the ad picture's download has ended, loaded or failed, so a
+    // download that fails is seen at once rather than waited on for a load.
+    int pictureOutcome() {
+        pumpUntil([&] {
+            const int state = ad().downloadState;
+            return state == CSManager::kLoaded || state == CSManager::kFailed;
+        });
+        return ad().downloadState;
     }
     const CSManager::AdActivity& ad() const { return manager_->getAdActivity(); }
     const CSManager::MessageActivity& message() const { return manager_->getMessageActivity(); }
@@ -237,7 +246,7 @@ TEST_F(CSManagerTest, AMessageIsReadyAtOnceAnAdOnlyOnceItsPictureHasLoaded) {
     manager_->onAdActivity(&adMsg);
     EXPECT_FALSE(ad().ready);
     EXPECT_EQ(ad().remaining, 3);
-    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
     EXPECT_TRUE(ad().ready);
     EXPECT_EQ(Utils::getTempDirectory(), dir_.path() + "/tmp/");
     std::string saved;
@@ -269,7 +278,7 @@ TEST_F(CSManagerTest, APictureGoneFromTmpIsFetchedAgain) {
     ASSERT_TRUE(Utils::rmFile(dir_ / ("tmp/" + kPicture)));
     manager_->showAdActivity();
     EXPECT_FALSE(ad().ready);
-    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
     EXPECT_EQ(resources_.requestCount(), 2u);
     EXPECT_TRUE(Utils::isFileExist(dir_ / ("tmp/" + kPicture)));
 }
@@ -299,7 +308,7 @@ TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
         }
         const S2CAdActivity msg = adActivity(++version, 0, kPicture, c.answerSize);
         manager_->onAdActivity(&msg);
-        pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });
+        ASSERT_EQ(pictureOutcome(), CSManager::kFailed);
         EXPECT_FALSE(ad().ready) << c.name;
         std::string kept;
         ASSERT_TRUE(Utils::readFromFile(dir_ / ("tmp/" + kPicture), kept));
@@ -312,7 +321,7 @@ TEST_F(CSManagerTest, BytesThatAreNoGoodPictureNeverReplaceTheGoodOne) {
     }
     const S2CAdActivity anySize = adActivity(++version, 0, kPicture, 0);
     manager_->onAdActivity(&anySize);
-    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
     std::string saved;
     ASSERT_TRUE(Utils::readFromFile(dir_ / ("tmp/" + kPicture), saved));
     EXPECT_EQ(saved, wider);
@@ -326,14 +335,14 @@ TEST_F(CSManagerTest, AFailedPictureIsAskedForAgainByTheNextBatchOfTheSameVersio
     manager_->onStart();
     const S2CAdActivity msg = adActivity(9, 0);
     manager_->onAdActivity(&msg);
-    pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });
+    ASSERT_EQ(pictureOutcome(), CSManager::kFailed);
     EXPECT_EQ(resources_.requestCount(), 3u);
     {
         std::lock_guard<std::mutex> lock(servedMutex_);
         present_ = true;
     }
     manager_->onAdActivity(&msg);  // the next batch's answer: the same version
-    pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+    ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
     EXPECT_TRUE(Utils::isFileExist(dir_ / ("tmp/" + kPicture)));
     EXPECT_EQ(resources_.requestCount(), 4u);
     manager_->onAdActivity(&msg);  // loaded: nothing more to fetch
@@ -384,7 +393,7 @@ TEST_F(CSManagerTest, DownloadEventsOfOtherTagsAreIgnored) {
     manager_->onStart();
     const S2CAdActivity msg = adActivity(9, 0, "activity/missing.png");
     manager_->onAdActivity(&msg);
-    pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });  // 404, three tries
+    ASSERT_EQ(pictureOutcome(), CSManager::kFailed);  // 404, three tries
     dir_.write("tmp/activity/missing.png", "picture");
     fileEvent(SingleFileEvent::kSaved, 200);
     EXPECT_EQ(ad().downloadState, CSManager::kFailed);
@@ -414,7 +423,7 @@ TEST_F(CSManagerTest, ATouchOnTheLoadedAdOpensItsWebLink) {
         msg.touchtype = c.touchType;
         msg.url = c.url;
         manager_->onAdActivity(&msg);
-        pumpUntil([&] { return ad().downloadState == CSManager::kLoaded; });
+        ASSERT_EQ(pictureOutcome(), CSManager::kLoaded);
         host_.opened.clear();
         ImagePopupTouchEvent touch(c.tag);
         manager_->onImagePopupTouch(&touch);

@@ -8,6 +8,7 @@
 #include "runtime/EventDispatchQueue.h"
 
 #include <gtest/gtest.h>
+#include "support/BoundedWait.h"
 
 #include <atomic>
 #include <chrono>
@@ -36,7 +37,11 @@ inline void stopPumping(NetMan& pool) {
         pool.stop();
         stopped = true;
     });
-    pumpUntil([&] { return stopped.load(); });
+    bounded_wait::untilOrAbort([&] { return stopped.load(); }, "the network pool to stop",
+                               [] {
+                                   EventDispatchQueue::getInstance()->update(0.0f);
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                               });
     stopper.join();
 }
 

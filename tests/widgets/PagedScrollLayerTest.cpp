@@ -162,6 +162,7 @@ TEST_F(PagedScrollLayerTest, EveryPositionChangeRaisesExactlyOneScrollEvent) {
     recorder.positions.clear();
     int framesMoving = 0;
     while (layer->getNumberOfRunningActions() > 0) {
+        ASSERT_LT(framesMoving, 600) << "the page move did not end";
         const size_t before = recorder.positions.size();
         frame();
         ++framesMoving;

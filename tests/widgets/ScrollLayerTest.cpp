@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "WidgetFixture.h"
@@ -50,14 +51,28 @@ public:
         frame(6);
         up(kX, fromY + distance);
     }
-    // Frames until the layer rests, checking the outer bounds on every one.
+    // Frames until the layer rests, checking the outer bounds on every one; a layer that
+    // leaves them, or has not come to rest within `limit` frames, fails the test at once.
     int settle(int limit = 600) {
+        return frameUntil([&] { return state() == ScrollLayer::kIdle; }, "come to rest", limit);
+    }
+    // Frames until `done` holds, at most `limit` of them, each checked against the outer
+    // bounds; fails saying what the layer did not do when the frames run out. The frames
+    // run, or -1 when they ran out or the layer left its bounds.
+    int frameUntil(const std::function<bool()>& done, const char* what, int limit = 600) {
         int frames = 0;
-        while (state() != ScrollLayer::kIdle && frames < limit) {
+        for (; !done(); ++frames) {
+            if (frames == limit) {
+                ADD_FAILURE() << "the layer did not " << what << " within " << limit
+                              << " frames; at " << position() << ", state " << state();
+                return -1;
+            }
             frame();
-            ++frames;
-            EXPECT_GE(position(), layer_->getOuterMin());
-            EXPECT_LE(position(), layer_->getOuterMax());
+            if (position() < layer_->getOuterMin() || position() > layer_->getOuterMax()) {
+                ADD_FAILURE() << "at " << position() << ", outside the outer bounds "
+                              << layer_->getOuterMin() << " .. " << layer_->getOuterMax();
+                return -1;
+            }
         }
         return frames;
     }
@@ -224,7 +239,7 @@ const ScrollCase kScrollCases[] = {
          t.layer_->setScrollPosition(1500.0f);
          t.fling(100, 300, 5);  // the finger brings it to 1800, the glide past 2000
          ASSERT_EQ(t.state(), ScrollLayer::kGliding);
-         while (t.position() <= 2000.0f) t.frame();
+         t.frameUntil([&] { return t.position() > 2000.0f; }, "glide past the upper end", 120);
          EXPECT_EQ(t.state(), ScrollLayer::kSpringingBack);  // as soon as it passes the end
          t.settle();
          EXPECT_EQ(t.position(), 2000.0f);
