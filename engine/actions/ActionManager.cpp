@@ -160,7 +160,7 @@ void ActionManager::update(float dt) {
     if (updating_ == 0) purge();
     // A running action changes its target over time, even one step that sets nothing
     // (a delay before a move): such frames are drawn.
-    if (stepped) Director::getInstance()->setNeedsRedraw();
+    if (stepped) Director::getInstance()->setNeedsFrame();
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DamageRegion.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
@@ -98,7 +100,7 @@ void Director::applySceneChange() {
     changePending_ = false;
     RefPtr<Scene> next = stack_.empty() ? nullptr : stack_.back();
     if (next == runningScene_) return;
-    needsRedraw_ = true;
+    wholeRedraw_ = true;
     // Held here until the new scene has entered, whether or not the stack still has it.
     const RefPtr<Scene> old = std::move(runningScene_);
     if (old) {
@@ -117,7 +119,8 @@ void Director::applySceneChange() {
 
 void Director::setOpenGLView(GLView* view) {
     view_ = view;
-    needsRedraw_ = true;
+    wholeRedraw_ = true;
+    history_.clear();
 }
 
 Size Director::getWinSize() const {
@@ -150,7 +153,7 @@ void Director::startAnimation() {
     animating_ = true;
     nextDeltaZero_ = true;
     // The surface may have lost its picture while the frames were stopped.
-    needsRedraw_ = true;
+    wholeRedraw_ = true;
 }
 
 void Director::stopAnimation() {
@@ -181,8 +184,10 @@ double Director::now() const {
 
 bool Director::mainLoop() {
     if (!animating_) {
+        // A host that swaps regardless still gets the picture whole in its back buffer.
+        const bool drawn = view_ && view_->getSwapBehaviour().swapsEveryFrame && drawScene();
         AutoreleasePool::getInstance()->clear();
-        return false;
+        return drawn;
     }
     const double time = now();
     if (nextDeltaZero_) {
@@ -201,6 +206,15 @@ bool Director::mainLoop() {
     return drawn;
 }
 
+void Director::addDamage(const std::vector<Rect>& worldRects) {
+    pendingDamage_.insert(pendingDamage_.end(), worldRects.begin(), worldRects.end());
+}
+
+void Director::setDamageTrackingEnabled(bool enabled) {
+    damageTracking_ = enabled;
+    wholeRedraw_ = true;
+}
+
 double Director::getSecondsUntilNextFrame() const {
     const double never = std::numeric_limits<double>::infinity();
     if (!animating_) return never;
@@ -211,27 +225,95 @@ double Director::getSecondsUntilNextFrame() const {
 }
 
 bool Director::drawScene() {
-    if (!needsRedraw_ || !view_ || !view_->isContextReady()) return false;
-    // Cleared before drawing: a change made while drawing is drawn by the next frame.
-    needsRedraw_ = false;
+    if (!view_ || !view_->isContextReady()) return false;
+    const bool swapsEveryFrame = view_->getSwapBehaviour().swapsEveryFrame;
+    if (!wholeRedraw_ && !frameWanted_ && !swapsEveryFrame) return false;
     const Size world = getRunningSceneWorldSize();
-    renderer_->beginFrame(view_->viewPortForWorld(world), world);
-    if (runningScene_) {
-        LabelTTF::placeGlyphsBeforeDrawing(*runningScene_, *renderer_);
-        runningScene_->visit(*renderer_, AffineTransform::identity());
+    const Rect viewport = view_->viewPortForWorld(world);
+    const Size frame = view_->getFrameSize();
+    renderer_->setFrameMapping(viewport, world);
+    if (runningScene_) LabelTTF::placeGlyphsBeforeDrawing(*runningScene_, *renderer_);
+    // A glyph atlas made again moves every label's texels: nothing drawn before is known.
+    const unsigned atlasEpoch = GlyphAtlas::getInstance()->getEpoch();
+    bool whole = wholeRedraw_ || !damageTracking_ || viewport != lastViewport_ ||
+                 frame != lastFrameSize_ || atlasEpoch != lastAtlasEpoch_;
+    // Cleared before drawing: a change made while drawing is drawn by the next frame.
+    wholeRedraw_ = false;
+    frameWanted_ = false;
+    lastViewport_ = viewport;
+    lastFrameSize_ = frame;
+    lastAtlasEpoch_ = atlasEpoch;
+
+    DamageRegion damage;
+    damage.setBounds(static_cast<int>(frame.width), static_cast<int>(frame.height));
+    damage.setMapping(*renderer_);
+    for (const Rect& rect : pendingDamage_) damage.addWorld(rect);
+    pendingDamage_.clear();
+    if (runningScene_) runningScene_->collectDamage(AffineTransform::identity(), whole, damage);
+
+    DamageRegion repaint = damage;
+    if (!whole) whole = !addWhatTheBackBufferLacks(repaint);
+    if (!whole && repaint.isEmpty()) {
+        if (!swapsEveryFrame) return false;
+        // The back buffer already holds the picture; the host swaps it all the same.
+        rememberFrame(&damage);
+        view_->swapBuffers();
+        return true;
     }
-    renderer_->endFrame();
+    // Most of the frame changed: one pass over all of it costs less than several.
+    if (!whole && repaint.getArea() > 0.7 * frame.width * frame.height) whole = true;
+    paint(viewport, world, whole ? nullptr : &repaint);
+    rememberFrame(whole ? nullptr : &damage);
     if (displayStats_) {
-        ENGINE_LOGD(kTag, "frame %u: %u draw calls, dt %.4f", totalFrames_,
-                    renderer_->getDrawCallsLastFrame(), deltaTime_);
+        ENGINE_LOGD(kTag, "frame %u: %u draw calls, dt %.4f, %s", totalFrames_,
+                    renderer_->getDrawCallsLastFrame(), deltaTime_, whole ? "whole" : "in part");
     }
     view_->swapBuffers();
     return true;
 }
 
+bool Director::addWhatTheBackBufferLacks(DamageRegion& repaint) {
+    const int age = view_->queryBackBufferAge();
+    if (age <= 0 || static_cast<size_t>(age - 1) > history_.size()) return false;
+    for (int i = 0; i < age - 1; ++i) {
+        if (!history_[static_cast<size_t>(i)]) return false;
+        repaint.add(*history_[static_cast<size_t>(i)]);
+    }
+    return true;
+}
+
+void Director::paint(const Rect& viewport, const Size& world, const DamageRegion* repaint) {
+    lastFrameWhole_ = repaint == nullptr;
+    lastRepaint_ = repaint ? repaint->getRects() : std::vector<Rect>();
+    view_->willRepaint(lastRepaint_);
+    ++drawnFrames_;
+    if (!repaint) {
+        renderer_->beginFrame(viewport, world);
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+        return;
+    }
+    // One pass per rectangle: each cleared and drawn again under its scissor.
+    const std::vector<Rect>& rects = repaint->getRects();
+    renderer_->beginFrame(viewport, world, rects.front());
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (i > 0) renderer_->continueFrame(rects[i]);
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    }
+    renderer_->endFrame();
+}
+
+void Director::rememberFrame(const DamageRegion* damage) {
+    // As many as the oldest back buffer a host's queue hands back may need.
+    constexpr size_t kFramesKept = 4;
+    history_.push_front(damage ? std::make_unique<DamageRegion>(*damage) : nullptr);
+    while (history_.size() > kFramesKept) history_.pop_back();
+}
+
 void Director::setGLDefaultValues() {
     // A new or rebuilt context holds none of what was drawn.
-    needsRedraw_ = true;
+    wholeRedraw_ = true;
+    history_.clear();
     if (glDefaultsHook_) {
         glDefaultsHook_();
     } else {
@@ -255,7 +337,12 @@ void Director::reset() {
     view_ = nullptr;
     clock_ = nullptr;
     nextDeltaZero_ = true;
-    needsRedraw_ = true;
+    wholeRedraw_ = true;
+    frameWanted_ = true;
+    damageTracking_ = true;
+    pendingDamage_.clear();
+    history_.clear();
+    drawnFrames_ = 0;
     deltaTime_ = 0;
     totalFrames_ = 0;
     animationInterval_ = 1.0 / 60.0;

@@ -7,14 +7,24 @@
 // animation starts), draws the running scene when the GL view has a live context and
 // something changed since the last frame drawn, and drains the autorelease pool.
 //
-// What counts as a change: a scene change, a touch dispatched, an action stepped, or any
-// setter of a node that alters what is drawn (Node::markContentDirty, reached by every
-// such setter, calls setNeedsRedraw). A frame with none of these is not drawn and not
-// swapped: the last picture stays on the surface, and an idle screen costs only the
-// scheduler's tick. Scheduled callbacks still run every frame; one that changes a node
-// makes that same frame draw.
+// What counts as a change: a scene change, or any setter of a node that alters what is
+// drawn (Node::markContentDirty, reached by every such setter). A frame with none of
+// these is not drawn and not swapped: the last picture stays on the surface, and an idle
+// screen costs only the scheduler's tick. Scheduled callbacks still run every frame; one
+// that changes a node makes that same frame draw.
+//
+// A frame paints only what changed: the rectangles where each changed node drew at the
+// last frame and where it draws now (Node::collectDamage), cleared and drawn again under
+// a scissor, the rest of the back buffer left as it is. What the back buffer holds comes
+// from the view (GLView::queryBackBufferAge): the picture of the last frame, of one a
+// few swaps back (the changes of the frames since are painted too), or nothing known,
+// and then the frame is drawn whole, as it is after a scene change, a new context or
+// surface size, or setNeedsRedraw. A host that swaps every frame (GLView::SwapBehaviour)
+// gets a back buffer holding the whole current picture every frame, even when nothing
+// changed; one that swaps only drawn frames is told that nothing was.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -25,6 +35,7 @@
 namespace engine {
 
 class ActionManager;
+class DamageRegion;
 class GLView;
 class Renderer;
 class Scene;
@@ -91,18 +102,38 @@ public:
     float getDeltaTime() const { return deltaTime_; }
     unsigned getTotalFrames() const { return totalFrames_; }
 
-    // One frame; the host calls it once per display refresh. True when the frame was
-    // drawn and the view's buffers swapped; false when nothing changed (the surface still
-    // shows the last frame drawn), the animation is stopped or there is no live context.
+    // One frame; the host calls it once per display refresh. True when the back buffer
+    // holds the picture to show and the view's swap was called: the frame was drawn, or
+    // for a host that swaps every frame, the back buffer already held it or was made
+    // whole again. False when nothing changed for a host that swaps only drawn frames
+    // (the surface still shows the last frame drawn), while the animation is stopped, or
+    // without a live context.
     bool mainLoop();
 
-    // The picture on the surface is out of date: the next frame is drawn. Called by
-    // nodes, the touch dispatcher, the action manager and the GL view; a host calls it
-    // when its surface lost what was drawn on it (a window uncovered, say).
-    void setNeedsRedraw() { needsRedraw_ = true; }
+    // The picture on the surface is out of date: the next frame is drawn whole. Called by
+    // the GL view (a new size, context or swap behaviour); a host calls it when its
+    // surface lost what was drawn on it (a window uncovered, say).
+    void setNeedsRedraw() { wholeRedraw_ = true; }
+    // Something may have changed: the next frame looks for what (nodes mark themselves)
+    // and paints that. Called by nodes, the touch dispatcher and the action manager.
+    void setNeedsFrame() { frameWanted_ = true; }
+    // Rectangles (world points) to paint again at the next frame: where a node that left
+    // the screen drew.
+    void addDamage(const std::vector<Rect>& worldRects);
     // Whether the next frame will be drawn (a change marked or a scene change waiting).
     // A host that renders only on request asks for a frame while this holds.
-    bool needsRedraw() const { return needsRedraw_ || changePending_; }
+    bool needsRedraw() const { return wholeRedraw_ || frameWanted_ || changePending_; }
+
+    // Off: every frame drawn is drawn whole (a baseline to measure the damage tracking
+    // against, and a way to rule it out when chasing a drawing fault).
+    void setDamageTrackingEnabled(bool enabled);
+    bool isDamageTrackingEnabled() const { return damageTracking_; }
+    // Frames drawn so far, whole or in part.
+    unsigned getDrawnFrames() const { return drawnFrames_; }
+    // What the last frame drawn painted: nothing (whole) when it was drawn whole, else
+    // its rectangles in framebuffer pixels.
+    bool wasLastFrameWhole() const { return lastFrameWhole_; }
+    const std::vector<Rect>& getLastRepaintRects() const { return lastRepaint_; }
     // For a host that draws only on request (a phone's surface rendering when dirty):
     // the seconds of frame time until the director next needs a frame. 0 when the next
     // frame will be drawn or per-frame work runs (an action, a per-frame update);
@@ -137,6 +168,11 @@ private:
 
     void applySceneChange();
     bool drawScene();
+    // What the frame must paint beyond damage for the back buffer the view has; false
+    // when the frame must be drawn whole.
+    bool addWhatTheBackBufferLacks(DamageRegion& repaint);
+    void paint(const Rect& viewport, const Size& world, const DamageRegion* repaint);
+    void rememberFrame(const DamageRegion* damage);
     double now() const;
 
     std::vector<RefPtr<Scene>> stack_;
@@ -153,7 +189,19 @@ private:
     std::function<void()> glDefaultsHook_;
     double lastFrameTime_ = 0;
     bool nextDeltaZero_ = true;
-    bool needsRedraw_ = true;
+    bool wholeRedraw_ = true;
+    bool frameWanted_ = true;
+    bool damageTracking_ = true;
+    std::vector<Rect> pendingDamage_;  // world points
+    // What each frame swapped changed, the newest first (null: all of it), for a back
+    // buffer a few swaps old.
+    std::deque<std::unique_ptr<DamageRegion>> history_;
+    Rect lastViewport_;
+    Size lastFrameSize_;
+    unsigned lastAtlasEpoch_ = 0;
+    unsigned drawnFrames_ = 0;
+    bool lastFrameWhole_ = true;
+    std::vector<Rect> lastRepaint_;
     float deltaTime_ = 0;
     unsigned totalFrames_ = 0;
     double animationInterval_ = 1.0 / 60.0;

@@ -152,10 +152,11 @@ void TouchDispatcher::touchesCancelled(const std::vector<Touch*>& touches) {
 
 void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) {
     if (!dispatchEvents_ && phase != Phase::Ended && phase != Phase::Cancelled) return;
-    // A touch going down or up is drawn in the next frame whatever its delegate does. A
-    // move is not: the delegate's changes to its nodes mark the frame themselves, so a
-    // finger moving without changing anything (still inside one cell, say) draws nothing.
-    if (phase != Phase::Moved) Director::getInstance()->setNeedsRedraw();
+    // A touch going down or up asks for the next frame whatever its delegate does (which
+    // then paints what the delegate changed). A move does not: the delegate's changes to
+    // its nodes mark the frame themselves, so a finger moving without changing anything
+    // (still inside one cell, say) draws nothing.
+    if (phase != Phase::Moved) Director::getInstance()->setNeedsFrame();
     ++dispatching_;
     const auto handlers = handlers_;
     for (Touch* touch : touches) {

@@ -7,6 +7,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/platform/EglBackBuffer.h"
 
 namespace engine {
 
@@ -83,6 +84,19 @@ void GLView::setSwapBehaviour(SwapBehaviour behaviour) {
     swapBehaviour_ = behaviour;
     // What the back buffer holds is no longer what the last frame assumed.
     Director::getInstance()->setNeedsRedraw();
+}
+
+int GLView::queryBackBufferAge() {
+    ageFromEgl_ = false;
+    if (ageSource_) return std::max(0, ageSource_());
+    if (swapBehaviour_.keepsBackBuffer) return 1;
+    ageFromEgl_ = true;
+    return EglBackBuffer::currentAge();
+}
+
+void GLView::willRepaint(const std::vector<Rect>& pixels) {
+    lastRepaint_ = pixels;
+    if (ageFromEgl_) EglBackBuffer::setRepaintRegion(pixels);
 }
 
 void GLView::swapBuffers() {

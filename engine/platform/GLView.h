@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -75,6 +76,22 @@ public:
     void setSwapBehaviour(SwapBehaviour behaviour);
     SwapBehaviour getSwapBehaviour() const { return swapBehaviour_; }
 
+    // How many swaps ago the back buffer, as a frame starts, held a picture the library
+    // drew: 1 the last one shown, n > 1 the one n swaps back (a queue of buffers hands
+    // them round), 0 unknown (lost, or a new surface): the frame is then drawn whole.
+    // From the source a host set; else 1 when the host keeps its back buffer; else what
+    // EGL says of the current surface (its buffer age, or a preserved swap); else 0.
+    int queryBackBufferAge();
+    // For a host that knows its buffers better than EGL can tell (its own queue of
+    // framebuffers, say); null goes back to the rule above.
+    void setBackBufferAgeSource(std::function<int()> source) { ageSource_ = std::move(source); }
+    // The pixels (origin bottom-left) the frame about to be drawn paints, told to EGL
+    // where partial update is offered, once its age was asked.
+    void willRepaint(const std::vector<Rect>& pixels);
+    // The pixels the last frame drawn changed (what a swap with damage names), empty
+    // after a frame drawn whole.
+    const std::vector<Rect>& getLastRepaint() const { return lastRepaint_; }
+
     // Host input: count touches with their ids and view-pixel locations, given to the
     // touch dispatcher in points of the running scene's world. A begin for an id already
     // down is ignored; a move, end or cancel for an unknown id too.
@@ -116,6 +133,9 @@ private:
     std::function<void()> swapHook_;
     unsigned swapCount_ = 0;
     SwapBehaviour swapBehaviour_;
+    std::function<int()> ageSource_;
+    bool ageFromEgl_ = false;
+    std::vector<Rect> lastRepaint_;
     std::map<intptr_t, RefPtr<Touch>> touches_;  // while the finger is down
 };
 

@@ -84,26 +84,11 @@ void Renderer::setClearColor(const Color4F& color) {
     Director::getInstance()->setNeedsRedraw();
 }
 
-void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
-    gCurrent = this;
-    GLStateCache::setBeforeStateChangeHook([this] { flush(); });
+void Renderer::setFrameMapping(const Rect& viewport, const Size& designSize) {
     viewport_ = viewport;
     scaleX_ = designSize.width > 0 ? viewport.size.width / designSize.width : 1.0f;
     scaleY_ = designSize.height > 0 ? viewport.size.height / designSize.height : 1.0f;
     designSize_ = designSize;
-    drawCalls_ = 0;
-    startedDrawing_ = false;
-    vertices_.clear();
-    indices_.clear();
-    clipStack_.clear();
-    offscreen_.clear();
-    pixelOrigin_ = Vec2(0, 0);
-    held_.clear();
-    stateGroupDepth_ = 0;
-
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     // The edges are rounded, not truncated: a world fitted edge to edge comes out a hair
     // short of the surface in floating point, which truncation would turn into a row of
     // uncovered pixels.
@@ -114,9 +99,58 @@ void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
     pixelViewport_ =
         Rect(static_cast<float>(x0), static_cast<float>(y0),
              static_cast<float>(std::max(0, x1 - x0)), static_cast<float>(std::max(0, y1 - y0)));
+}
+
+void Renderer::beginFrame(const Rect& viewport, const Size& designSize) {
+    startFrame(viewport, designSize);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::startFrame(const Rect& viewport, const Size& designSize) {
+    gCurrent = this;
+    GLStateCache::setBeforeStateChangeHook([this] { flush(); });
+    setFrameMapping(viewport, designSize);
+    drawCalls_ = 0;
+    startedDrawing_ = false;
+    vertices_.clear();
+    indices_.clear();
+    clipStack_.clear();
+    baseClips_ = 0;
+    repaintingPart_ = false;
+    offscreen_.clear();
+    pixelOrigin_ = Vec2(0, 0);
+    held_.clear();
+    stateGroupDepth_ = 0;
+    glClearColor(clearColor_.r, clearColor_.g, clearColor_.b, clearColor_.a);
     applyViewport(pixelOrigin_);
     GLStateCache::setProjection(
         Mat4::orthographic(0.0f, designSize.width, 0.0f, designSize.height));
+}
+
+void Renderer::beginFrame(const Rect& viewport, const Size& designSize, const Rect& repaintPixels) {
+    startFrame(viewport, designSize);
+    startRepaint(repaintPixels);
+}
+
+void Renderer::continueFrame(const Rect& repaintPixels) {
+    flush();
+    offscreen_.clear();
+    pixelOrigin_ = Vec2(0, 0);
+    stateGroupDepth_ = 0;
+    applyViewport(pixelOrigin_);
+    startRepaint(repaintPixels);
+}
+
+void Renderer::startRepaint(const Rect& repaintPixels) {
+    repaintingPart_ = true;
+    clipStack_.assign(1, repaintPixels);
+    baseClips_ = 1;
+    applyScissor();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Vec2 low = pixelsToWorld(repaintPixels.origin);
+    const Vec2 high = pixelsToWorld(Vec2(repaintPixels.getMaxX(), repaintPixels.getMaxY()));
+    repaintWorld_ = Rect(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 void Renderer::applyViewport(const Vec2& pixelOrigin) {
@@ -146,8 +180,9 @@ Vec2 Renderer::pixelsToWorld(const Vec2& pixels) const {
 
 void Renderer::beginOffscreen(const Vec2& pixelOrigin) {
     flush();
-    offscreen_.push_back(OuterDrawing{pixelOrigin_, clipStack_, stateGroupDepth_});
+    offscreen_.push_back(OuterDrawing{pixelOrigin_, clipStack_, stateGroupDepth_, baseClips_});
     clipStack_.clear();
+    baseClips_ = 0;
     stateGroupDepth_ = 0;
     pixelOrigin_ = pixelOrigin;
     applyScissor();
@@ -162,6 +197,7 @@ void Renderer::endOffscreen() {
     pixelOrigin_ = outer.pixelOrigin;
     clipStack_ = std::move(outer.clipStack);
     stateGroupDepth_ = outer.stateGroupDepth;
+    baseClips_ = outer.baseClips;
     applyViewport(pixelOrigin_);
     applyScissor();
 }
@@ -172,6 +208,8 @@ void Renderer::endFrame() {
         clipStack_.clear();
         glDisable(GL_SCISSOR_TEST);
     }
+    baseClips_ = 0;
+    repaintingPart_ = false;
     drawCallsLastFrame_ = drawCalls_;
     ++frames_;
     GLStateCache::setBeforeStateChangeHook(nullptr);
@@ -203,6 +241,7 @@ void Renderer::drawQuads(Texture2D* texture, GLProgram* program, const V2F_C4B_T
     }
     if (!vertices || !startBatch(texture, program, blend, quadCount * 4)) return;
     for (size_t q = 0; q < quadCount; ++q) {
+        if (outsideRepaint(vertices + q * 4, 4)) continue;
         const GLushort base = static_cast<GLushort>(vertices_.size());
         vertices_.insert(vertices_.end(), vertices + q * 4, vertices + q * 4 + 4);
         const GLushort quad[6] = {base,
@@ -224,10 +263,27 @@ void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C
         return;
     }
     if (!vertices || !startBatch(texture, program, blend, vertexCount)) return;
-    for (size_t i = 0; i < vertexCount; ++i) {
-        indices_.push_back(static_cast<GLushort>(vertices_.size()));
-        vertices_.push_back(vertices[i]);
+    for (size_t i = 0; i < vertexCount; i += 3) {
+        if (outsideRepaint(vertices + i, 3)) continue;
+        for (size_t k = i; k < i + 3; ++k) {
+            indices_.push_back(static_cast<GLushort>(vertices_.size()));
+            vertices_.push_back(vertices[k]);
+        }
     }
+}
+
+bool Renderer::outsideRepaint(const V2F_C4B_T2F* vertices, size_t count) const {
+    if (!repaintingPart_ || !offscreen_.empty()) return false;
+    float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, vertices[i].x);
+        x1 = std::max(x1, vertices[i].x);
+        y0 = std::min(y0, vertices[i].y);
+        y1 = std::max(y1, vertices[i].y);
+    }
+    // A point of slack each way: what touches the rectangle is drawn.
+    return x1 < repaintWorld_.getMinX() - 1 || x0 > repaintWorld_.getMaxX() + 1 ||
+           y1 < repaintWorld_.getMinY() - 1 || y0 > repaintWorld_.getMaxY() + 1;
 }
 
 void Renderer::beginStateGroup() {
@@ -325,7 +381,7 @@ void Renderer::pushClipRect(const Rect& worldRect) {
 
 void Renderer::popClipRect() {
     flush();
-    if (!clipStack_.empty()) clipStack_.pop_back();
+    if (clipStack_.size() > baseClips_) clipStack_.pop_back();
     applyScissor();
 }
 

@@ -70,8 +70,23 @@ public:
     static void setGLDefaultValues();
 
     // Starts a frame. viewport is in framebuffer pixels; the world (points) spans
-    // designSize and maps onto it, so scaleX = viewport width / design width.
+    // designSize and maps onto it, so scaleX = viewport width / design width. The whole
+    // framebuffer is cleared.
     void beginFrame(const Rect& viewport, const Size& designSize);
+    // Starts a frame that paints only the pixels of repaintPixels (whole framebuffer
+    // pixels): they are cleared, every draw is clipped to them (inside any clip a node
+    // pushes), and submissions that lie wholly outside them are left out. The rest of the
+    // framebuffer keeps what it held. Drawing into a render texture meanwhile is not
+    // limited: the texture is drawn whole.
+    void beginFrame(const Rect& viewport, const Size& designSize, const Rect& repaintPixels);
+    // Draws what is pending and goes on with the same frame in another rectangle, as the
+    // partial beginFrame does (the caller then draws the scene again).
+    void continueFrame(const Rect& repaintPixels);
+    // The world-to-pixel mapping of a frame, without starting one (no GL call): what is
+    // known of a frame before it is drawn (where things land, the glyphs' density).
+    void setFrameMapping(const Rect& viewport, const Size& designSize);
+    // Whether this frame paints only part of the framebuffer.
+    bool isRepaintingPart() const { return repaintingPart_; }
     // Draws what is pending and closes the frame's draw-call count.
     void endFrame();
     // The colour of the whole surface under the world (and of the bands beside it).
@@ -159,6 +174,11 @@ private:
         std::vector<V2F_C4B_T2F> vertices;
     };
     bool startBatch(Texture2D* texture, GLProgram* program, BlendFunc blend, size_t vertices);
+    void startFrame(const Rect& viewport, const Size& designSize);
+    void startRepaint(const Rect& repaintPixels);
+    // Whether a submission with these corners lies wholly outside the rectangle being
+    // repainted (never outside when the whole frame is drawn, or in a render texture).
+    bool outsideRepaint(const V2F_C4B_T2F* vertices, size_t count) const;
     void applyScissor();
     void applyViewport(const Vec2& pixelOrigin);
     Vec2 pixelViewportScale() const;
@@ -180,8 +200,13 @@ private:
         Vec2 pixelOrigin;
         std::vector<Rect> clipStack;
         int stateGroupDepth;
+        size_t baseClips;
     };
     std::vector<Rect> clipStack_;  // in pixels, already intersected
+    // A partial frame's rectangle: the bottom of the clip stack, never popped by a node.
+    size_t baseClips_ = 0;
+    bool repaintingPart_ = false;
+    Rect repaintWorld_;  // the rectangle being repainted, in world points
     std::vector<OuterDrawing> offscreen_;
     Vec2 pixelOrigin_;  // the frame pixel at the bound framebuffer's origin
     Rect viewport_;

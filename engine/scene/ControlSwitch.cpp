@@ -94,6 +94,12 @@ bool ControlSwitch::initWithSprites(Sprite* mask, Sprite* on, Sprite* off, Sprit
     thumb_ = thumb;
     onLabel_ = onLabel;
     offLabel_ = offLabel;
+    // The switch draws them itself: a change of one is a change of the switch.
+    for (Node* part : {static_cast<Node*>(mask_.get()), static_cast<Node*>(onSprite_.get()),
+                       static_cast<Node*>(offSprite_.get()), static_cast<Node*>(thumb_.get()),
+                       static_cast<Node*>(onLabel_.get()), static_cast<Node*>(offLabel_.get())}) {
+        if (part) part->setDrawnBy(this);
+    }
 
     // Placed by its centre like a sprite.
     setIgnoreAnchorPointForPosition(false);
@@ -299,6 +305,14 @@ void ControlSwitch::drawMaskedSprite(Renderer& renderer, Sprite* sprite,
     glActiveTexture(GL_TEXTURE0);
     renderer.drawQuads(texture, program, quad, 1);
     renderer.flush();
+}
+
+void ControlSwitch::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    // The track and labels inside its rectangle, the thumb over its edges.
+    out.push_back(contentRectInWorld(nodeToWorld));
+    const AffineTransform thumbToWorld = thumb_->getNodeToParentTransform().concat(nodeToWorld);
+    out.push_back(thumbToWorld.applyToRect(
+        Rect(0, 0, thumb_->getContentSize().width, thumb_->getContentSize().height)));
 }
 
 void ControlSwitch::visit(Renderer& renderer, const AffineTransform& parentToWorld) {

@@ -80,6 +80,7 @@ public:
     void touchCancelled(Touch* touch) override;
 
     void visit(Renderer& renderer, const AffineTransform& parentToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
     void update(float dt) override;
 
     std::string getDescription() const override { return "ControlSwitch"; }

@@ -155,6 +155,36 @@ bool DrawNode::upload() {
     return true;
 }
 
+void DrawNode::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    // A long segment is given in pieces, each about as long as the segment is thick: a
+    // diagonal line then damages a band along itself, not the square it spans.
+    constexpr int kMostPieces = 16;
+    for (const Shape& shape : shapes_) {
+        if (!shape.round) {
+            Rect box(shape.outline.front(), Size(0, 0));
+            for (const Vec2& corner : shape.outline)
+                box = box.unionWithRect(Rect(corner, Size(0, 0)));
+            const float half = shape.borderWidth / 2;
+            out.push_back(nodeToWorld.applyToRect(Rect(box.origin.x - half, box.origin.y - half,
+                                                       box.size.width + 2 * half,
+                                                       box.size.height + 2 * half)));
+            continue;
+        }
+        const Vec2 span = shape.to - shape.from;
+        const float length = std::sqrt(span.x * span.x + span.y * span.y);
+        const int pieces = std::max(
+            1, std::min(kMostPieces, static_cast<int>(std::ceil(length / (2 * shape.radius)))));
+        for (int i = 0; i < pieces; ++i) {
+            const Vec2 a = shape.from + span * (static_cast<float>(i) / pieces);
+            const Vec2 b = shape.from + span * (static_cast<float>(i + 1) / pieces);
+            const float r = shape.radius;
+            const Rect piece(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r,
+                             std::fabs(b.x - a.x) + 2 * r, std::fabs(b.y - a.y) + 2 * r);
+            out.push_back(nodeToWorld.applyToRect(piece));
+        }
+    }
+}
+
 void DrawNode::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (shapes_.empty()) return;
     const float scale = pixelsPerUnit(renderer, nodeToWorld);

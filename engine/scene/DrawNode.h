@@ -51,6 +51,7 @@ public:
     BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
 
     // Forgets the GL buffer (its context is gone) so the next draw makes a new one.
     void onComeToForeground(Ref* sender);

@@ -239,6 +239,23 @@ void LabelTTF::placeGlyphsBeforeDrawing(Node& root, const Renderer& renderer) {
     placeGlyphsInTree(root, pixelsPerPoint);
 }
 
+void LabelTTF::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    placeGlyphsIfNeeded(pixelsPerPointOf(*Director::getInstance()->getRenderer()));
+    if (quads_.empty()) return;
+    // The glyphs' quads, which may reach past the box (a face's overhang).
+    float x0 = quads_.front().corners[0].x, x1 = x0;
+    float y0 = quads_.front().corners[0].y, y1 = y0;
+    for (const GlyphQuad& quad : quads_) {
+        for (const V2F_C4B_T2F& corner : quad.corners) {
+            x0 = std::min(x0, corner.x);
+            x1 = std::max(x1, corner.x);
+            y0 = std::min(y0, corner.y);
+            y1 = std::max(y1, corner.y);
+        }
+    }
+    out.push_back(nodeToWorld.applyToRect(Rect(x0, y0, x1 - x0, y1 - y0)));
+}
+
 void LabelTTF::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     placeGlyphsIfNeeded(pixelsPerPointOf(renderer));
     if (quads_.empty()) return;

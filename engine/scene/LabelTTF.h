@@ -68,6 +68,7 @@ public:
     bool placeGlyphsIfNeeded(float pixelsPerPoint);
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
 
     std::string getDescription() const override { return "LabelTTF"; }
 

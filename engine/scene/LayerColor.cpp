@@ -43,6 +43,10 @@ Color4B LayerColor::getColor4B() const {
     return Color4B(color.r, color.g, color.b, getOpacity());
 }
 
+void LayerColor::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    out.push_back(contentRectInWorld(nodeToWorld));
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
     if (size.width <= 0 || size.height <= 0) return;

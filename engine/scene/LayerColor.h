@@ -25,6 +25,7 @@ public:
     Color4B getColor4B() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
 
     std::string getDescription() const override { return "LayerColor"; }
 

@@ -9,6 +9,7 @@
 #include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
+#include "engine/render/DamageRegion.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -83,7 +84,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
     child->parent_ = this;
     child->transformDirty_ = true;
     insertChild(child, localZOrder);
-    markContentDirty();
+    child->markContentDirty();
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -123,7 +124,7 @@ void Node::detachChild(size_t index, bool cleanup) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->parent_ = nullptr;
-    markContentDirty();
+    childLeft(child);
     child->release();
 }
 
@@ -148,7 +149,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     if (it == children_.end()) return;
     children_.erase(it);
     insertChild(child, localZOrder);
-    markContentDirty();
+    child->markContentDirty();
 }
 
 void Node::setLocalZOrder(int localZOrder) {
@@ -173,8 +174,60 @@ std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
 // ---- Properties ------------------------------------------------------------------------
 
 void Node::markContentDirty() {
-    Director::getInstance()->setNeedsRedraw();
+    contentChanged_ = true;
+    Director::getInstance()->setNeedsFrame();
+    Node* top = this;
+    for (Node* node = this; node; node = node->parent_) {
+        node->subtreeContentChanged();
+        top = node;
+    }
+    if (top->drawnBy_) top->drawnBy_->markContentDirty();
+}
+
+void Node::childLeft(Node* child) {
+    std::vector<Rect> gone;
+    child->forgetShownSubtree(gone);
+    Director* director = Director::getInstance();
+    director->addDamage(gone);
+    director->setNeedsFrame();
     for (Node* node = this; node; node = node->parent_) node->subtreeContentChanged();
+    if (drawnBy_) drawnBy_->markContentDirty();
+}
+
+void Node::forgetShownSubtree(std::vector<Rect>& out) {
+    out.insert(out.end(), shownRects_.begin(), shownRects_.end());
+    shownRects_.clear();
+    // Whatever it shows when it comes back is drawn then.
+    contentChanged_ = true;
+    for (Node* child : children_) child->forgetShownSubtree(out);
+}
+
+void Node::addDrawnRects(const AffineTransform&, std::vector<Rect>&) {}
+
+Rect Node::contentRectInWorld(const AffineTransform& nodeToWorld) const {
+    return nodeToWorld.applyToRect(Rect(0, 0, contentSize_.width, contentSize_.height));
+}
+
+void Node::collectDamage(const AffineTransform& parentToWorld, bool changedAbove,
+                         DamageRegion& damage) {
+    const bool changed = changedAbove || contentChanged_;
+    if (!visible_) {
+        if (changed) {
+            std::vector<Rect> gone;
+            forgetShownSubtree(gone);
+            for (const Rect& rect : gone) damage.addWorld(rect);
+        }
+        return;
+    }
+    contentChanged_ = false;
+    const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    if (changed) {
+        for (const Rect& rect : shownRects_) damage.addWorld(rect);
+        shownRects_.clear();
+        addDrawnRects(nodeToWorld, shownRects_);
+        for (const Rect& rect : shownRects_) damage.addWorld(rect);
+    }
+    for (Node* child : children_) child->collectDamage(nodeToWorld, changed, damage);
 }
 
 void Node::setPosition(const Vec2& position) {

@@ -20,6 +20,7 @@ namespace engine {
 
 class Action;
 class ActionManager;
+class DamageRegion;
 class Renderer;
 class Touch;
 
@@ -196,6 +197,21 @@ public:
     // A short name of the node's class for scene dumps ("Node", "Sprite", ...).
     virtual std::string getDescription() const { return "Node"; }
 
+    // ---- Damage ----------------------------------------------------------------------
+    // Walks the subtree as visit() draws it and adds to damage, in world points, where
+    // each node that changed since the last walk drew then and where it draws now (a
+    // node whose ancestor changed counts as changed); every node keeps where it draws
+    // for the next walk. With changedAbove set every node counts as changed (a frame
+    // drawn whole records where everything is). The director calls it on the running
+    // scene before each frame it draws.
+    void collectDamage(const AffineTransform& parentToWorld, bool changedAbove,
+                       DamageRegion& damage);
+    // For a node that draws another node itself as part of its own picture, not as a
+    // child (a switch its track and thumb): a change of the part is a change of owner.
+    void setDrawnBy(Node* owner) { drawnBy_ = owner; }
+    // Where the node drew at the last walk, in world points (for tests).
+    const std::vector<Rect>& getShownRects() const { return shownRects_; }
+
 protected:
     friend class RefFactory;
     Node();
@@ -209,6 +225,12 @@ protected:
     // What this node or one below it draws changed (a node keeping a drawing of its
     // subtree drops it). Nothing in Node.
     virtual void subtreeContentChanged() {}
+    // What the node itself draws (not its children), as rectangles in world points that
+    // hold every pixel draw() may touch under nodeToWorld; nothing in Node. Every node
+    // that draws gives them, or its changes would not be painted.
+    virtual void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out);
+    // The node's rectangle (0, 0)..content size in world points.
+    Rect contentRectInWorld(const AffineTransform& nodeToWorld) const;
     // The node-to-parent transform must be recomputed; the content is dirty too.
     void markTransformDirty() {
         transformDirty_ = true;
@@ -232,6 +254,10 @@ private:
     // A stable copy of the children, held, for walks that may change the list.
     std::vector<RefPtr<Node>> childrenSnapshot() const;
     bool isAncestorOrSelf(const Node* node) const;
+    // Moves where the subtree drew into out and forgets it (the subtree left the screen).
+    void forgetShownSubtree(std::vector<Rect>& out);
+    // A child left: where it drew is painted again.
+    void childLeft(Node* child);
 
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // each retained by this node
@@ -256,6 +282,11 @@ private:
     RefPtr<Ref> userObject_;
     mutable AffineTransform transform_;
     mutable bool transformDirty_ = true;
+    // Where the node drew at the last damage walk, world points.
+    std::vector<Rect> shownRects_;
+    // Something it draws changed since the last damage walk (a new node has).
+    bool contentChanged_ = true;
+    Node* drawnBy_ = nullptr;  // not retained: the owner holds its parts
 };
 
 }  // namespace engine

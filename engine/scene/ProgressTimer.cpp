@@ -57,7 +57,10 @@ void ProgressTimer::setBarChangeRate(const Vec2& rate) {
 }
 
 void ProgressTimer::setSprite(Sprite* sprite) {
+    if (sprite_ && sprite_ != sprite) sprite_->setDrawnBy(nullptr);
     if (!assignIfChanged(sprite_, sprite)) return;
+    // Its picture is the timer's: a change of the sprite is one of the timer.
+    if (sprite_) sprite_->setDrawnBy(this);
     markContentDirty();
     setContentSize(sprite ? sprite->getContentSize() : Size(0, 0));
 }
@@ -68,6 +71,10 @@ Rect ProgressTimer::getVisibleFraction() const {
     barInterval(midpoint_.x, barChangeRate_.x, fraction, &x0, &x1);
     barInterval(midpoint_.y, barChangeRate_.y, fraction, &y0, &y1);
     return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void ProgressTimer::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    if (sprite_) out.push_back(contentRectInWorld(nodeToWorld));
 }
 
 void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {

@@ -41,6 +41,7 @@ public:
     Rect getVisibleFraction() const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
 
     std::string getDescription() const override { return "ProgressTimer"; }
 

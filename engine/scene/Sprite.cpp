@@ -135,6 +135,12 @@ void Sprite::buildQuad(const AffineTransform& nodeToWorld, V2F_C4B_T2F quad[4]) 
     }
 }
 
+void Sprite::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
+    if (texture_ && rect_.size.width > 0 && rect_.size.height > 0) {
+        out.push_back(contentRectInWorld(nodeToWorld));
+    }
+}
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return;
     V2F_C4B_T2F quad[4];

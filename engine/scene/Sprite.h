@@ -75,6 +75,7 @@ public:
     void buildQuad(const AffineTransform& nodeToWorld, V2F_C4B_T2F quad[4]) const;
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
 
     std::string getDescription() const override { return "Sprite"; }
 

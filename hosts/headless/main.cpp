@@ -163,8 +163,10 @@ int main(int argc, char** argv) {
     headless::ResourceUpdate* resources = nullptr;
     headless::HostHooks hooks{
         [](int width, int height) {
-            // Its own EGL loop: it swaps only the frames that drew.
-            nativeSetSwapBehaviour(false, false);
+            // Its own EGL loop: it swaps only the frames that drew, and its off-screen
+            // surface (one pbuffer or framebuffer, never handed round) keeps what the
+            // last frame left, so a frame paints only what changed.
+            nativeSetSwapBehaviour(false, true);
             nativeInit(width, height);
         },
         nativeOnPause,

@@ -119,6 +119,22 @@ bool AntiAliasingDrawNode::bindCircleTexture() {
     return texture->bind();
 }
 
+// Each triangle's box (every segment's two caps and sides), so a long diagonal damages
+// the band it covers.
+void AntiAliasingDrawNode::addDrawnRects(const engine::AffineTransform& nodeToWorld,
+                                         std::vector<engine::Rect>& out) {
+    for (unsigned first = 0; first + 3 <= count_; first += 3) {
+        float x0 = vertices_[first].x, x1 = x0, y0 = vertices_[first].y, y1 = y0;
+        for (unsigned i = first + 1; i < first + 3; ++i) {
+            x0 = std::min(x0, vertices_[i].x);
+            x1 = std::max(x1, vertices_[i].x);
+            y0 = std::min(y0, vertices_[i].y);
+            y1 = std::max(y1, vertices_[i].y);
+        }
+        out.push_back(nodeToWorld.applyToRect(engine::Rect(x0, y0, x1 - x0, y1 - y0)));
+    }
+}
+
 void AntiAliasingDrawNode::draw(engine::Renderer& renderer,
                                 const engine::AffineTransform& nodeToWorld) {
     if (count_ == 0) return;

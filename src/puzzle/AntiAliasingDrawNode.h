@@ -60,6 +60,8 @@ public:
     engine::BlendFunc getBlendFunc() const { return blend_; }
 
     void draw(engine::Renderer& renderer, const engine::AffineTransform& nodeToWorld) override;
+    void addDrawnRects(const engine::AffineTransform& nodeToWorld,
+                       std::vector<engine::Rect>& out) override;
 
     std::string getDescription() const override { return "AntiAliasingDrawNode"; }
 
