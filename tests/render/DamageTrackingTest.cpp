@@ -12,6 +12,7 @@
 
 #include "RenderFixture.h"
 #include "engine/base/Director.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/render/FrameCapture.h"
@@ -183,11 +184,13 @@ TEST_F(DamageTrackingTest, ANodeRemovedOrHiddenRepaintsWhereItWas) {
         {"recoloured", [](engine::Node* node) { node->setColor(engine::Color3B(0, 0, 255)); }},
     };
     for (const Case& c : cases) {
-        LayerColor* extra = LayerColor::create(Color4B(255, 255, 255, 255), 8, 8);
+        // Held: the removed case frees it otherwise.
+        const engine::RefPtr<LayerColor> extra =
+            LayerColor::create(Color4B(255, 255, 255, 255), 8, 8);
         extra->setPosition(Vec2(60, 10));
         scene_->addChild(extra);
         Director::getInstance()->mainLoop();
-        const Image partial = frameOverMagenta([&] { c.change(extra); });
+        const Image partial = frameOverMagenta([&] { c.change(extra.get()); });
         EXPECT_FALSE(isMagenta(partial, 64, 14)) << c.name;
         EXPECT_TRUE(isMagenta(partial, 9, 9)) << c.name << ": the square did not change";
         expectPaintedAsWhole(partial, wholeFrame());
