@@ -188,7 +188,7 @@ TEST_F(DamageTrackingTest, ANodeRemovedOrHiddenRepaintsWhereItWas) {
         const engine::RefPtr<LayerColor> extra =
             LayerColor::create(Color4B(255, 255, 255, 255), 8, 8);
         extra->setPosition(Vec2(60, 10));
-        scene_->addChild(extra);
+        scene_->addChild(extra.get());
         Director::getInstance()->mainLoop();
         const Image partial = frameOverMagenta([&] { c.change(extra.get()); });
         EXPECT_FALSE(isMagenta(partial, 64, 14)) << c.name;
