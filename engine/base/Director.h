@@ -60,6 +60,11 @@ public:
     size_t getSceneStackSize() const { return stack_.size(); }
     // True while a recorded change waits for the next frame.
     bool isSceneChangePending() const { return changePending_; }
+    // Makes a waiting change take effect now, between frames (the back key does, so each
+    // press acts on the screen the one before it left); nothing when none waits.
+    void applyPendingSceneChange() {
+        if (changePending_) applySceneChange();
+    }
 
     // ---- Window ----------------------------------------------------------------------
     // Not owned. Null until the host (or the launch hook) sets it.

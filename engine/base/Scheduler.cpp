@@ -106,6 +106,7 @@ void Scheduler::unscheduleAllForTarget(void* target) {
         }
     }
     pausedTargets_.erase(target);
+    wakeTests_.erase(target);
 }
 
 void Scheduler::unscheduleAll() {
@@ -114,6 +115,20 @@ void Scheduler::unscheduleAll() {
     updates_.clear();
     timers_.clear();
     pausedTargets_.clear();
+    wakeTests_.clear();
+}
+
+void Scheduler::setWakeTest(void* target, std::function<bool()> wakes) {
+    if (wakes) {
+        wakeTests_[target] = std::move(wakes);
+    } else {
+        wakeTests_.erase(target);
+    }
+}
+
+bool Scheduler::wakes(void* target) const {
+    const auto test = wakeTests_.find(target);
+    return test == wakeTests_.end() || test->second();
 }
 
 void Scheduler::pauseTarget(void* target) {
@@ -147,11 +162,11 @@ void Scheduler::update(float frameDt) {
 double Scheduler::secondsUntilNextCall() const {
     double soonest = std::numeric_limits<double>::infinity();
     for (const auto& entry : updates_) {
-        if (entry->removed || isTargetPaused(entry->target)) continue;
+        if (entry->removed || isTargetPaused(entry->target) || !wakes(entry->target)) continue;
         if (entry->priority != kPrioritySystem) return 0.0;
     }
     for (const auto& timer : timers_) {
-        if (timer->removed || isTargetPaused(timer->target)) continue;
+        if (timer->removed || isTargetPaused(timer->target) || !wakes(timer->target)) continue;
         const bool inDelay = !timer->delayDone && timer->delay > 0;
         const double due = inDelay ? timer->delay : timer->interval;
         soonest = std::min(soonest, std::max(0.0, due - timer->elapsed));

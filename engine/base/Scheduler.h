@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,14 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
+    // Whether a target's work needs frames of its own. By default every running target's
+    // work does: secondsUntilNextCall counts it. A target given a test counts only while
+    // the test answers true; otherwise its work runs with whichever frame comes next (a
+    // long frame runs an interval callback once for each period it covers, so nothing is
+    // lost), and a count-down no one sees does not wake a host that draws on request. A
+    // null test restores the default; unscheduleAllForTarget forgets it.
+    void setWakeTest(void* target, std::function<bool()> wakes);
+
     // Scales every dt the callbacks see (1 = real time).
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
@@ -87,12 +96,15 @@ private:
         bool removed = false;
     };
     void tickTimer(Timer& timer, double dt);
+    // False for a target whose wake test says its work can wait for the next frame.
+    bool wakes(void* target) const;
     std::vector<std::shared_ptr<Timer>>::iterator findTimer(const std::string& key, void* target);
     std::vector<std::shared_ptr<Update>>::iterator findUpdate(void* target);
 
     std::vector<std::shared_ptr<Update>> updates_;  // sorted by priority, stable
     std::vector<std::shared_ptr<Timer>> timers_;
     std::unordered_set<void*> pausedTargets_;
+    std::unordered_map<void*, std::function<bool()>> wakeTests_;
     float timeScale_ = 1.0f;
 };
 

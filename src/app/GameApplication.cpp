@@ -23,6 +23,7 @@
 #include "scenes/AsyncSlotLoadingScene.h"
 #include "scenes/WordGameLobby.h"
 #include "services/AdsController.h"
+#include "services/HostActivities.h"
 #include "services/LogicMan.h"
 #include "storage/Game.h"
 
@@ -77,7 +78,9 @@ void GameApplication::initGame() {
 void GameApplication::applicationDidEnterBackground() {
     // The frames stop and an interstitial is loaded for the return; what a failed save
     // left unsaved is saved now, and a game in play keeps its puzzle, since the process
-    // may not come back.
+    // may not come back. The game's own ad covering it pauses it too: that is not a trip
+    // to the background, but the game is out of sight all the same.
+    HostActivities::hostPaused();
     engine::Director::getInstance()->stopAnimation();
     Game::getInstance()->saveUnsaved();
     AdsController::getInstance()->cacheInterstitial();
@@ -87,6 +90,8 @@ void GameApplication::applicationDidEnterBackground() {
 }
 
 void GameApplication::applicationWillEnterForeground() {
+    HostActivities::hostResumed();
     engine::Director::getInstance()->startAnimation();
-    AdsController::getInstance()->enterForeShowAd();
+    // Closing the game's own ad is no return from the background: one ad per entry.
+    if (HostActivities::isReturnFromBackground()) AdsController::getInstance()->enterForeShowAd();
 }

@@ -1,5 +1,6 @@
 // The game's scene table: the lobby, the category selection, the play scene, the pause,
-// result and settings scenes; and what the back key does on each of them.
+// result and settings scenes; and what the back key does on each of them and on a pop-up
+// over them.
 #include "app/GameScenes.h"
 
 #include "puzzle/PuzzleKeeper.h"
@@ -10,6 +11,8 @@
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
+#include "widgets/IndicatorLayer.h"
+#include "widgets/ModalLayer.h"
 
 void installGameScenes() {
     SceneFlow::Table& table = SceneFlow::table();
@@ -51,6 +54,14 @@ void installBackSteps() {
     });
     SceneFlow::onBack<WordGameFinishedScene>([](WordGameFinishedScene& result) {
         result.menuLobbyCallback(nullptr);
+        return true;
+    });
+    // A pop-up over the screen (a modal layer a widget or the framework opened) is closed
+    // by the key, as a dialog is; a busy indicator takes the key and stays, since the
+    // work behind it goes on. Asked before the screen beneath, being above it.
+    SceneFlow::onBack<IndicatorLayer>([](IndicatorLayer&) { return true; });
+    SceneFlow::onBack<ModalLayer>([](ModalLayer& popup) {
+        popup.removeFromParent();
         return true;
     });
     // In the lobby the key is the host's: it leaves the application.

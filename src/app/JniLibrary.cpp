@@ -41,6 +41,19 @@ struct Pointers {
     }
 };
 
+// Asks the host's renderer for a frame through its static requestFrame(), from whichever
+// thread wants it; a host class without one is left to render continuously.
+void requestFrameFromHost() {
+    engine::jni::MethodInfo info;
+    if (!engine::jni::getStaticMethodInfo(info, "com/tarnwick/lib/GameRenderer", "requestFrame",
+                                          "()V")) {
+        return;
+    }
+    info.env->CallStaticVoidMethod(info.classID, info.methodID);
+    engine::jni::checkAndClearException(info.env, "GameRenderer");
+    info.env->DeleteLocalRef(info.classID);
+}
+
 // The platform services are installed once, before the launch's first read: by the
 // launch's preparation when the host asked for it, else by the first initialisation.
 std::once_flag platformInstalled;
@@ -70,7 +83,10 @@ JNIEXPORT void JNICALL Java_com_tarnwick_lib_GameRenderer_nativeInit(JNIEnv* /*e
                                                                      jint height) {
     // Before the launch, which reads the catalogue, the fonts and the sounds (waiting
     // while the launch's preparation installs them on another thread).
-    if (engine::Director::getInstance()->getOpenGLView() == nullptr) installPlatformOnce();
+    if (engine::Director::getInstance()->getOpenGLView() == nullptr) {
+        installPlatformOnce();
+        nativeSetFrameRequester(requestFrameFromHost);
+    }
     // The renderer calls this with its context current: from now on frames are drawn
     // into it (the host swaps them after its frame callback returns).
     engine::GLView::getInstance()->setContextReady(true);

@@ -20,6 +20,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
+#include "runtime/EventDispatchQueue.h"
 #include "runtime/SceneFlow.h"
 
 namespace {
@@ -90,6 +91,10 @@ void nativeSetSwapBehaviour(bool swapsEveryFrame, bool keepsBackBuffer) {
 
 bool nativeRender() {
     return engine::Director::getInstance()->mainLoop();
+}
+
+void nativeSetFrameRequester(std::function<void()> request) {
+    EventDispatchQueue::getInstance()->setWakeHook(std::move(request));
 }
 
 long long nativeMillisUntilNextFrame() {

@@ -59,6 +59,11 @@
 //       after every input it posts, after nativeOnResume and after a surface change; a
 //       frame asked for earlier or more often is harmless. Frames may come late: the
 //       clock counts the time that passed, not the frames.
+//   nativeSetFrameRequester(request)    [the static GameRenderer.requestFrame ()V, if any]
+//       what the library calls, on any thread, when something that happened off the GL
+//       thread wants a frame (a download's event waiting to be delivered): the host asks
+//       for one (requestRender may be called from any thread). The JNI layer calls the
+//       host's static GameRenderer.requestFrame() when the class has one.
 // A host's view calls, from its touch and key handlers (posted to the GL thread):
 //   nativeTouchBegin(id, x, y)          [nativeTouchesBegin (IFF)V]
 //   nativeTouchEnd(id, x, y)            [nativeTouchesEnd (IFF)V]
@@ -84,6 +89,8 @@
 //       for that return. Any other pair is one.
 #pragma once
 
+#include <functional>
+
 // Posted after a lost GL context was rebuilt, so nodes holding GPU buffers remake them.
 constexpr const char* kComeToForegroundEvent = "event_come_to_foreground";
 
@@ -100,6 +107,8 @@ void nativeSetSwapBehaviour(bool swapsEveryFrame, bool keepsBackBuffer);
 
 void nativeSurfaceChanged(int width, int height);
 bool nativeRender();
+
+void nativeSetFrameRequester(std::function<void()> request);
 
 // nativeMillisUntilNextFrame's answer when only input can change what is shown.
 constexpr long long kFrameOnlyOnInput = -1;

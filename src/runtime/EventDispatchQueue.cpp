@@ -12,8 +12,11 @@ EventDispatchQueue* EventDispatchQueue::getInstance() {
 }
 
 void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event) {
-    ScopedMutex guard(mutex_);
-    pending_.emplace_back(dispatcher, event);
+    {
+        ScopedMutex guard(mutex_);
+        pending_.emplace_back(dispatcher, event);
+    }
+    if (wake_) wake_();
 }
 
 void EventDispatchQueue::update(float) {
@@ -33,8 +36,10 @@ size_t EventDispatchQueue::pendingCount() {
 
 void EventDispatchQueue::scheduleUpdate(engine::Scheduler& scheduler, int priority) {
     scheduler.scheduleUpdate([this](float dt) { update(dt); }, this, priority, false);
+    scheduler.setWakeTest(this, [this] { return pendingCount() > 0; });
 }
 
 void EventDispatchQueue::unscheduleUpdate(engine::Scheduler& scheduler) {
     scheduler.unscheduleUpdate(this);
+    scheduler.setWakeTest(this, nullptr);
 }

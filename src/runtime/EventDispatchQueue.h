@@ -1,12 +1,15 @@
 // The hand-off of events from worker threads to the main thread. A worker's
 // dispatchEvent() appends (dispatcher, event) here and blocks on the event's `handled`
 // signal; the main thread drains the queue once per frame in update(), delivering each
-// event and then releasing its worker. The queue does not own the events.
+// event and then releasing its worker. The queue does not own the events. Its drain asks
+// for frames only while events wait, and a worker adding one calls the wake hook, so a
+// host that draws on request is woken for it instead of drawing every frame.
 #pragma once
 
 #include "runtime/Mutex.h"
 
 #include <deque>
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -28,16 +31,21 @@ public:
     // the whole drain, so workers dispatching meanwhile are added after it ends.
     void update(float dt);
     // Registers update() with the engine scheduler as a per-frame update of this queue
-    // at `priority`, not paused (the framework start-up does this on the main thread).
+    // at `priority`, not paused (the framework start-up does this on the main thread);
+    // it wants frames only while events wait.
     void scheduleUpdate(engine::Scheduler& scheduler, int priority = 0);
     // Removes that registration.
     void unscheduleUpdate(engine::Scheduler& scheduler);
     // Number of events waiting (for diagnostics and tests).
     size_t pendingCount();
+    // Called on the worker's thread after each add, with no lock held: the host is asked
+    // for a frame to deliver it. Set on the main thread before workers start; null: none.
+    void setWakeHook(std::function<void()> wake) { wake_ = std::move(wake); }
 
 private:
     EventDispatchQueue() = default;
 
     std::deque<std::pair<EventDispatcher*, Event*>> pending_;
     Mutex mutex_;
+    std::function<void()> wake_;
 };

@@ -88,9 +88,9 @@ std::vector<BackEntry>& backTable() {
 
 bool handleBackKey() {
     engine::Director* director = engine::Director::getInstance();
+    director->applyPendingSceneChange();
     engine::Scene* running = director->getRunningScene();
     if (!running) return false;
-    if (director->isSceneChangePending()) return true;
     // The child added last is asked first: an overlay added over a screen's layer (a
     // pop-up, say) answers before the layer beneath it.
     const auto& children = running->getChildren();

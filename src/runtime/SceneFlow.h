@@ -75,10 +75,11 @@ void onBack(std::function<bool(Layer& layer)> step) {
         [step](engine::Node* node) { return step(*static_cast<Layer*>(node)); }});
 }
 
-// The back key on the screen shown now: the running scene's children are asked, topmost
-// first, and the first one with an entry takes its step. While a scene change waits for
-// the next frame the key is taken and nothing more happens (the screen it pressed on is
-// already leaving). False when no child of the running scene has an entry, or there is
+// The back key on the screen shown now: a scene change still waiting for the next frame
+// (one the press before asked for) takes effect first, then the running scene's children
+// are asked, topmost first, and the first one with an entry takes its step. So presses
+// with no frame between them each act on the screen the one before left, and each
+// answers for itself. False when no child of the running scene has an entry, or there is
 // no running scene.
 bool handleBackKey();
 

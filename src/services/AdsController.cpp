@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "platform/AdsInterface.h"
 #include "platform/RewardAdsInterface.h"
+#include "services/HostActivities.h"
 #include "services/PopupMan.h"
 #include "services/S2CAdControll.h"
 #include "storage/Game.h"
@@ -129,10 +130,14 @@ void AdsController::showAdAtPlace(int place) {
 }
 
 void AdsController::showCommonAd() {
+    // The ad is an activity over the game: the pause and resume it brings are not a trip
+    // to the background.
+    HostActivities::willOpen();
     AdsInterface::showInterstitial();
 }
 
 void AdsController::showEnterGameAd() {
+    HostActivities::willOpen();
     AdsInterface::showDirectly();
 }
 
@@ -146,6 +151,7 @@ void AdsController::cacheRewardAds() {
 
 void AdsController::showRewardAds() {
     if (RewardAdsInterface::isReady()) {
+        HostActivities::willOpen();
         RewardAdsInterface::showInterstitial();
         scheduler()->schedule([this](float dt) { update(dt); }, this, 1.0f,
                               /*paused=*/false, kUpdateKey);

@@ -57,13 +57,18 @@ void PopupMan::PopupManScheduler::update(float dt) {
 }
 
 void PopupMan::PopupManScheduler::schedule(float delay, float interval) {
-    engine::Director::getInstance()->getScheduler()->schedule(
-        [this](float dt) { update(dt); }, this, interval, engine::kRepeatForever, delay,
-        /*paused=*/false, kTickKey);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->schedule([this](float dt) { update(dt); }, this, interval, engine::kRepeatForever,
+                        delay, /*paused=*/false, kTickKey);
+    // The tick of an empty queue does nothing: it need not wake a host that draws on
+    // request, and runs with the next frame that comes.
+    scheduler->setWakeTest(this, [this] { return !target_ || target_->queuedCount() > 0; });
 }
 
 void PopupMan::PopupManScheduler::unschedule() {
-    engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->unschedule(kTickKey, this);
+    scheduler->setWakeTest(this, nullptr);
 }
 
 // ---- PopupMan -------------------------------------------------------------------

@@ -288,6 +288,32 @@ TEST_F(IdleFrameTest, TellsAHostDrawingOnRequestWhenTheNextFrameIsNeeded) {
     scheduler->unschedule("clock", this);
 }
 
+// Work whose wake test says it can wait runs with the next frame that comes, asking for
+// none of its own; while the test answers true it asks as any work does.
+TEST_F(IdleFrameTest, WorkThatCanWaitAsksForNoFrameOfItsOwn) {
+    const double never = std::numeric_limits<double>::infinity();
+    engine::Scheduler* scheduler = director()->getScheduler();
+    int ticks = 0;
+    bool hasWork = false;
+    scheduler->schedule([&ticks](float) { ++ticks; }, this, 1.0f, false, "countdown");
+    scheduler->scheduleUpdate([](float) {}, stage_.sprite, 0, false);
+    scheduler->setWakeTest(this, [&hasWork] { return hasWork; });
+    scheduler->setWakeTest(stage_.sprite, [&hasWork] { return hasWork; });
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), never);
+    hasWork = true;
+    EXPECT_EQ(director()->getSecondsUntilNextFrame(), 0.0) << "the per-frame update has work";
+    scheduler->unscheduleUpdate(stage_.sprite);
+    EXPECT_NEAR(director()->getSecondsUntilNextFrame(), 1.0, 1e-6) << "the timer has work";
+    hasWork = false;
+    clock_ += 3.0;
+    frame();
+    EXPECT_EQ(ticks, 3) << "a late frame runs every period it covers";
+    scheduler->setWakeTest(this, nullptr);
+    EXPECT_NEAR(director()->getSecondsUntilNextFrame(), 1.0 - 1.0 / 60, 1e-4)
+        << "the default again";
+    scheduler->unschedule("countdown", this);
+}
+
 TEST_F(IdleFrameTest, TheSurfaceShowsTheSceneAsItIsAfterAnIdleStretch) {
     EXPECT_EQ(drawnFrames(40), 0);
     engine::Image before;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -135,6 +136,34 @@ TEST_F(EventDispatchQueueTest, OneEventObjectDispatchedTwiceWaitsForBothDeliveri
                                });
     worker.join();
     EXPECT_EQ(deliveredAfterSecond, 2u);
+}
+
+// A host drawing on request is woken by the worker and asked for a frame at once while
+// an event waits, and for none of the queue's while it is empty.
+TEST_F(EventDispatchQueueTest, AWaitingEventWakesTheHostAndAsksForAFrame) {
+    const double never = std::numeric_limits<double>::infinity();
+    EventDispatchQueue* queue = EventDispatchQueue::getInstance();
+    const engine::Scheduler* scheduler = director()->getScheduler();
+    std::atomic<int> wakes{0};
+    queue->setWakeHook([&wakes] { ++wakes; });
+    runFrame();
+    EXPECT_EQ(scheduler->secondsUntilNextCall(), never) << "an empty queue waits";
+    EventDispatcher dispatcher;
+    Recorder recorder;
+    dispatcher.addEventListener("kEventTypeNumbered", &recorder,
+                                eventHandler(&Recorder::onNumbered), 0);
+    std::thread worker([&] {
+        NumberedEvent event(1);
+        dispatcher.dispatchEvent(&event);
+    });
+    waitForPending(1);
+    EXPECT_EQ(scheduler->secondsUntilNextCall(), 0.0) << "an event waits";
+    runFrame();
+    worker.join();
+    queue->setWakeHook(nullptr);
+    EXPECT_EQ(wakes, 1);
+    EXPECT_EQ(recorder.numbers, (std::vector<int>{1}));
+    EXPECT_EQ(scheduler->secondsUntilNextCall(), never);
 }
 
 TEST_F(EventDispatchQueueTest, MainThreadDispatchDeliversAtOnceWithoutTheQueue) {

@@ -3,9 +3,12 @@
 // first; immediate ones show at once but still hold the queue back.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "AdsFixture.h"
+#include "engine/base/Director.h"
+#include "engine/base/Scheduler.h"
 #include "services/PopupMan.h"
 
 namespace {
@@ -91,6 +94,17 @@ TEST_F(PopupManTest, APriorityOutsideTheThreeQueuesNothing) {
     popups.popup(kPopupLobbyAd, static_cast<PopupPriority>(-1));
     EXPECT_EQ(popups.queuedCount(), 0u);
     EXPECT_EQ(popups.getNextShowTime(), kEpochMs + PopupMan::kStartHoldMs);
+}
+
+// An empty queue's tick asks a host drawing on request for no frame; one holding a
+// pop-up asks for the frame of its next tick.
+TEST_F(PopupManTest, OnlyAQueueHoldingAPopupAsksForFrames) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    PopupMan popups(PopupMan::PopupManScheduler::create());
+    advance(1);
+    EXPECT_EQ(scheduler->secondsUntilNextCall(), std::numeric_limits<double>::infinity());
+    popups.popup(kPopupLobbyAd, kPopupPriorityNormal);
+    EXPECT_NEAR(scheduler->secondsUntilNextCall(), PopupMan::kTickSeconds - 1, 1e-6);
 }
 
 TEST_F(PopupManTest, TheProcessWideQueueTicksFromItsFirstUse) {
