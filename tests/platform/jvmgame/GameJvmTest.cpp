@@ -109,4 +109,16 @@ TEST_F(GameJvmTest, ASecondFingerDuringADragKeepsTheSelection) {
     runSession("aSecondFingerDuringADragKeepsTheSelection");
 }
 
+TEST_F(GameJvmTest, AHostRenderingWhenDirtyShowsTheClockAndTheBlitzEnd) {
+    runSession("aHostRenderingWhenDirtyShowsTheClockAndTheBlitzEnd");
+}
+
+TEST_F(GameJvmTest, ClosingTheEntryAdIsNotAReturnFromTheBackground) {
+    runSession("closingTheEntryAdIsNotAReturnFromTheBackground");
+}
+
+TEST_F(GameJvmTest, BackPressesInBurstsEachTakeTheirOwnStep) {
+    runSession("backPressesInBurstsEachTakeTheirOwnStep");
+}
+
 }  // namespace

@@ -33,10 +33,13 @@
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
+#include "widgets/ModalLayer.h"
 
 namespace {
 
 std::unique_ptr<engine::EglOffscreenContext> g_context;
+// The frames' clock while a session runs on virtual time, seconds.
+double g_virtualSeconds = 0;
 
 engine::Scene* runningScene() {
     return engine::Director::getInstance()->getRunningScene();
@@ -178,8 +181,8 @@ JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_screen(JNIEnv* env
     return jni_strings::toJava(env, text);
 }
 
-// The centre of the caption or picture on the running screen, {x, y}; null when none
-// shows.
+// The centre and size of the caption or picture on the running screen, {x, y, width,
+// height}; null when none shows.
 JNIEXPORT jfloatArray JNICALL Java_wordsearch_jvmtest_TestNatives_find(JNIEnv* env, jclass,
                                                                        jstring what) {
     engine::Scene* scene = runningScene();
@@ -187,9 +190,11 @@ JNIEXPORT jfloatArray JNICALL Java_wordsearch_jvmtest_TestNatives_find(JNIEnv* e
     if (!node) return nullptr;
     const engine::Rect rect = worldRect(node);
     const engine::Vec2 centre = toSurfacePixels(engine::Vec2(rect.getMidX(), rect.getMidY()));
-    const jfloat xy[2] = {centre.x, centre.y};
-    jfloatArray array = env->NewFloatArray(2);
-    if (array) env->SetFloatArrayRegion(array, 0, 2, xy);
+    const engine::Vec2 low = toSurfacePixels(engine::Vec2(rect.getMinX(), rect.getMinY()));
+    const engine::Vec2 high = toSurfacePixels(engine::Vec2(rect.getMaxX(), rect.getMaxY()));
+    const jfloat box[4] = {centre.x, centre.y, high.x - low.x, low.y - high.y};
+    jfloatArray array = env->NewFloatArray(4);
+    if (array) env->SetFloatArrayRegion(array, 0, 4, box);
     return array;
 }
 
@@ -227,6 +232,52 @@ JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_offSurface(JNIEnv*
         collectOffSurface(scene, static_cast<float>(width), static_cast<float>(height), out);
     }
     return jni_strings::toJava(env, out);
+}
+
+// The frames run on a virtual clock from now on, starting where it stands (0 at first),
+// moved on only by advanceClock, so a session can wait a minute of game time at once.
+JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_useVirtualClock(JNIEnv*, jclass) {
+    engine::Director::getInstance()->setFrameClock([] { return g_virtualSeconds; });
+}
+
+JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_advanceClock(JNIEnv*, jclass,
+                                                                        jdouble seconds) {
+    if (seconds > 0) g_virtualSeconds += seconds;
+}
+
+// Every visible caption of the running screen, one a line, in drawing order.
+JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_captions(JNIEnv* env, jclass) {
+    std::string out;
+    std::vector<const engine::Node*> pending;
+    if (engine::Scene* scene = runningScene()) pending.push_back(scene);
+    while (!pending.empty()) {
+        const engine::Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isVisible()) continue;
+        if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) {
+            out += label->getString() + "\n";
+        }
+        const auto& children = node->getChildren();
+        for (auto child = children.rbegin(); child != children.rend(); ++child) {
+            pending.push_back(*child);
+        }
+    }
+    return jni_strings::toJava(env, out);
+}
+
+// A pop-up over the running screen, as a framework service opens one: a dimming modal
+// layer with a caption.
+JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_openPopup(JNIEnv* env, jclass,
+                                                                     jstring caption) {
+    engine::Scene* scene = runningScene();
+    if (!scene) return;
+    ModalLayer* popup = ModalLayer::create(engine::Color4B(0, 0, 0, 160));
+    engine::LabelTTF* label =
+        engine::LabelTTF::create(jni_strings::fromJava(env, caption), "Arial", 40);
+    const engine::Size world = engine::Director::getInstance()->getRunningSceneWorldSize();
+    label->setPosition(engine::Vec2(world.width * 0.5f, world.height * 0.5f));
+    popup->addChild(label);
+    scene->addChild(popup);
 }
 
 }  // extern "C"

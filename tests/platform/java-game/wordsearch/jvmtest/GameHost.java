@@ -122,6 +122,66 @@ final class GameHost {
         return onGlThread(GameRenderer::nativeRender);
     }
 
+    long millisUntilNextFrame() {
+        return onGlThread(GameRenderer::nativeMillisUntilNextFrame);
+    }
+
+    // What a host rendering when dirty sees of one frame it asked for: when (seconds of
+    // the virtual clock since idling began) and whether it drew.
+    interface FrameSeen {
+        void seen(double second, boolean drawn);
+    }
+
+    // From now on the frames' clock is virtual and moves only as this host moves it. The
+    // frame after a change of clock counts no time; it is drawn here, so the time the
+    // host waits from now on is the game's.
+    void useVirtualClock() {
+        onGlThread(TestNatives::useVirtualClock);
+        frame();
+    }
+
+    // A host rendering when dirty with no input for `seconds` of the virtual clock: after
+    // each frame it asks when the next is wanted and renders then (moving the clock on to
+    // that time; "at once" is the next display refresh), until the time is up or only
+    // input could change the screen. Returns the second it stopped at.
+    double idle(double seconds, FrameSeen seen) {
+        final double refresh = 1.0 / 60.0;
+        double now = 0;
+        while (true) {
+            long wait = millisUntilNextFrame();
+            if (wait < 0) return now;
+            double step = wait == 0 ? refresh : wait / 1000.0;
+            if (now + step > seconds) {
+                final double rest = seconds - now;
+                onGlThread(() -> TestNatives.advanceClock(rest));
+                return seconds;
+            }
+            onGlThread(() -> TestNatives.advanceClock(step));
+            now += step;
+            seen.seen(now, frame());
+        }
+    }
+
+    String captions() {
+        return onGlThread(TestNatives::captions);
+    }
+
+    void openPopup(String caption) {
+        onGlThread(() -> TestNatives.openPopup(caption));
+    }
+
+    // The back key pressed `count` times with no frame between the presses, each answer
+    // waited for on the GL thread as onKeyDown must; then the frames settle.
+    boolean[] backBurst(int count) {
+        boolean[] answers = onGlThread(() -> {
+            boolean[] taken = new boolean[count];
+            for (int i = 0; i < count; ++i) taken[i] = GameRenderer.nativeKeyBack();
+            return taken;
+        });
+        settle();
+        return answers;
+    }
+
     // Frames until one is not drawn (nothing moves any more), a few milliseconds apart
     // so animations on the game's clock can end; at most two seconds of them.
     void settle() {

@@ -5,12 +5,15 @@
 // test natives and the sounds through its own SoundBridge. A failure throws.
 package wordsearch.jvmtest;
 
+import com.tarnwick.ads.AdsController;
 import com.tarnwick.lib.AssetReader;
 import com.tarnwick.lib.SoundBridge;
 import java.io.File;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 public final class GameSessionTest {
     private static final String PAUSE_BUTTON = "common/play/wordsearch_play_pause.png";
@@ -220,6 +223,131 @@ public final class GameSessionTest {
         Board after = host.board();
         check(after.found.get(0) && after.foundCount() == 1,
                 "the first finger's word is found: " + after.found);
+        host.stop();
+    }
+
+    private static final Pattern CLOCK = Pattern.compile("(?m)^(\\d\\d):(\\d\\d)$");
+
+    // The play screen's clock in seconds, or -1 when no clock shows.
+    private static int clockSeconds(GameHost host) {
+        Matcher m = CLOCK.matcher(host.captions());
+        return m.find() ? Integer.parseInt(m.group(1)) * 60 + Integer.parseInt(m.group(2)) : -1;
+    }
+
+    // Renders when dirty through a blitz game with no input: the clock shows every second
+    // counting down, the game ends at 60 s, and no frame is asked for otherwise but the
+    // ad places' 10-second tick.
+    public static void aHostRenderingWhenDirtyShowsTheClockAndTheBlitzEnd() {
+        GameHost host = launch(720, 1280);
+        float[] type = host.find("CLASSICAL");
+        host.tap(new float[] {type[0] + type[2] / 2 + 40, type[1]});
+        check(host.find("BLITZ") != null, "the lobby offers the blitz game");
+        openPuzzle(host);
+        host.useVirtualClock();
+        int[] shown = {clockSeconds(host)};
+        double[] lastChange = {0};
+        double[] ended = {-1};
+        int[] frames = {0};
+        int[] idleFrames = {0};
+        List<String> gaps = new ArrayList<>();
+        host.idle(62, (second, drawn) -> {
+            if (ended[0] >= 0) return;
+            ++frames[0];
+            if (!drawn) ++idleFrames[0];
+            if (host.screen().startsWith("result")) {
+                ended[0] = second;
+                return;
+            }
+            int clock = clockSeconds(host);
+            if (clock != shown[0]) {
+                if (clock != shown[0] - 1 || (shown[0] < 59 && Math.abs(second - lastChange[0] - 1) > 0.02)) {
+                    gaps.add(shown[0] + "->" + clock + " at " + second);
+                }
+                shown[0] = clock;
+                lastChange[0] = second;
+            }
+        });
+        check(gaps.isEmpty(), "the clock shows each second once, a second apart: " + gaps);
+        check(ended[0] >= 59.0 && ended[0] <= 60.1, "the blitz game ends at 60 s: " + ended[0]);
+        check(shown[0] == 0, "the clock reached 00:00: " + shown[0]);
+        System.out.println("frames asked for in the blitz game: " + frames[0] + ", of them drawing nothing: "
+                + idleFrames[0]);
+        // One a second for the clock, the last of which ends the game; the ad places' tick
+        // every 10 s draws nothing.
+        check(frames[0] <= 60 + 7, "frames asked for in 60 s: " + frames[0]);
+        check(idleFrames[0] <= 7, "frames that drew nothing: " + idleFrames[0]);
+        host.settle();
+        int[] later = {0};
+        host.idle(60, (second, drawn) -> ++later[0]);
+        check(later[0] <= 7, "a minute on the result screen asks for " + later[0] + " frames");
+        host.stop();
+    }
+
+    // The entry ad of the lobby is an activity over the game: its closing pauses and
+    // resumes the game, and that is no return from the background, so no second ad. A
+    // real trip to the background after it is one.
+    public static void closingTheEntryAdIsNotAReturnFromTheBackground() {
+        AdsController.setLoaded(true);
+        GameHost host = launch(720, 1280);
+        check(AdsController.takeOpened(), "the first lobby entry shows the direct ad");
+        host.pause();
+        host.resume();
+        host.settle();
+        List<String> calls = AdsController.take();
+        check(calls.stream().filter(c -> c.startsWith("show")).count() == 1,
+                "one ad for the entry: " + calls);
+        // The places' count-downs run out at the ad places' first tick, 10 s on.
+        host.useVirtualClock();
+        host.idle(11, (second, drawn) -> {});
+        host.tap(host.find("START GAME"));
+        check(host.back(), "the band goes back to the lobby");
+        expectScreen(host, "lobby 1");
+        check(AdsController.takeOpened(), "the lobby's place shows an interstitial");
+        host.pause();
+        host.resume();
+        host.settle();
+        calls = AdsController.take();
+        check(calls.stream().filter(c -> c.startsWith("show")).count() == 1,
+                "one ad for the second entry: " + calls);
+        check(calls.stream().filter(c -> c.equals("IsReady")).count() == 1,
+                "the return from the ad asks for none: " + calls);
+        host.pause();
+        host.resume();
+        host.settle();
+        calls = AdsController.take();
+        check(calls.contains("showInterstitial"), "a real return from the background shows the foreground ad: " + calls);
+        host.stop();
+    }
+
+    // Back presses in bursts of one to three with no frame between them: each acts on the
+    // screen the press before it left and answers for itself; over a pop-up the first
+    // closes the pop-up.
+    public static void backPressesInBurstsEachTakeTheirOwnStep() {
+        GameHost host = launch(720, 1280);
+        host.tap(host.find("START GAME"));
+        expectScreen(host, "band 1");
+        check(Arrays.equals(host.backBurst(2), new boolean[] {true, false}),
+                "two on the band: the lobby, then the host's");
+        expectScreen(host, "lobby 1");
+        openPuzzle(host);
+        String letters = host.board().rows.toString();
+        check(Arrays.equals(host.backBurst(3), new boolean[] {true, true, true}),
+                "three in play: pause, resume, pause");
+        expectScreen(host, "pause 2");
+        check(Arrays.equals(host.backBurst(1), new boolean[] {true}), "one in the pause");
+        expectScreen(host, "play 1");
+        check(host.board().rows.toString().equals(letters), "the same game goes on");
+        host.openPopup("A NOTICE");
+        host.settle();
+        check(Arrays.equals(host.backBurst(2), new boolean[] {true, true}),
+                "over a pop-up: it closes, then the pause opens");
+        expectScreen(host, "pause 2");
+        check(!host.captions().contains("A NOTICE"), "the pop-up is closed");
+        host.tap(host.find("Setting"));
+        expectScreen(host, "settings 3");
+        check(Arrays.equals(host.backBurst(3), new boolean[] {true, true, true}),
+                "three in the settings over the pause: the pause, play, the pause");
+        expectScreen(host, "pause 2");
         host.stop();
     }
 }

@@ -22,4 +22,8 @@ final class TestNatives {
     static native float[] find(String captionOrPicture);
     static native String board();
     static native String offSurface(int width, int height);
+    static native void useVirtualClock();
+    static native void advanceClock(double seconds);
+    static native String captions();
+    static native void openPopup(String caption);
 }
