@@ -34,16 +34,22 @@ namespace desktop {
 namespace {
 
 constexpr const char* kTag = "DesktopHost";
-constexpr intptr_t kMouseFinger = 1;
+constexpr int kMouseFinger = 1;
 constexpr float kWheelStep = 80.0f;  // points per wheel notch
 
 // The mouse is one finger; minimising sends the game to the background.
 class GameInput : public WindowListener {
 public:
-    void fingerDown(float x, float y) override { view()->handleTouchBegin(kMouseFinger, x, y); }
-    void fingerMove(float x, float y) override { view()->handleTouchMove(kMouseFinger, x, y); }
-    void fingerUp(float x, float y) override { view()->handleTouchEnd(kMouseFinger, x, y); }
-    void fingerCancel(float x, float y) override { view()->handleTouchCancel(kMouseFinger, x, y); }
+    void fingerDown(float x, float y) override { nativeTouchBegin(kMouseFinger, x, y); }
+    void fingerMove(float x, float y) override {
+        int id = kMouseFinger;
+        nativeTouchesMove(1, &id, &x, &y);
+    }
+    void fingerUp(float x, float y) override { nativeTouchEnd(kMouseFinger, x, y); }
+    void fingerCancel(float x, float y) override {
+        int id = kMouseFinger;
+        nativeTouchesCancel(1, &id, &x, &y);
+    }
     void enteredBackground() override { nativeOnPause(); }
     void enteredForeground() override { nativeOnResume(); }
     void pictureLost() override { engine::Director::getInstance()->setNeedsRedraw(); }
@@ -130,7 +136,7 @@ void stopNetwork() {
         stopped = true;
     });
     while (!stopped) {
-        engine::Director::getInstance()->mainLoop();
+        nativeRender();
         SDL_Delay(1);
     }
     stopper.join();
@@ -177,7 +183,7 @@ int runDesktopHost(const hostcommon::HostOptions& options) {
         if (!window.pumpEvents(input)) break;
         // An unchanged frame is neither drawn nor swapped; the wait below still keeps
         // the scheduler's callbacks on time.
-        director->mainLoop();
+        nativeRender();
         // While the game is in the background no frame is drawn; do not spin.
         if (!director->isAnimating()) {
             SDL_Delay(50);

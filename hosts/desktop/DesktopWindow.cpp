@@ -142,13 +142,12 @@ bool DesktopWindow::pumpEvents(WindowListener& listener) {
         switch (event.type) {
             case SDL_QUIT:
                 return false;
-            case SDL_KEYDOWN:
-                // A held key repeats; the back key is one press.
-                if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat &&
-                    !listener.backKey()) {
-                    return false;
-                }
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = event.key.keysym.sym;
+                const bool back = key == SDLK_ESCAPE || key == SDLK_BACKSPACE;
+                if (back && event.key.repeat == 0 && !listener.backKey()) return false;
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT && !fingerDown_) {
                     fingerDown_ = true;

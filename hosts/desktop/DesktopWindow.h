@@ -27,8 +27,8 @@ public:
     virtual void pictureLost() = 0;
     // The mouse wheel turned over (x, y): notches, positive for wheel up or tilted left.
     virtual void wheel(float x, float y, float steps) = 0;
-    // Escape, the phone's back key: true when the game took it; false where a phone
-    // would leave the application, and the window then asks to quit.
+    // Escape or Backspace, the phone's back key: whether the game took it (false: the
+    // window closes, as the application leaves on a phone).
     virtual bool backKey() = 0;
 };
 

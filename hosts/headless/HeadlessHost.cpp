@@ -28,7 +28,7 @@
 namespace headless {
 namespace {
 
-constexpr intptr_t kFingerId = 1;
+constexpr int kFingerId = 1;
 
 std::string relativeToAssets(const std::string& path) {
     const std::string root =
@@ -120,11 +120,14 @@ void HeadlessHost::removeTemporaryDataDir() {
 }
 
 void HeadlessHost::frames(int count) {
-    engine::Director* director = engine::Director::getInstance();
     for (int i = 0; i < count; ++i) {
         clock_ += kFrameSeconds;
-        director->mainLoop();
+        if (hooks_.entry.frame) hooks_.entry.frame();
     }
+}
+
+void HeadlessHost::touch(const std::function<void(int, float, float)>& entry, float px, float py) {
+    if (entry) entry(kFingerId, px, py);
 }
 
 void HeadlessHost::toViewPixels(float x, float y, float& px, float& py) const {
@@ -164,44 +167,44 @@ std::string HeadlessHost::sounds() {
 }
 
 std::string HeadlessHost::execute(const Command& command) {
-    engine::GLView* view = engine::GLView::getInstance();
+    const EntryPoints& entry = hooks_.entry;
     float px = 0, py = 0;
     toViewPixels(command.x1, command.y1, px, py);
     switch (command.kind) {
         case CommandKind::Down:
             if (fingerDown_) return "error: down: the finger is already down";
             fingerDown_ = true;
-            view->handleTouchBegin(kFingerId, px, py);
+            touch(entry.touchBegin, px, py);
             return "ok";
         case CommandKind::Move:
             if (!fingerDown_) return "error: move: the finger is not down";
-            view->handleTouchMove(kFingerId, px, py);
+            touch(entry.touchMove, px, py);
             return "ok";
         case CommandKind::Up:
             if (!fingerDown_) return "error: up: the finger is not down";
             fingerDown_ = false;
-            view->handleTouchEnd(kFingerId, px, py);
+            touch(entry.touchEnd, px, py);
             frames(1);
             return "ok";
         case CommandKind::Tap:
             if (fingerDown_) return "error: tap: the finger is already down";
-            view->handleTouchBegin(kFingerId, px, py);
+            touch(entry.touchBegin, px, py);
             frames(1);
-            view->handleTouchEnd(kFingerId, px, py);
+            touch(entry.touchEnd, px, py);
             frames(1);
             return "ok";
         case CommandKind::Drag: {
             if (fingerDown_) return "error: drag: the finger is already down";
-            view->handleTouchBegin(kFingerId, px, py);
+            touch(entry.touchBegin, px, py);
             for (int i = 1; i <= command.steps; ++i) {
                 frames(1);
                 const float t = static_cast<float>(i) / command.steps;
                 toViewPixels(command.x1 + (command.x2 - command.x1) * t,
                              command.y1 + (command.y2 - command.y1) * t, px, py);
-                view->handleTouchMove(kFingerId, px, py);
+                touch(entry.touchMove, px, py);
             }
             frames(1);
-            view->handleTouchEnd(kFingerId, px, py);
+            touch(entry.touchEnd, px, py);
             frames(1);
             return "ok";
         }

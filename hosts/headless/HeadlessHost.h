@@ -25,6 +25,16 @@ using BootFunction = std::function<void(int width, int height)>;
 // The application's background / foreground hooks.
 using LifecycleFunction = std::function<void()>;
 
+// The library's entry points the host drives the game through, the very ones an Android
+// host's natives wrap (the game's NativeEntry.h): one frame, answering whether it drew,
+// and one finger's touches in surface pixels from the top left.
+struct EntryPoints {
+    std::function<bool()> frame;
+    std::function<void(int id, float x, float y)> touchBegin;
+    std::function<void(int id, float x, float y)> touchMove;
+    std::function<void(int id, float x, float y)> touchEnd;
+};
+
 struct HostHooks {
     BootFunction boot;
     LifecycleFunction enterBackground;
@@ -50,6 +60,8 @@ struct HostHooks {
     // The application's launch half that needs no GL context, run on a helper thread
     // while the host's thread makes the context, and finished before boot; may be empty.
     LifecycleFunction prepareLaunch;
+    // Frames and touches; a host without them runs no frames and takes no touches.
+    EntryPoints entry;
 };
 
 constexpr int kDefaultWidth = 720;
@@ -79,6 +91,8 @@ public:
     bool quitRequested() const { return quit_; }
 
     void frames(int count);
+    // One touch of the host's finger through the entry point, when the host has it.
+    static void touch(const std::function<void(int, float, float)>& entry, float px, float py);
     // The virtual clock, seconds since the host started: 1/60 s per frame run.
     double virtualSeconds() const { return clock_; }
     const std::string& dataDir() const { return dataDir_; }

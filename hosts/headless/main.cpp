@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
         },
         adPlacesJson,
         [&resources] { return resources->waitUntilNetworkIdle(); },
-        nativePrepareLaunch};
+        nativePrepareLaunch,
+        {nativeRender, nativeTouchBegin,
+         [](int id, float x, float y) { nativeTouchesMove(1, &id, &x, &y); }, nativeTouchEnd}};
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.
     headless::ResourceUpdate resourceUpdate(host);

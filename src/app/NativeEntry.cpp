@@ -22,6 +22,7 @@
 #include "engine/render/TextureCache.h"
 #include "runtime/EventDispatchQueue.h"
 #include "runtime/SceneFlow.h"
+#include "services/HostActivities.h"
 
 namespace {
 
@@ -107,6 +108,7 @@ long long nativeMillisUntilNextFrame() {
 }
 
 void nativeTouchBegin(int id, float x, float y) {
+    HostActivities::inputArrived();
     engine::GLView::getInstance()->handleTouchBegin(id, x, y);
 }
 
@@ -135,6 +137,7 @@ void nativeTouchesCancel(int count, const int ids[], const float xs[], const flo
 }
 
 bool nativeKeyBack() {
+    HostActivities::inputArrived();
     return SceneFlow::handleBackKey();
 }
 

@@ -30,6 +30,10 @@ void willOpen() {
     state().openedAt = nowMillis();
 }
 
+void inputArrived() {
+    state().opening = false;
+}
+
 void hostPaused() {
     State& s = state();
     const int64_t since = nowMillis() - s.openedAt;

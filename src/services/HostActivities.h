@@ -20,6 +20,10 @@ constexpr int64_t kOpeningMillis = 5000;
 
 // The game is about to ask the host to open an activity of its own.
 void willOpen();
+// Input reached the game (a touch went down, the back key): nothing covers it, so an
+// opening not yet followed by a pause did not happen (an ad drawn over the game's own
+// surface, or none at all).
+void inputArrived();
 // The host paused / resumed the game (the application's hooks).
 void hostPaused();
 void hostResumed();

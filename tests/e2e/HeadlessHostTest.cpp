@@ -94,20 +94,27 @@ class HeadlessHostTest : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         game_ = new TinyGame();
-        host_ = new headless::HeadlessHost({[](int w, int h) { game_->boot(w, h); },
-                                            [] { ++game_->pauses; }, [] { ++game_->resumes; },
-                                            /*requiredAsset=*/"",
-                                            // The game's own fact: the label's text length.
-                                            [](Node* node, Json::Value& out) {
-                                                if (auto* label = dynamic_cast<LabelTTF*>(node))
-                                                    out["length"] =
-                                                        static_cast<int>(label->getString().size());
-                                            },
-                                            /*setAdsReady=*/{},
-                                            /*hostCalls=*/{},
-                                            /*updateDir=*/{},
-                                            /*adPlaces=*/{},
-                                            /*netIdle=*/{}, [] { game_->prepare(); }});
+        host_ = new headless::HeadlessHost(
+            {[](int w, int h) { game_->boot(w, h); },
+             [] { ++game_->pauses; },
+             [] { ++game_->resumes; },
+             /*requiredAsset=*/"",
+             // The game's own fact: the label's text length.
+             [](Node* node, Json::Value& out) {
+                 if (auto* label = dynamic_cast<LabelTTF*>(node))
+                     out["length"] = static_cast<int>(label->getString().size());
+             },
+             /*setAdsReady=*/{},
+             /*hostCalls=*/{},
+             /*updateDir=*/{},
+             /*adPlaces=*/{},
+             /*netIdle=*/{},
+             [] { game_->prepare(); },
+             // The tiny game's own entry points.
+             {[] { return Director::getInstance()->mainLoop(); },
+              [](int id, float x, float y) { GLView::getInstance()->handleTouchBegin(id, x, y); },
+              [](int id, float x, float y) { GLView::getInstance()->handleTouchMove(id, x, y); },
+              [](int id, float x, float y) { GLView::getInstance()->handleTouchEnd(id, x, y); }}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;

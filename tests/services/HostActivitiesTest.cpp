@@ -49,7 +49,13 @@ TEST_F(HostActivitiesTest, AnOpeningTheHostDidNotCarryOutIsForgotten) {
     HostActivities::willOpen();
     now_ += HostActivities::kOpeningMillis + 1;
     pauseAndResume();
-    EXPECT_TRUE(HostActivities::isReturnFromBackground());
+    EXPECT_TRUE(HostActivities::isReturnFromBackground()) << "too late to be the opening's";
+
+    HostActivities::willOpen();
+    HostActivities::inputArrived();  // the ad is drawn on the game's surface, or not at all
+    now_ += 100;
+    pauseAndResume();
+    EXPECT_TRUE(HostActivities::isReturnFromBackground()) << "input came between";
 }
 
 }  // namespace
