@@ -1,12 +1,15 @@
 // The paged scroll layer driven by fingers through the GL view: pages follow the finger,
 // the one-third-page rule and whole pages on release, the clamp at both ends, the 0.3 s
-// page move, one scroll event for every position change, and the touch priorities of the
-// three variants.
+// page move, one scroll event for every position change, and which of the three variants
+// and the layers of the ladder takes a finger.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "WidgetFixture.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Menu.h"
 #include "runtime/Event.h"
 #include "runtime/EventListener.h"
 #include "ui/UiFixture.h"
@@ -204,30 +207,45 @@ TEST_F(PagedScrollLayerTest, CancelledDragReturnsToTheCurrentPage) {
     EXPECT_EQ(layer->getPosition(), Vec2(-kPage, 0));
 }
 
-TEST_F(PagedScrollLayerTest, VariantsDifferOnlyInTouchPriority) {
+// Which of two overlapping layers takes a finger: each variant turns a page under a drag
+// that a full-screen layer of the level behind it would also take, and loses the drag to
+// one of the level in front. Those layers are registered first, so a variant that only
+// tied with one would lose the drag to it.
+TEST_F(PagedScrollLayerTest, EachVariantTakesTheFingerFromTheLevelBehindNotFromTheOneInFront) {
     const struct {
-        PagedScrollLayer* layer;
-        int priority;
+        const char* variant;
+        std::function<PagedScrollLayer*()> make;
+        int levelBehind, levelInFront;
     } cases[] = {
-        {PagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 100), kScrollLayerPriority},
-        {ModalPagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 100),
-         kModalScrollLayerPriority},
-        {Modal2PagedScrollLayer::layerWithPages(kScrollHorizontal, 3, 100),
-         kModal2ScrollLayerPriority},
+        {"plain", [] { return PagedScrollLayer::layerWithPages(kScrollHorizontal, 5, kPage); },
+         kScrollLayerPriority + 1, engine::kMenuHandlerPriority},
+        {"modal", [] { return ModalPagedScrollLayer::layerWithPages(kScrollHorizontal, 5, kPage); },
+         engine::kMenuHandlerPriority, kModal2LayerPriority},
+        {"second modal",
+         [] { return Modal2PagedScrollLayer::layerWithPages(kScrollHorizontal, 5, kPage); },
+         kModalLayerPriority, kIndicatorPriority},
     };
-    engine::TouchDispatcher* dispatcher = director_->getTouchDispatcher();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.priority);
-        ASSERT_NE(c.layer, nullptr);
-        scene_->addChild(c.layer);
-        engine::TargetedTouchHandler* handler = dispatcher->findHandler(c.layer);
-        ASSERT_NE(handler, nullptr);
-        EXPECT_EQ(handler->getPriority(), c.priority);
-        EXPECT_TRUE(handler->isSwallowsTouches());
-        EXPECT_EQ(c.layer->getMaxPage(), 2);
+        for (const bool covered : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.variant << (covered ? ", covered" : ""));
+            scene_->removeAllChildren();
+            auto* behind = widgettest::CatchAllLayer::create(c.levelBehind);
+            scene_->addChild(behind);
+            widgettest::CatchAllLayer* inFront = nullptr;
+            if (covered) {
+                inFront = widgettest::CatchAllLayer::create(c.levelInFront);
+                scene_->addChild(inFront);
+            }
+            PagedScrollLayer* layer = c.make();
+            scene_->addChild(layer);
+            dragAlongX(-120);
+            EXPECT_EQ(layer->getCurrentPage(), covered ? 0 : 1);
+            EXPECT_EQ(behind->began, 0) << "the paged layer swallows what it takes";
+            if (inFront) {
+                EXPECT_EQ(inFront->began, 1);
+            }
+        }
     }
-    EXPECT_EQ(kModalScrollLayerPriority, -129);
-    EXPECT_EQ(kModal2ScrollLayerPriority, -130);
 }
 
 }  // namespace

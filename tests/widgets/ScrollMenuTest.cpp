@@ -1,13 +1,14 @@
 // Scroll menus driven by fingers through the GL view: the 10-point slop that calls a
 // press off, the clip rectangle, touches shared with what lies under the menu, menus laid
-// on paged layers at each level of the ladder and on a scroll layer, and the variants'
-// priorities.
+// on paged layers at each level of the ladder and on a scroll layer, and which of the
+// variants and the layers of the ladder takes a finger.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "WidgetFixture.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
 #include "widgets/PagedScrollLayer.h"
 #include "widgets/ScrollLayer.h"
@@ -173,28 +174,46 @@ TEST_F(ScrollMenuTest, MenuOnAScrollLayerLetsGoBeforeTheContentScrolls) {
     EXPECT_EQ(activations_, 1);
 }
 
-TEST_F(ScrollMenuTest, VariantsStandOneStepInFrontOfTheirLevelAndDoNotSwallow) {
+// Which of two overlapping layers takes a finger: each variant's item fires ahead of a
+// full-screen layer of its own level and leaves the touch to it as well, and a layer of
+// the level in front takes the touch from it. Every layer is registered before the menu,
+// so a menu that only tied with a layer would lose the touch to it.
+TEST_F(ScrollMenuTest, EachVariantSeesTheFingerBeforeItsLevelAndAfterTheLevelInFront) {
     const struct {
-        ScrollMenu* menu;
-        int priority;
+        const char* variant;
+        std::function<ScrollMenu*(engine::MenuItem*)> menu;
+        int ownLevel, levelInFront;
     } cases[] = {
-        {ScrollMenu::menuWithItems(countingItem(), nullptr), kScrollLayerPriority - 1},
-        {ModalScrollMenu::menuWithItems(countingItem(), nullptr), kModalScrollLayerPriority - 1},
-        {Modal2ScrollMenu::menuWithItems(countingItem(), nullptr), kModal2ScrollLayerPriority - 1},
+        {"plain", [](engine::MenuItem* item) { return ScrollMenu::menuWithItem(item); },
+         kScrollLayerPriority, engine::kMenuHandlerPriority},
+        {"modal", [](engine::MenuItem* item) { return ModalScrollMenu::menuWithItem(item); },
+         kModalScrollLayerPriority, kModal2MenuPriority},
+        {"second modal",
+         [](engine::MenuItem* item) { return Modal2ScrollMenu::menuWithItem(item); },
+         kModal2ScrollLayerPriority, kIndicatorPriority},
     };
-    engine::TouchDispatcher* dispatcher = director_->getTouchDispatcher();
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.priority);
-        ASSERT_NE(c.menu, nullptr);
-        scene_->addChild(c.menu);
-        engine::TargetedTouchHandler* handler = dispatcher->findHandler(c.menu);
-        ASSERT_NE(handler, nullptr);
-        EXPECT_EQ(handler->getPriority(), c.priority);
-        EXPECT_FALSE(handler->isSwallowsTouches());
+        for (const bool covered : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.variant << (covered ? ", covered" : ""));
+            scene_->removeAllChildren();
+            activations_ = 0;
+            auto* own = widgettest::CatchAllLayer::create(c.ownLevel);
+            scene_->addChild(own);
+            widgettest::CatchAllLayer* inFront = nullptr;
+            if (covered) {
+                inFront = widgettest::CatchAllLayer::create(c.levelInFront);
+                scene_->addChild(inFront);
+            }
+            scene_->addChild(c.menu(countingItem()));
+            down(360, 640);
+            up(360, 640);
+            EXPECT_EQ(activations_, covered ? 0 : 1);
+            EXPECT_EQ(own->began, covered ? 0 : 1) << "the menu passes the touch on";
+            if (inFront) {
+                EXPECT_EQ(inFront->began, 1);
+            }
+        }
     }
-    EXPECT_EQ(kScrollMenuPriority, -1);
-    EXPECT_EQ(kModalMenuPriority, -130);
-    EXPECT_EQ(kModal2MenuPriority, -131);
 }
 
 }  // namespace
