@@ -12,6 +12,8 @@
 #include "services/S2CAdControll.h"
 #include "storage/Game.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kTag = "AdsController";
@@ -84,16 +86,45 @@ void AdsController::onGetAdsSettings(const S2CAdControll* msg) {
     }
     showAds_ = msg->showAds;
     showLevel_ = msg->showLevel;
+    // What is kept is what was applied: a refused entry is not applied again at the next
+    // launch either.
+    S2CAdControll kept = *msg;
+    kept.adSettings.clear();
     for (const AdSetting& setting : msg->adSettings) {
-        if (setting.placeId < 0 || setting.placeId >= kPlaceCount) continue;
-        ADStruct& place = places_[setting.placeId];
-        place.showAds = setting.showAds;
-        place.showInterval = setting.showInterval;
-        const float first = static_cast<float>(setting.showFirstInterval);
+        if (!applyAdSetting(setting)) continue;
+        kept.adSettings.push_back(setting);
+    }
+    game()->setAdSetting(kept.toAdControl());
+}
+
+bool AdsController::applyAdSetting(const AdSetting& setting) {
+    if (!setting.has(AdSetting::kPlaceId) || setting.placeId < 0 ||
+        setting.placeId >= kPlaceCount) {
+        return false;
+    }
+    // Times the place cannot keep to refuse the entry, and the place keeps what it had: a
+    // negative wait would make it ready at every tick.
+    const bool negativeTime =
+        (setting.has(AdSetting::kShowInterval) && setting.showInterval < 0) ||
+        (setting.has(AdSetting::kShowFirstInterval) && setting.showFirstInterval < 0);
+    if (setting.malformed != 0 || negativeTime) {
+        ENGINE_LOGW(kTag, "ad setting for place %d refused: %s", setting.placeId,
+                    negativeTime ? "a negative interval" : "a field that is not a number");
+        return false;
+    }
+    ADStruct& place = places_[setting.placeId];
+    // A field the entry leaves out keeps the place's value.
+    if (setting.has(AdSetting::kShowAds)) place.showAds = setting.showAds;
+    if (setting.has(AdSetting::kShowInterval)) {
+        place.showInterval = std::min(setting.showInterval, kMaxIntervalSeconds);
+    }
+    if (setting.has(AdSetting::kShowFirstInterval)) {
+        const float first =
+            static_cast<float>(std::min(setting.showFirstInterval, kMaxIntervalSeconds));
         // The first wait only ever gets shorter, and only before the place has shown.
         if (place.countdown > first && place.firstPending) place.countdown = first;
     }
-    game()->setAdSetting(msg->toAdControl());
+    return true;
 }
 
 void AdsController::enterGameShowAd() {

@@ -15,6 +15,7 @@
 
 class Game;
 class PopupMan;
+class AdSetting;
 class S2CAdControll;
 
 class AdsController : public engine::Ref {
@@ -43,6 +44,9 @@ public:
     };
     // Seconds between two ticks of the count-downs.
     static constexpr float kTickSeconds = 10.0f;
+    // The longest interval or first wait a server may set: a day. A longer one (a wrapped
+    // or mistyped value) would keep the place from ever showing again.
+    static constexpr int32_t kMaxIntervalSeconds = 24 * 60 * 60;
 
     // The process-wide controller, on the process-wide pop-up queue and player settings.
     static AdsController* getInstance();
@@ -55,7 +59,10 @@ public:
     // Starts the tick and applies the ad control stored in the player settings; once.
     void onStart();
     // Applies the server's ad control and stores a copy in the player settings. A null
-    // message is refused with a log line.
+    // message is refused with a log line. Of each entry only the fields it gives change
+    // the place; an entry with a negative interval or first wait, or with something other
+    // than a number in a field, is refused whole (logged, not stored) and the place keeps
+    // its values; intervals and first waits are held to a day at most.
     void onGetAdsSettings(const S2CAdControll* msg);
 
     void enterGameShowAd();   // place 0: the first lobby entry of the launch
@@ -89,6 +96,8 @@ public:
     int32_t getShowLevel() const { return showLevel_; }
 
 private:
+    // Applies one entry to its place; false when the entry is refused or names no place.
+    bool applyAdSetting(const AdSetting& setting);
     PopupMan* popups() const;
     Game* game() const;
 

@@ -146,6 +146,8 @@ void CSManager::onAdActivity(const S2CAdActivity* msg) {
         // The same activity: a picture that failed to download is asked for again (the
         // state reset first, as a download refused at once marks it failed again).
         if (ad_.downloadState == kFailed && !ad_.path.empty()) {
+            // The latest answer's size: a server that corrected it is believed.
+            ad_.size = msg->size;
             ad_.downloadState = kNone;
             requestAdImage();
         }

@@ -3,11 +3,15 @@
 // places, that it is kept for the next run, and the reward-video path.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "AdsFixture.h"
+#include "base/JsonStream.h"
+#include "base/JsonText.h"
 #include "services/AdsController.h"
 #include "services/PopupMan.h"
 #include "services/S2CAdControll.h"
@@ -196,7 +200,7 @@ TEST_F(AdsControllerTest, TheFirstIntervalOnlyShortensTheWaitBeforeTheFirstShowi
         {"shorter", 30, false, 30.0f},
         {"longer is ignored", 500, false, 120.0f},
         {"equal", 120, false, 120.0f},
-        {"negative is shorter", -3, false, -3.0f},
+        {"negative is refused", -3, false, 120.0f},
         {"after a showing it is ignored", 0, true, 1.0f},
     };
     for (const Case& c : cases) {
@@ -274,6 +278,103 @@ TEST_F(AdsControllerTest, RewardVideosAreAskedForOnceAMinuteAndShownWhenLoaded) 
 TEST_F(AdsControllerTest, CachingAsksTheHostForAnInterstitial) {
     ads->cacheInterstitial();
     EXPECT_EQ(host.takeCalls(), Calls{"AdsController.cacheInterstitial()"});
+}
+
+// An ad-control message decoded from a JSON value as it arrives from a server.
+S2CAdControll decodedControl(const Json::Value& entry) {
+    Json::Value root;
+    root["type"] = 27;
+    root["adSettings"].append(entry);
+    root["showAds"] = 1;
+    root["showLevel"] = 3;
+    S2CAdControll msg;
+    msg.decode(JsonStream(root));
+    return msg;
+}
+
+Json::Value entryOf(const std::string& text) {
+    Json::Value entry;
+    EXPECT_TRUE(parseJsonText(text, entry)) << text;
+    return entry;
+}
+
+TEST_F(AdsControllerTest, AdControlValuesAreHeldToSense) {
+    // The lobby place (3) starts at show 1, interval 5, first wait 5 s.
+    struct Case {
+        const char* name;
+        Json::Value entry;
+        int32_t showAds, showInterval;
+        float countdown;
+        bool kept;  // stored for the next launch
+    };
+    Json::Value notANumber = entryOf(R"({"placeId": 3, "showAds": 1, "showFirstInterval": 2})");
+    notANumber["showInterval"] = std::nan("");
+    const Case cases[] = {
+        {"sensible", entryOf(R"({"placeId": 3, "showInterval": 40, "showAds": 0,
+                                 "showFirstInterval": 2})"),
+         0, 40, 2.0f, true},
+        {"negative interval", entryOf(R"({"placeId": 3, "showInterval": -5, "showAds": 1,
+                                          "showFirstInterval": 2})"),
+         1, 5, 5.0f, false},
+        {"negative first wait", entryOf(R"({"placeId": 3, "showInterval": 9, "showAds": 1,
+                                            "showFirstInterval": -1})"),
+         1, 5, 5.0f, false},
+        {"huge interval", entryOf(R"({"placeId": 3, "showInterval": 2147483647, "showAds": 1,
+                                      "showFirstInterval": 1e12})"),
+         1, AdsController::kMaxIntervalSeconds, 5.0f, true},
+        {"not a number", notANumber, 1, 5, 5.0f, false},
+        {"a string", entryOf(R"({"placeId": 3, "showInterval": "5", "showAds": 0})"), 1, 5, 5.0f,
+         false},
+        {"a boolean", entryOf(R"({"placeId": 3, "showInterval": true, "showAds": 0})"), 1, 5, 5.0f,
+         false},
+        {"only the place", entryOf(R"({"placeId": 3})"), 1, 5, 5.0f, true},
+        {"only switched off", entryOf(R"({"placeId": 3, "showAds": 0})"), 0, 5, 5.0f, true},
+        {"a real number",
+         entryOf(R"({"placeId": 3, "showInterval": 7.9, "showFirstInterval": 3.5})"), 1, 7, 3.0f,
+         true},
+        {"null fields", entryOf(R"({"placeId": 3, "showInterval": null, "showAds": 0})"), 0, 5,
+         5.0f, true},
+        {"no place", entryOf(R"({"showInterval": 9, "showAds": 0})"), 1, 5, 5.0f, false},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const S2CAdControll msg = decodedControl(c.entry);
+        ads->onGetAdsSettings(&msg);
+        const AdsController::ADStruct& lobby = ads->getPlace(AdsController::kPlaceLobby);
+        EXPECT_EQ(lobby.showAds, c.showAds) << c.name;
+        EXPECT_EQ(lobby.showInterval, c.showInterval) << c.name;
+        EXPECT_EQ(lobby.countdown, c.countdown) << c.name;
+        EXPECT_EQ(game->getGameSetting().adSettings.adSettings.size(), c.kept ? 1u : 0u) << c.name;
+
+        // What the place does after: shown once, it waits its interval (at most a day)
+        // and is then ready again, never at every tick and never never.
+        ads->onStart();
+        host.interstitialReady = true;
+        advance(10);
+        host.takeCalls();
+        ads->lobbySceneShowAd();
+        const bool shows = c.showAds > 0;
+        EXPECT_EQ(host.takeCalls(kInterstitial).size(), shows ? 1u : 0u) << c.name;
+        if (!shows) continue;
+        advance(10);
+        ads->lobbySceneShowAd();
+        EXPECT_EQ(host.takeCalls(kInterstitial).size(), c.showInterval < 10 ? 1u : 0u) << c.name;
+        advance(AdsController::kMaxIntervalSeconds);
+        ads->lobbySceneShowAd();
+        EXPECT_EQ(host.takeCalls(kInterstitial).size(), 1u) << c.name;
+    }
+}
+
+// Kept and applied again at the next launch: only the fields an entry gave.
+TEST_F(AdsControllerTest, AStoredEntryWithMissingFieldsStillLeavesThemAlone) {
+    const S2CAdControll msg = decodedControl(entryOf(R"({"placeId": 2, "showAds": 0})"));
+    ads->onGetAdsSettings(&msg);
+    restart();
+    ads->onStart();
+    const AdsController::ADStruct& slot = ads->getPlace(AdsController::kPlaceSlotScene);
+    EXPECT_EQ(slot.showAds, 0);
+    EXPECT_EQ(slot.showInterval, 1);
+    EXPECT_EQ(slot.countdown, 120.0f);
 }
 
 }  // namespace

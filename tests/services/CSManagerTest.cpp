@@ -350,6 +350,24 @@ TEST_F(CSManagerTest, AFailedPictureIsAskedForAgainByTheNextBatchOfTheSameVersio
     EXPECT_EQ(resources_.requestCount(), 4u);
 }
 
+TEST_F(CSManagerTest, APictureAskedForAgainTakesTheSizeOfTheLatestAnswer) {
+    resources_.route("/res/" + kPicture, HttpReply::text(200, kPictureBytes));
+    manager_->onStart();
+    // The first answer gives a wrong size: the right bytes are refused for it.
+    const S2CAdActivity wrong =
+        adActivity(9, 0, kPicture, static_cast<int>(kPictureBytes.size()) + 1);
+    manager_->onAdActivity(&wrong);
+    pumpUntil([&] { return ad().downloadState == CSManager::kFailed; });
+    const S2CAdActivity corrected =
+        adActivity(9, 0, kPicture, static_cast<int>(kPictureBytes.size()));
+    manager_->onAdActivity(&corrected);
+    pumpUntil([&] {
+        return ad().downloadState == CSManager::kLoaded || ad().downloadState == CSManager::kFailed;
+    });
+    EXPECT_EQ(ad().downloadState, CSManager::kLoaded);
+    EXPECT_TRUE(Utils::isFileExist(dir_ / ("tmp/" + kPicture)));
+}
+
 TEST_F(CSManagerTest, APictureThatCannotBeFetchedFailsAtOnceWithoutARequest) {
     struct Case {
         const char* name;
