@@ -1,8 +1,10 @@
 // Real pixels of a clipped band like the category list's: a clip node over a scrolled
-// layer of tiles shows them only inside its rectangle, wherever the layer has moved them.
+// layer of tiles shows them only inside its rectangle, wherever the layer has moved them,
+// and the rectangle takes the scale of the clip node's ancestors.
 #include <gtest/gtest.h>
 
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/Node.h"
 #include "render/RenderFixture.h"
 #include "widgets/ClipNode.h"
 #include "widgets/ScrollLayer.h"
@@ -59,6 +61,38 @@ TEST_F(RenderFixture, TilesOutsideTheScrollersClipRegionAreNotDrawn) {
     EXPECT_EQ(renderer_.getDrawCallsLastFrame(), 4u);
     EXPECT_EQ(litBox(culled), litBox(whole));
     EXPECT_EQ(culled.rgba, whole.rgba);
+}
+
+// The clip rectangle is scaled by the node's ancestors: under a node scaled by one half
+// the band of (0, 20, 60, 40) shows at (0, 10, 30, 20) on the screen. A rotation of an
+// ancestor keeps the rectangle upright and of its scaled size. A white layer far larger
+// than the window, under the clip, lights exactly the clipped box.
+TEST_F(RenderFixture, ClipRectangleFollowsItsAncestorsScaleWhateverTheirRotation) {
+    struct Case {
+        float scale, rotation;
+        PixelBox lit;
+    };
+    const Case cases[] = {
+        {1.0f, 0.0f, {0, 20, 60, 60}},    {0.5f, 0.0f, {0, 10, 30, 30}},
+        {1.0f, 90.0f, {0, 20, 60, 60}},   {0.5f, 30.0f, {0, 10, 30, 30}},
+        {2.0f, -45.0f, {0, 40, 100, 80}},  // the scaled box reaches past the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", rotation " << c.rotation);
+        engine::Node* ancestor = engine::Node::create();
+        ancestor->setScale(c.scale);
+        ancestor->setRotation(c.rotation);
+        engine::Node* middle = engine::Node::create();
+        ancestor->addChild(middle);
+        ClipNode* clip = ClipNode::create();
+        clip->setClipRect(engine::Rect(0, 20, 60, 40));
+        middle->addChild(clip);
+        engine::LayerColor* white = engine::LayerColor::create(engine::Color4B(255, 255, 255, 255),
+                                                               8 * kWidth, 8 * kHeight);
+        white->setPosition(-4 * kWidth, -4 * kHeight);
+        clip->addChild(white);
+        EXPECT_EQ(litBox(renderFrame(ancestor)), c.lit);
+    }
 }
 
 }  // namespace
