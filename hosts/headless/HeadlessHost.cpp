@@ -213,9 +213,11 @@ std::string HeadlessHost::execute(const Command& command) {
             frames(command.steps);
             return "ok";
         case CommandKind::Background:
+            inBackground_ = true;
             if (hooks_.enterBackground) hooks_.enterBackground();
             return "ok";
         case CommandKind::Foreground:
+            inBackground_ = false;
             if (hooks_.enterForeground) hooks_.enterForeground();
             return "ok";
         case CommandKind::Shot:
@@ -258,6 +260,9 @@ int HeadlessHost::run(std::istream& in, std::ostream& out) {
         if (answer.compare(0, 6, "error:") == 0) status = 1;
         out << answer << std::endl;
     }
+    // The host ends as an activity that finishes does: it goes to the background first,
+    // so a game in play is kept with its clock where it stood.
+    if (!inBackground_ && hooks_.enterBackground) hooks_.enterBackground();
     return status;
 }
 

@@ -116,6 +116,7 @@ private:
     double clock_ = 0.0;
     bool fingerDown_ = false;
     bool quit_ = false;
+    bool inBackground_ = false;  // between a "background" and a "foreground"
 };
 
 }  // namespace headless

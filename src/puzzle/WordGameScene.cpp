@@ -209,8 +209,8 @@ bool WordGameScene::init() {
     difficulty_ = configs->getCurrentGameModeIndex();
     // A new puzzle replaces the one kept from before.
     if (!continuing_) dropKeptPuzzle();
-    engine::NotificationCenter::getInstance()->addObserver(this, kEnterBackgroundEvent,
-                                                           [this](engine::Ref*) { keepPuzzle(); });
+    engine::NotificationCenter::getInstance()->addObserver(
+        this, kEnterBackgroundEvent, [this](engine::Ref*) { enterBackground(); });
     // Laid out for the world as it is now: after a surface change the scene keeps this
     // world, fitted whole onto the new surface (Director::getRunningSceneWorldSize).
     const PlayLayout layout =
@@ -643,7 +643,7 @@ void WordGameScene::markFound(int questionIndex) {
     } else {
         feedback_->found(getPos(startGrid_), getPos(endGrid_), colour,
                          questionLabel(questionIndex));
-        keepPuzzle();
+        keepPuzzle(kKeepEverySeconds - secondsSinceKeep_);
     }
 }
 
@@ -665,7 +665,7 @@ bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& t
 
 // ---- Keeping the puzzle --------------------------------------------------------------
 
-KeptPuzzle WordGameScene::keptPuzzle() const {
+KeptPuzzle WordGameScene::keptPuzzle(float chargedSeconds) const {
     KeptPuzzle puzzle;
     puzzle.subjectId = subjectId_;
     puzzle.gameType = gameType_;
@@ -693,13 +693,28 @@ KeptPuzzle WordGameScene::keptPuzzle() const {
         const Color4F& c = found.colour;
         puzzle.found.push_back({found.question, found.from, found.to, {c.r, c.g, c.b, c.a}});
     }
-    puzzle.clock = GameConfigs::getInstance()->getGameTime();
+    const float clock = GameConfigs::getInstance()->getGameTime();
+    if (gameType_ == GameConfigs::kGameTypeBlitz) {
+        // A kept blitz clock stays above zero (a kept game has time left): with less left
+        // than the charge it keeps what it has.
+        puzzle.clock = clock > chargedSeconds ? clock - chargedSeconds : clock;
+    } else {
+        puzzle.clock = clock + chargedSeconds;
+    }
     return puzzle;
 }
 
-void WordGameScene::keepPuzzle() const {
+void WordGameScene::keepPuzzle(float chargedSeconds) const {
     if (gameEnded_) return;
-    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) keeper->keep(keptPuzzle());
+    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) {
+        keeper->keep(keptPuzzle(chargedSeconds));
+    }
+}
+
+void WordGameScene::enterBackground() {
+    keepPuzzle();
+    secondsSinceKeep_ = 0;
+    if (isRunning()) showPauseScene();
 }
 
 void WordGameScene::dropKeptPuzzle() {
@@ -743,6 +758,11 @@ void WordGameScene::updateWordSearchTime(float elapsed) {
     configs->updateGameTime(elapsed);
     if (configs->isGameTimeOver()) gameOver();
     timeLabel_->setString(configs->getFormatGameTime());
+    secondsSinceKeep_ += elapsed;
+    if (secondsSinceKeep_ >= kKeepEverySeconds) {
+        secondsSinceKeep_ = 0;
+        keepPuzzle(kKeepEverySeconds);
+    }
 }
 
 void WordGameScene::gameOver() {
@@ -798,6 +818,11 @@ void WordGameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     AdPlaces::playEntered();
     if (gameEnded_ && !resultShown_ && !celebrating_) showResultScene();
+    // On stage, the clock runs from here: kept now, charged ahead to the next keep.
+    if (!gameEnded_) {
+        secondsSinceKeep_ = 0;
+        keepPuzzle(kKeepEverySeconds);
+    }
 }
 
 void WordGameScene::showResultScene() {

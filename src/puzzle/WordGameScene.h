@@ -57,6 +57,11 @@ public:
     // Posted by the application as it goes to the background: a game in play keeps its
     // puzzle.
     static constexpr const char* kEnterBackgroundEvent = "event_come_to_background";
+    // While the clock runs the puzzle is kept this often (seconds of play), its clock
+    // charged ahead to where it will stand at the next keep: a process ended between two
+    // keeps gives back no time (a blitz game continues with no more time than it had,
+    // a classical one at most this much later).
+    static constexpr float kKeepEverySeconds = 3.0f;
 
     // A scene holding a new play layer with a puzzle of the current category.
     static engine::Scene* scene();
@@ -113,8 +118,9 @@ public:
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
-    // The puzzle as it stands, as it is kept.
-    KeptPuzzle keptPuzzle() const;
+    // The puzzle as it stands, as it is kept; chargedSeconds moves the clock that much
+    // further on (down in blitz, never to zero or below, up in classical).
+    KeptPuzzle keptPuzzle(float chargedSeconds = 0) const;
 
     // State, for tests and tools.
     const Board& getBoard() const { return board_; }
@@ -190,7 +196,10 @@ private:
     bool showFound(int questionIndex, const Grid& from, const Grid& to,
                    const engine::Color4F& colour);
     // Gives the puzzle to the installed keeper while the game runs, and takes it back.
-    void keepPuzzle() const;
+    void keepPuzzle(float chargedSeconds = 0) const;
+    // Going to the background (or the host ending): the puzzle is kept as it stands and
+    // a game in play is covered by the pause scene, so a return finds the clock stopped.
+    void enterBackground();
     static void dropKeptPuzzle();
     void highlightQuestionLabel(int questionIndex, const engine::Color4F& colour);
     engine::DrawNode* batchedMarks(engine::DrawNode*& marks, engine::Node* parent);
@@ -227,6 +236,7 @@ private:
     bool gameEnded_ = false;
     bool resultShown_ = false;
     bool celebrating_ = false;
+    float secondsSinceKeep_ = 0;
     std::unique_ptr<PlayFeedback> feedback_;
     bool continuing_ = false;  // built from a kept puzzle: nothing to drop
     int subjectId_ = 0;

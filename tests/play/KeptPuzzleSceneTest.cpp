@@ -71,29 +71,34 @@ protected:
 
 TEST_F(KeptPuzzleSceneTest, PuzzleIsKeptAfterEachWordOnThePauseAndInTheBackground) {
     startScene(kLetters, kQuestions);
-    EXPECT_EQ(store->kept(), nullptr) << "nothing is kept before anything happened";
+    // While the clock runs, each keep charges the clock to where it stands at the next
+    // periodic keep; the background and the pause stop the clock and keep it as it is.
+    const float ahead = WordGameScene::kKeepEverySeconds;
     struct Moment {
         const char* what;
         std::function<void()> act;
         float clock;
+        float charged;
         size_t found;
     };
     const Moment moments[] = {
-        {"a word found", [&] { dragLine(Grid(8, 2), Grid(8, 0)); }, 0, 1},
+        {"the start", [] {}, ahead, ahead, 0},
+        {"a word found", [&] { dragLine(Grid(8, 2), Grid(8, 0)); }, ahead, ahead, 1},
+        {"a periodic keep", [&] { advance(ahead); }, 2 * ahead, ahead, 1},
         {"going to the background",
          [&] {
-             advance(3);
+             advance(1);
              engine::NotificationCenter::getInstance()->postNotification(
                  WordGameScene::kEnterBackgroundEvent);
          },
-         3, 1},
-        {"the pause", [&] { advance(2), pause(); }, 5, 1},
+         ahead + 1, 0, 1},
+        {"the pause", [&] { pause(); }, ahead + 1, 0, 1},
     };
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.what);
         m.act();
         ASSERT_NE(store->kept(), nullptr);
-        EXPECT_EQ(storedText(), scene->keptPuzzle().toText());
+        EXPECT_EQ(storedText(), scene->keptPuzzle(m.charged).toText());
         EXPECT_NEAR(store->kept()->clock, m.clock, 0.01);
         ASSERT_EQ(store->kept()->found.size(), m.found);
     }
@@ -102,6 +107,48 @@ TEST_F(KeptPuzzleSceneTest, PuzzleIsKeptAfterEachWordOnThePauseAndInTheBackgroun
     EXPECT_EQ(cat.to, Grid(8, 0));
     EXPECT_FLOAT_EQ(cat.colour.red, WordGameScene::getLineColor(0).r);
     EXPECT_FLOAT_EQ(cat.colour.alpha, WordGameScene::getLineColor(0).a);
+}
+
+// Second by second through a game of each type, the kept clock is never more time than
+// the player had (at or below the blitz clock, at or above the classical one) and never
+// more than a keep's interval and a tick away from it.
+TEST_F(KeptPuzzleSceneTest, TheKeptClockNeverGivesTimeBack) {
+    for (const int type : {GameConfigs::kGameTypeClassical, GameConfigs::kGameTypeBlitz}) {
+        SCOPED_TRACE(type);
+        GameConfigs::getInstance()->setCurrentGameType(type);
+        startScene(kLetters, kQuestions);
+        for (int second = 0; second < 20; ++second) {
+            SCOPED_TRACE(second);
+            if (second == 7) dragLine(Grid(8, 2), Grid(8, 0));
+            advance(1);
+            ASSERT_NE(store->kept(), nullptr);
+            const float real = GameConfigs::getInstance()->getGameTime();
+            const float kept = store->kept()->clock;
+            const float given = type == GameConfigs::kGameTypeBlitz ? kept - real : real - kept;
+            EXPECT_LE(given, 0.001f) << "kept " << kept << " against " << real;
+            EXPECT_LE(-given, WordGameScene::kKeepEverySeconds + 1.001f);
+        }
+    }
+}
+
+// Going to the background covers a game in play with the pause scene, so the return
+// finds its clock stopped until Resume.
+TEST_F(KeptPuzzleSceneTest, TheReturnFromTheBackgroundFindsThePause) {
+    startScene(kLetters, kQuestions);
+    advance(2);
+    const std::string clock = scene->getTimeLabel()->getString();
+    engine::NotificationCenter::getInstance()->postNotification(
+        WordGameScene::kEnterBackgroundEvent);
+    frame();
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    auto* paused = dynamic_cast<WordGamePausedScene*>(running->getChildren().front());
+    ASSERT_NE(paused, nullptr) << "the pause covers the game";
+    advance(5);
+    EXPECT_EQ(scene->getTimeLabel()->getString(), clock) << "the clock stands under it";
+    paused->menuResumeCallback(nullptr);
+    frame();
+    advance(1.25);
+    EXPECT_NE(scene->getTimeLabel()->getString(), clock) << "and runs again after Resume";
 }
 
 TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
@@ -119,8 +166,7 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     advance(4);
     const KeptPuzzle kept = scene->keptPuzzle();
     const size_t lineVertices = scene->getAnswerMarks().front()->getVertexCount();
-    const std::string stored = storedText();
-    ASSERT_FALSE(stored.empty());
+    ASSERT_FALSE(storedText().empty());
     takeSounds();
 
     // Another process would have other choices; the kept puzzle brings its own.
@@ -141,9 +187,10 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:56");
     EXPECT_EQ(scene->getAnswerMarks().front()->getVertexCount(), lineVertices);
     EXPECT_EQ(takeSounds(), std::vector<std::string>()) << "coming back plays nothing";
-    // Still kept, so a kill before anything else happens offers it again.
-    EXPECT_NE(store->kept(), nullptr) << "continuing the puzzle forgot it";
-    EXPECT_EQ(storedText(), stored);
+    // Still kept, so a kill before anything else happens offers it again, with no more
+    // time than it has.
+    ASSERT_NE(store->kept(), nullptr) << "continuing the puzzle forgot it";
+    EXPECT_EQ(storedText(), scene->keptPuzzle(WordGameScene::kKeepEverySeconds).toText());
 
     advance(1.0);
     EXPECT_EQ(scene->getTimeLabel()->getString(), "00:55") << "the clock goes on from there";
@@ -169,7 +216,8 @@ TEST_F(KeptPuzzleSceneTest, EndingOrGivingUpTheGameDropsItAndResumingKeepsIt) {
         {"restarting from the pause", [&] { pause()->menuRestartCallback(nullptr), frame(); },
          false},
         {"the lobby from the pause", [&] { pause()->menuLobbyCallback(nullptr), frame(); }, false},
-        {"starting another puzzle", [&] { startGeneratedScene(); }, false},
+        {"starting another puzzle (which is kept in its place)", [&] { startGeneratedScene(); },
+         false},
         {"resuming from the pause", [&] { pause()->menuResumeCallback(nullptr), frame(); }, true},
     };
     for (const Case& c : cases) {
@@ -177,9 +225,11 @@ TEST_F(KeptPuzzleSceneTest, EndingOrGivingUpTheGameDropsItAndResumingKeepsIt) {
         startScene(kLetters, kQuestions);
         dragLine(Grid(8, 0), Grid(8, 2));
         ASSERT_NE(store->kept(), nullptr);
+        const std::vector<std::string> letters = store->kept()->rowsTopFirst;
         c.act();
-        EXPECT_EQ(store->kept() != nullptr, c.stillKept);
-        EXPECT_EQ(storedText().empty(), !c.stillKept);
+        const bool firstKept = store->kept() && store->kept()->rowsTopFirst == letters;
+        EXPECT_EQ(firstKept, c.stillKept);
+        EXPECT_EQ(storedText().find(letters[0]) != std::string::npos, c.stillKept);
         engine::Director::getInstance()->reset();
         engine::Director::getInstance()->setOpenGLView(&view);
         store->drop();

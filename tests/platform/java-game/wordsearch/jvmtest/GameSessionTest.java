@@ -146,6 +146,9 @@ public final class GameSessionTest {
         host.resume();
         check(host.frame(), "the first frame after the return is drawn");
         host.settle();
+        // The return finds the game under the pause screen, its clock stopped.
+        expectScreen(host, "pause 2");
+        host.tap(host.find("Resume"));
         expectScreen(host, "play 1");
         check(host.board().rows.toString().equals(letters), "the game is the one left");
         host.stop();
