@@ -27,6 +27,7 @@
 #include "puzzle/wordsearch.h"
 #include "runtime/SceneFlow.h"
 #include "services/AdPlaces.h"
+#include "services/HostActivities.h"
 #include "widgets/ScreenFrame.h"
 
 using engine::Color3B;
@@ -714,7 +715,8 @@ void WordGameScene::keepPuzzle(float chargedSeconds) const {
 void WordGameScene::enterBackground() {
     keepPuzzle();
     secondsSinceKeep_ = 0;
-    if (isRunning()) showPauseScene();
+    // The game's own ad pausing the host is no trip away: the game stays as it is.
+    if (isRunning() && !HostActivities::isOwnActivityShowing()) showPauseScene();
 }
 
 void WordGameScene::dropKeptPuzzle() {

@@ -198,7 +198,8 @@ private:
     // Gives the puzzle to the installed keeper while the game runs, and takes it back.
     void keepPuzzle(float chargedSeconds = 0) const;
     // Going to the background (or the host ending): the puzzle is kept as it stands and
-    // a game in play is covered by the pause scene, so a return finds the clock stopped.
+    // a game in play is covered by the pause scene, so a return finds the clock stopped
+    // (not when the game's own interstitial paused the host).
     void enterBackground();
     static void dropKeptPuzzle();
     void highlightQuestionLabel(int questionIndex, const engine::Color4F& colour);

@@ -22,6 +22,7 @@
 #include "puzzle/WordGameScene.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/WordGamePausedScene.h"
+#include "services/HostActivities.h"
 
 namespace playtest {
 namespace {
@@ -132,23 +133,33 @@ TEST_F(KeptPuzzleSceneTest, TheKeptClockNeverGivesTimeBack) {
 }
 
 // Going to the background covers a game in play with the pause scene, so the return
-// finds its clock stopped until Resume.
+// finds its clock stopped until Resume; the game's own interstitial pausing the host
+// leaves the game as it is.
 TEST_F(KeptPuzzleSceneTest, TheReturnFromTheBackgroundFindsThePause) {
-    startScene(kLetters, kQuestions);
-    advance(2);
-    const std::string clock = scene->getTimeLabel()->getString();
-    engine::NotificationCenter::getInstance()->postNotification(
-        WordGameScene::kEnterBackgroundEvent);
-    frame();
-    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
-    auto* paused = dynamic_cast<WordGamePausedScene*>(running->getChildren().front());
-    ASSERT_NE(paused, nullptr) << "the pause covers the game";
-    advance(5);
-    EXPECT_EQ(scene->getTimeLabel()->getString(), clock) << "the clock stands under it";
-    paused->menuResumeCallback(nullptr);
-    frame();
-    advance(1.25);
-    EXPECT_NE(scene->getTimeLabel()->getString(), clock) << "and runs again after Resume";
+    for (const bool ownAd : {false, true}) {
+        SCOPED_TRACE(ownAd ? "the game's own ad" : "a trip to the background");
+        HostActivities::reset();
+        startScene(kLetters, kQuestions);
+        advance(2);
+        const std::string clock = scene->getTimeLabel()->getString();
+        if (ownAd) HostActivities::willOpen();
+        HostActivities::hostPaused();
+        engine::NotificationCenter::getInstance()->postNotification(
+            WordGameScene::kEnterBackgroundEvent);
+        HostActivities::hostResumed();
+        frame();
+        engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* paused = dynamic_cast<WordGamePausedScene*>(running->getChildren().front());
+        EXPECT_EQ(paused == nullptr, ownAd) << "the pause covers the game";
+        if (!paused) continue;
+        advance(5);
+        EXPECT_EQ(scene->getTimeLabel()->getString(), clock) << "the clock stands under it";
+        paused->menuResumeCallback(nullptr);
+        frame();
+        advance(1.25);
+        EXPECT_NE(scene->getTimeLabel()->getString(), clock) << "and runs again after Resume";
+    }
+    HostActivities::reset();
 }
 
 TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
