@@ -20,6 +20,7 @@
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
 #include "services/S2CAdControll.h"
+#include "services/S2CProcessors.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     DeploymentSettings::install(settings);
     ProtocolManager::getInstance()->registerProtocol(Sample::kType, &makeProtocol<Sample>);
     ProtocolManager::getInstance()->registerProtocol(0, &makeProtocol<Sample>);
+    registerActivityProtocols();  // the service answers, the ad control among them
     return 0;
 }
 

@@ -1,8 +1,8 @@
-// What the client does with a received message: a stateless Processor per protocol
-// type, held by ProcessorManager. Each processor class places a static
-// ProcessorRegister beside it; the manager is created on first use, so registration
-// does not depend on the order of static initialisation. Processors run on the main
-// thread (the protocol transport delivers there) and must not keep the message.
+// What the client does with a received message: a Processor per protocol type, held by
+// ProcessorManager. The service that owns a family of answers registers their processors
+// when it starts, bound to itself, and removes them when it goes. Registration and
+// processing are main-thread only (the protocol transport delivers there); a processor
+// must not keep the message.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ public:
     // The process-wide registry, created on first use and kept until the process ends.
     static ProcessorManager* getInstance();
 
-    // Stores the processor of `type`, replacing an earlier one (not owned: registered
-    // processors live for the whole process); null removes it.
+    // Stores the processor of `type`, replacing an earlier one (not owned: it must stay
+    // alive while registered); null removes it.
     void registerProcessor(int32_t type, const Processor* processor);
     // The processor of `type`, or null.
     const Processor* getProcessor(int32_t type) const;
@@ -37,8 +37,7 @@ private:
     std::map<int32_t, const Processor*> processors_;
 };
 
-// Registers a processor when constructed; one static instance per processor class,
-// given a processor made once with new and never deleted.
+// Registers a processor when constructed.
 class ProcessorRegister {
 public:
     ProcessorRegister(int32_t type, const Processor* processor);

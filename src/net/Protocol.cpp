@@ -93,7 +93,7 @@ bool Protocol::encode(std::string& out) const {
     return true;
 }
 
-Protocol* Protocol::decode(const char* data, int length) {
+std::unique_ptr<Protocol> Protocol::decode(const char* data, int length) {
     const std::string& key = DeploymentSettings::current().responseKey;
     if (key.empty()) {
         ENGINE_LOGE(kTag, "no response key in the deployment settings: response not decoded");
@@ -108,7 +108,7 @@ Protocol* Protocol::decode(const char* data, int length) {
     }
     int32_t messageType = 0;
     if (!protocolTypeOf(root, messageType)) return nullptr;
-    std::unique_ptr<Protocol> message(create(messageType));
+    std::unique_ptr<Protocol> message = create(messageType);
     if (!message) return nullptr;
     try {
         const JsonStream stream(root);
@@ -118,15 +118,15 @@ Protocol* Protocol::decode(const char* data, int length) {
         ENGINE_LOGW(kTag, "message of type %d does not read: %s", messageType, error.what());
         return nullptr;
     }
-    return message.release();
+    return message;
 }
 
-Protocol* Protocol::decode(const std::string& data) {
+std::unique_ptr<Protocol> Protocol::decode(const std::string& data) {
     if (data.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
     return decode(data.data(), static_cast<int>(data.size()));
 }
 
-Protocol* Protocol::create(int32_t type) {
+std::unique_ptr<Protocol> Protocol::create(int32_t type) {
     const ProtocolFactory factory = ProtocolManager::getInstance()->getProtocl(type);
     return factory ? factory() : nullptr;
 }

@@ -12,6 +12,7 @@
 #include "base/JsonObj.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Protocol : public JsonObj {
@@ -35,14 +36,14 @@ public:
     bool encode(std::string& out) const;
 
     // Rebuilds a received message from its scrambled bytes: a new object of the class
-    // registered for its type, owned by the caller, or null when the bytes do not
+    // registered for its type, or null when the bytes do not
     // unscramble to a JSON object with a usable "type", the type has no factory, or the
     // message's fields do not read. Never throws.
-    static Protocol* decode(const char* data, int length);
-    static Protocol* decode(const std::string& data);
+    static std::unique_ptr<Protocol> decode(const char* data, int length);
+    static std::unique_ptr<Protocol> decode(const std::string& data);
 
     // A new message of the class registered for `type`, or null when none is.
-    static Protocol* create(int32_t type);
+    static std::unique_ptr<Protocol> create(int32_t type);
 
     int32_t type;
 };

@@ -39,7 +39,7 @@ bool ProtocolMan::post(const std::string& url, const Protocol* protocol, int tim
 }
 
 void ProtocolMan::onResponseSuccess(const NetReq& req, const std::string& response) {
-    std::unique_ptr<Protocol> protocol(Protocol::decode(response));
+    std::unique_ptr<Protocol> protocol = Protocol::decode(response);
     if (!protocol) ENGINE_LOGW(kTag, "%s: the response is no message", req.url.c_str());
     deliver(req, protocol.get());
     // Deleted only here, after the main thread has finished with it.

@@ -9,6 +9,7 @@ ProtocolManager* ProtocolManager::getInstance() {
 }
 
 void ProtocolManager::registerProtocol(int32_t type, ProtocolFactory factory) {
+    const std::lock_guard<std::mutex> hold(mutex_);
     if (factory == nullptr) {
         factories_.erase(type);
         return;
@@ -17,6 +18,7 @@ void ProtocolManager::registerProtocol(int32_t type, ProtocolFactory factory) {
 }
 
 ProtocolFactory ProtocolManager::getProtocl(int32_t type) const {
+    const std::lock_guard<std::mutex> hold(mutex_);
     const auto found = factories_.find(type);
     return found == factories_.end() ? nullptr : found->second;
 }

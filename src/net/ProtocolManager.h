@@ -1,24 +1,26 @@
 // The registry of received message classes: a factory per protocol type, so a received
-// message is rebuilt as the class its type names. Each response message class places a
-// static ProtocolRegister beside it; the manager is created on first use, so those
-// registrations work whatever order the static initialisers of the units run in.
+// message is rebuilt as the class its type names. The services that receive a family of
+// messages register its classes when they start (a ProtocolRegister object does the same
+// for a class that wants its registration tied to an object's life, as tests do).
 //
-// The registry is filled while the library loads (or by a test before it posts) and
-// only read afterwards, from any thread, without a lock.
+// Registration happens on the main thread while the network workers may be decoding, so
+// the registry takes a lock of its own; nothing else is locked while it is held.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 
 class Protocol;
 
-// Makes a new message of one class, owned by the caller.
-using ProtocolFactory = Protocol* (*)();
+// Makes a new message of one class.
+using ProtocolFactory = std::unique_ptr<Protocol> (*)();
 
 // The factory of a message class with a default constructor.
 template <class Message>
-Protocol* makeProtocol() {
-    return new Message();
+std::unique_ptr<Protocol> makeProtocol() {
+    return std::make_unique<Message>();
 }
 
 class ProtocolManager {
@@ -34,10 +36,11 @@ public:
 private:
     ProtocolManager() = default;
 
+    mutable std::mutex mutex_;
     std::map<int32_t, ProtocolFactory> factories_;
 };
 
-// Registers a factory when constructed; one static instance per response message class.
+// Registers a factory when constructed.
 class ProtocolRegister {
 public:
     ProtocolRegister(int32_t type, ProtocolFactory factory);

@@ -1,7 +1,7 @@
-// The answers of the request API the client understands. Each is registered with a
-// factory under its type, so a received body is rebuilt as its class (the ad control,
-// S2CAdControll, registers itself beside its class); the processors of S2CProcessors.h
-// hand them to the activity manager. A response's type is its request's plus one.
+// The answers of the request API the client understands. registerActivityProtocols
+// (S2CProcessors.h) registers each, the ad control S2CAdControll included, with a
+// factory under its type, so a received body is rebuilt as its class; the processors of
+// S2CProcessors.h hand them to the activity manager that registered them. A response's type is its request's plus one.
 #pragma once
 
 #include "base/JsonRecord.h"

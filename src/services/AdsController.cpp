@@ -55,10 +55,31 @@ AdsController::AdsController(PopupMan* popups, Game* game)
     : places_{ADStruct(1, 0, 0), ADStruct(1, 5, 5), ADStruct(1, 1, 120), ADStruct(1, 5, 5)},
       rewardTimer_(rewardTimerAtStart()),
       popups_(popups),
-      game_(game) {}
+      game_(game) {
+    for (PopupType type :
+         {kPopupGameSceneAd, kPopupLobbyAd, kPopupForegroundAd, kPopupEnterGameAd}) {
+        this->popups()->setPresenter(type, this);
+    }
+}
 
 AdsController::~AdsController() {
     scheduler()->unscheduleAllForTarget(this);
+    popups()->removePresenter(this);
+}
+
+void AdsController::presentPopup(PopupType type) {
+    switch (type) {
+        case kPopupGameSceneAd:
+        case kPopupLobbyAd:
+        case kPopupForegroundAd:
+            showCommonAd();
+            break;
+        case kPopupEnterGameAd:
+            showEnterGameAd();
+            break;
+        default:
+            break;
+    }
 }
 
 PopupMan* AdsController::popups() const {

@@ -1,24 +1,25 @@
 // Decides when a full-screen interstitial may appear. The game has four ad places, each
 // with an on/off setting, a minimum interval between two showings and a count-down that
 // must run out first; a 10-second tick counts them down. A place allowed to show posts
-// an immediate pop-up to the pop-up queue, which calls back showCommonAd or
-// showEnterGameAd here, which call the host through AdsInterface. The places' settings
+// an immediate pop-up to the pop-up queue; the controller is the queue's presenter of
+// the ad pop-ups (through the queue's presenter interface), so the queue's release calls
+// showCommonAd or showEnterGameAd here, which call the host through AdsInterface. The places' settings
 // are built in until the server's ad control arrives (onGetAdsSettings), which is
 // stored in the player settings and applied again by onStart in later runs. A reward
 // timer asks the host for a reward video once a minute. Main thread only.
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "services/PopupMan.h"
 
 #include <cstdint>
 #include <vector>
 
 class Game;
-class PopupMan;
 class AdSetting;
 class S2CAdControll;
 
-class AdsController : public engine::Ref {
+class AdsController : public engine::Ref, public PopupPresenter {
 public:
     // The live state of one place.
     struct ADStruct {
@@ -52,9 +53,14 @@ public:
     static AdsController* getInstance();
 
     // A controller on the given queue and settings holder (not owned; null: the
-    // process-wide ones, reached when first needed).
+    // process-wide ones; the queue must outlive the controller). It registers itself as
+    // the queue's presenter of the ad pop-ups at once, and leaves it when destroyed.
     AdsController(PopupMan* popups, Game* game);
     ~AdsController() override;
+
+    // The queue's release of an ad pop-up: an interstitial (types 5-7) or the direct ad
+    // (type 8); other types show nothing.
+    void presentPopup(PopupType type) override;
 
     // Starts the tick and applies the ad control stored in the player settings; once.
     void onStart();

@@ -15,7 +15,6 @@
 #include "services/ActivityResponses.h"
 #include "services/AdsController.h"
 #include "services/MsgMan.h"
-#include "services/S2CProcessors.h"
 
 namespace {
 
@@ -77,6 +76,7 @@ bool CSManager::init(MsgMan* messages, EventDispatcher* transport, AdsController
 
 CSManager::~CSManager() {
     if (!started_) return;
+    PopupMan::getInstance()->removePresenter(this);
     engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
     EventMan::getInstance()->removeAllForListener(this);
     transport()->removeAllForListener(this);
@@ -96,9 +96,9 @@ AdsController* CSManager::ads() const {
 
 void CSManager::onStart() {
     if (started_) return;
-    if (!serviceProcessorsRegistered()) {
-        ENGINE_LOGE(kTag, "the activity answers have no processors: activities stay unchanged");
-    }
+    answers_ = registerActivityAnswers(*this);
+    PopupMan::getInstance()->setPresenter(kPopupMessageActivity, this);
+    PopupMan::getInstance()->setPresenter(kPopupAdActivity, this);
     checkTimer_ = kCheckSeconds;
     update(0.0f);
     engine::Director::getInstance()->getScheduler()->schedule(
@@ -109,6 +109,11 @@ void CSManager::onStart() {
     transport()->addEventListener(kEventTypeProtocolError, this,
                                   eventHandler(&CSManager::onNetworkError), kListenerPriority);
     started_ = true;
+}
+
+void CSManager::presentPopup(PopupType type) {
+    if (type == kPopupMessageActivity) popupMessage();
+    if (type == kPopupAdActivity) popupAd();
 }
 
 void CSManager::update(float dt) {

@@ -13,17 +13,16 @@
 #include "engine/base/Ref.h"
 #include "runtime/Event.h"
 #include "runtime/EventListener.h"
+#include "services/PopupMan.h"
+#include "services/S2CProcessors.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class AdsController;
 class EventDispatcher;
 class MsgMan;
-class S2CAdActivity;
-class S2CAdControll;
-class S2CDailyLogin;
-class S2CMessageActivity;
 
 // A touch on an activity's picture; `tag` names the activity (100: the ad activity).
 class ImagePopupTouchEvent : public Event {
@@ -33,7 +32,10 @@ public:
     const int tag;
 };
 
-class CSManager : public engine::Ref, public EventListener {
+class CSManager : public engine::Ref,
+                  public EventListener,
+                  public ActivityAnswers,
+                  public PopupPresenter {
 public:
     // Tag of the ad activity's picture download (and of a touch on it).
     static constexpr int kAdImageTag = 100;
@@ -80,7 +82,9 @@ public:
 
     ~CSManager() override;
 
-    // Starts the periodic check (the first batch at once) and the listeners; once.
+    // Starts the periodic check (the first batch at once) and the listeners, registers
+    // the answers' classes and processors bound to this manager and presents the
+    // activity pop-ups of the process-wide queue; once.
     void onStart();
     // The 60-second tick.
     virtual void update(float dt);
@@ -88,10 +92,12 @@ public:
     void checkActivityInfo(float dt);
 
     // The processors' entry points; each ignores null.
-    void onMessageActivity(const S2CMessageActivity* msg);
-    void onAdActivity(const S2CAdActivity* msg);
-    void onDailyLogin(const S2CDailyLogin* msg);
-    void onGetAdControll(const S2CAdControll* msg);
+    void onMessageActivity(const S2CMessageActivity* msg) override;
+    void onAdActivity(const S2CAdActivity* msg) override;
+    void onDailyLogin(const S2CDailyLogin* msg) override;
+    void onGetAdControll(const S2CAdControll* msg) override;
+    // The pop-up queue's release of an activity pop-up.
+    void presentPopup(PopupType type) override;
 
     // "kSingleFileLoadEvent": the ad activity's picture download.
     void onFileDownload(Event* event);
@@ -138,4 +144,5 @@ private:
     MsgMan* messages_ = nullptr;            // not owned; null: the process-wide one
     EventDispatcher* transport_ = nullptr;  // not owned; null: the process-wide transport
     AdsController* ads_ = nullptr;          // not owned; null: the process-wide one
+    std::unique_ptr<ActivityAnswerRegistration> answers_;  // from onStart
 };

@@ -62,6 +62,7 @@ bool LogicMan::init(Game* game) {
 
 LogicMan::~LogicMan() {
     scheduler()->unscheduleAllForTarget(this);
+    if (presentingPopups_) PopupMan::getInstance()->removePresenter(this);
     clearDelayedEvent();
     clearPriorityEvent();
 }
@@ -89,6 +90,8 @@ void LogicMan::startGame(float) {
     // The ads controller applies the ad control kept in the player settings, which it
     // finds only once they have been read; nothing else in this start-up reads them.
     if (!game()->hasReadSettings()) game()->getGameSettingFromDB();
+    PopupMan::getInstance()->setPresenter(kPopupDailyLogin, this);
+    presentingPopups_ = true;
     AdsController* ads = AdsController::getInstance();
     ads->onStart();
     ads->cacheInterstitial();

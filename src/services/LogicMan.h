@@ -12,6 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "runtime/SceneFlow.h"
+#include "services/PopupMan.h"
 
 #include <deque>
 #include <memory>
@@ -22,7 +23,7 @@
 class Event;
 class Game;
 
-class LogicMan : public engine::Ref {
+class LogicMan : public engine::Ref, public PopupPresenter {
 public:
     // Seconds between the loading scene and the second half of the start-up.
     static constexpr float kStartGameDelay = 0.5f;
@@ -97,6 +98,10 @@ public:
     void getRateGift() {}
     void scheduleLocalNotifcation() {}
     void showDailyLogin() {}
+    // The pop-up queue's release of the daily login (the presenter startGame registers).
+    void presentPopup(PopupType type) override {
+        if (type == kPopupDailyLogin) showDailyLogin();
+    }
     void sendFreeSpinAfterFreeSpin() {}
     void sendGiftFreeSpin() {}
     void sendGiftGem() {}
@@ -139,4 +144,5 @@ private:
     std::queue<std::unique_ptr<Event>> delayedEvents_;
     std::deque<std::unique_ptr<Event>> priorityEvents_;  // front first
     Game* game_ = nullptr;                               // not owned; null: the process-wide one
+    bool presentingPopups_ = false;  // registered with the process-wide pop-up queue
 };

@@ -1,13 +1,12 @@
 // The pop-up queue and its scheduler object: posting, the periodic release on the
-// engine scheduler and what each pop-up type shows.
+// engine scheduler and the hand-over to each type's presenter.
 #include "services/PopupMan.h"
 
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "runtime/Time.h"
-#include "services/AdsController.h"
-#include "services/CSManager.h"
-#include "services/LogicMan.h"
+
+#include <iterator>
 
 namespace {
 
@@ -15,24 +14,6 @@ constexpr const char* kTickKey = "PopupManScheduler::update";
 
 int64_t nowMs() {
     return static_cast<int64_t>(Time::getTimeInMilliSeconds());
-}
-
-// The activity pop-ups: the daily login (the logic manager's showDailyLogin) and the
-// server's message and ad activities (the activity manager's popupMessage and popupAd).
-void showActivityPopup(PopupType type) {
-    switch (type) {
-        case kPopupDailyLogin:
-            LogicMan::getInstance()->showDailyLogin();
-            break;
-        case kPopupMessageActivity:
-            CSManager::getInstance()->popupMessage();
-            break;
-        case kPopupAdActivity:
-            CSManager::getInstance()->popupAd();
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace
@@ -106,24 +87,23 @@ void PopupMan::popup(PopupType type, PopupPriority priority) {
 }
 
 void PopupMan::showPopup(PopupType type) {
-    switch (type) {
-        case kPopupDailyLogin:
-        case kPopupMessageActivity:
-        case kPopupAdActivity:
-            showActivityPopup(type);
-            break;
-        case kPopupGameSceneAd:
-        case kPopupLobbyAd:
-        case kPopupForegroundAd:
-            AdsController::getInstance()->showCommonAd();
-            break;
-        case kPopupEnterGameAd:
-            AdsController::getInstance()->showEnterGameAd();
-            break;
-        default:
-            break;  // types without a pop-up
-    }
+    const auto found = presenters_.find(type);
+    if (found != presenters_.end()) found->second->presentPopup(type);
     nextShowTime_ = nowMs() + kGapMs;
+}
+
+void PopupMan::setPresenter(PopupType type, PopupPresenter* presenter) {
+    if (presenter) {
+        presenters_[type] = presenter;
+    } else {
+        presenters_.erase(type);
+    }
+}
+
+void PopupMan::removePresenter(PopupPresenter* presenter) {
+    for (auto it = presenters_.begin(); it != presenters_.end();) {
+        it = it->second == presenter ? presenters_.erase(it) : std::next(it);
+    }
 }
 
 void PopupMan::update(float) {

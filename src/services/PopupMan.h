@@ -3,7 +3,11 @@
 // ones show at once; the others wait in a queue released one at a time by a 5-second
 // tick, no earlier than 10 seconds after the queue was made and 30 seconds after the
 // last pop-up shown (immediate ones included). Times are wall-clock milliseconds
-// (Time::getTimeInMilliSeconds), the tick is the engine scheduler's. Main thread only.
+// (Time::getTimeInMilliSeconds), the tick is the engine scheduler's. What a pop-up shows
+// is left to the presenter registered for its type (the ads controller registers itself
+// for the interstitials and the direct ad); the queue knows nothing of them, so the
+// calls run one way: posters call the queue, the queue calls the presenter interface.
+// Main thread only.
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -11,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 
 enum PopupType : int32_t {
     kPopupDailyLogin = 0,
@@ -26,6 +31,13 @@ enum PopupPriority : int32_t {
     kPopupPriorityNormal = 0,     // queued at the back
     kPopupPriorityHigh = 1,       // queued at the front
     kPopupPriorityImmediate = 2,  // shown now, bypassing the queue
+};
+
+// Shows the pop-ups of the types it is registered for.
+class PopupPresenter {
+public:
+    virtual ~PopupPresenter() = default;
+    virtual void presentPopup(PopupType type) = 0;
 };
 
 class PopupMan {
@@ -75,8 +87,13 @@ public:
 
     // Posts a pop-up; a priority outside the three is ignored.
     void popup(PopupType type, PopupPriority priority);
-    // Shows one pop-up now (types without an action show nothing) and restarts the gap.
+    // Shows one pop-up now through its type's presenter (a type without one shows
+    // nothing) and restarts the gap.
     void showPopup(PopupType type);
+    // Registers the presenter of `type` (not owned), replacing an earlier one; null
+    // removes it. removePresenter drops `presenter` from every type it holds.
+    void setPresenter(PopupType type, PopupPresenter* presenter);
+    void removePresenter(PopupPresenter* presenter);
     // The tick: releases the front of the queue once the hold or gap has passed.
     void update(float dt);
 
@@ -85,6 +102,7 @@ public:
 
 private:
     std::deque<PopupType> queue_;
+    std::map<PopupType, PopupPresenter*> presenters_;  // not owned
     int64_t nextShowTime_ = 0;  // wall-clock ms before which nothing queued is released
     engine::RefPtr<PopupManScheduler> ticker_;
 };

@@ -1,16 +1,8 @@
-// The ad-control message: its registration as the protocol message of type 27 and its
-// conversions to and from the ad control the player settings keep.
+// The ad-control message (protocol type 27): its conversions to and from the ad control
+// the player settings keep.
 #include "services/S2CAdControll.h"
 
 #include "base/JsonStream.h"
-#include "net/ProtocolManager.h"
-
-namespace {
-
-// A server answer of this type decodes as this class.
-const ProtocolRegister registration(S2CAdControll::kType, &makeProtocol<S2CAdControll>);
-
-}  // namespace
 
 S2CAdControll::S2CAdControll(const AdControl& kept)
     : JsonRecord(kept.type),
@@ -18,8 +10,7 @@ S2CAdControll::S2CAdControll(const AdControl& kept)
       showAds(kept.showAds),
       showLevel(kept.showLevel) {}
 
-// The key function: defined here, it puts the class's virtual table in this file, so any
-// program that uses the class links this file and with it the registration above.
+// The key function: defined here, it puts the class's virtual table in this file.
 S2CAdControll::~S2CAdControll() = default;
 
 AdControl S2CAdControll::toAdControl() const {

@@ -2,8 +2,8 @@
 // global values the game keeps without consulting. The player settings keep the last one
 // received, so its JSON form is also a stored document: "type" first, then
 // "adSettings", "showAds", "showLevel". A stored copy decodes exactly as a received one.
-// As a protocol message it is registered for its type, so a server's answer of type 27
-// decodes as this class.
+// As a protocol message it is registered for its type by registerActivityProtocols
+// (S2CProcessors.h), so a server's answer of type 27 decodes as this class.
 #pragma once
 
 #include "base/JsonRecord.h"

@@ -1,48 +1,77 @@
-// The answers' processors and their registration under the answers' types.
+// The answers' processors, the registration of their message classes and of processors
+// bound to one target.
 #include "services/S2CProcessors.h"
 
+#include "net/ProtocolManager.h"
 #include "services/ActivityResponses.h"
-#include "services/CSManager.h"
 #include "services/S2CAdControll.h"
 
 namespace {
 
-const Processor* const kError = new S2CErrorMessageProcessor();
-const Processor* const kMessage = new S2CMessageActivityProcessor();
-const Processor* const kAd = new S2CAdActivityProcessor();
-const Processor* const kDailyLogin = new S2CDailyLoginProcessor();
-const Processor* const kAdControl = new S2CAdControllProcessor();
-
-const ProcessorRegister registerError(S2CErrorMessage::kType, kError);
-const ProcessorRegister registerMessage(S2CMessageActivity::kType, kMessage);
-const ProcessorRegister registerAd(S2CAdActivity::kType, kAd);
-const ProcessorRegister registerDailyLogin(S2CDailyLogin::kType, kDailyLogin);
-const ProcessorRegister registerAdControl(S2CAdControll::kType, kAdControl);
+ProcessorManager* processors() {
+    return ProcessorManager::getInstance();
+}
 
 }  // namespace
 
 void S2CErrorMessageProcessor::process(Protocol*) const {}
 
 void S2CMessageActivityProcessor::process(Protocol* protocol) const {
-    CSManager::getInstance()->onMessageActivity(dynamic_cast<S2CMessageActivity*>(protocol));
+    target_.onMessageActivity(dynamic_cast<S2CMessageActivity*>(protocol));
 }
 
 void S2CAdActivityProcessor::process(Protocol* protocol) const {
-    CSManager::getInstance()->onAdActivity(dynamic_cast<S2CAdActivity*>(protocol));
+    target_.onAdActivity(dynamic_cast<S2CAdActivity*>(protocol));
 }
 
 void S2CDailyLoginProcessor::process(Protocol* protocol) const {
-    CSManager::getInstance()->onDailyLogin(dynamic_cast<S2CDailyLogin*>(protocol));
+    target_.onDailyLogin(dynamic_cast<S2CDailyLogin*>(protocol));
 }
 
 void S2CAdControllProcessor::process(Protocol* protocol) const {
-    CSManager::getInstance()->onGetAdControll(dynamic_cast<S2CAdControll*>(protocol));
+    target_.onGetAdControll(dynamic_cast<S2CAdControll*>(protocol));
 }
 
-bool serviceProcessorsRegistered() {
-    return Processor::getProcessor(S2CErrorMessage::kType) == kError &&
-           Processor::getProcessor(S2CMessageActivity::kType) == kMessage &&
-           Processor::getProcessor(S2CAdActivity::kType) == kAd &&
-           Processor::getProcessor(S2CDailyLogin::kType) == kDailyLogin &&
-           Processor::getProcessor(S2CAdControll::kType) == kAdControl;
+void registerActivityProtocols() {
+    ProtocolManager* registry = ProtocolManager::getInstance();
+    registry->registerProtocol(S2CErrorMessage::kType, &makeProtocol<S2CErrorMessage>);
+    registry->registerProtocol(S2CMessageActivity::kType, &makeProtocol<S2CMessageActivity>);
+    registry->registerProtocol(S2CAdActivity::kType, &makeProtocol<S2CAdActivity>);
+    registry->registerProtocol(S2CDailyLogin::kType, &makeProtocol<S2CDailyLogin>);
+    registry->registerProtocol(S2CAdControll::kType, &makeProtocol<S2CAdControll>);
+}
+
+ActivityAnswerRegistration::ActivityAnswerRegistration(ActivityAnswers& target)
+    : message_(target), ad_(target), dailyLogin_(target), adControl_(target) {
+    processors()->registerProcessor(S2CErrorMessage::kType, &error_);
+    processors()->registerProcessor(S2CMessageActivity::kType, &message_);
+    processors()->registerProcessor(S2CAdActivity::kType, &ad_);
+    processors()->registerProcessor(S2CDailyLogin::kType, &dailyLogin_);
+    processors()->registerProcessor(S2CAdControll::kType, &adControl_);
+}
+
+ActivityAnswerRegistration::~ActivityAnswerRegistration() {
+    const std::pair<int32_t, const Processor*> mine[] = {
+        {S2CErrorMessage::kType, &error_},   {S2CMessageActivity::kType, &message_},
+        {S2CAdActivity::kType, &ad_},        {S2CDailyLogin::kType, &dailyLogin_},
+        {S2CAdControll::kType, &adControl_},
+    };
+    for (const auto& [type, processor] : mine) {
+        if (processors()->getProcessor(type) == processor) {
+            processors()->registerProcessor(type, nullptr);
+        }
+    }
+}
+
+bool ActivityAnswerRegistration::isCurrent() const {
+    return processors()->getProcessor(S2CErrorMessage::kType) == &error_ &&
+           processors()->getProcessor(S2CMessageActivity::kType) == &message_ &&
+           processors()->getProcessor(S2CAdActivity::kType) == &ad_ &&
+           processors()->getProcessor(S2CDailyLogin::kType) == &dailyLogin_ &&
+           processors()->getProcessor(S2CAdControll::kType) == &adControl_;
+}
+
+std::unique_ptr<ActivityAnswerRegistration> registerActivityAnswers(ActivityAnswers& target) {
+    registerActivityProtocols();
+    return std::make_unique<ActivityAnswerRegistration>(target);
 }

@@ -15,6 +15,7 @@
 #include "services/ActivityRequests.h"
 #include "services/ActivityResponses.h"
 #include "services/S2CAdControll.h"
+#include "services/S2CProcessors.h"
 #include "support/LoopbackSocket.h"
 #include "support/TempDir.h"
 
@@ -80,7 +81,10 @@ RawReply rawGet(int port, const std::string& target) {
 
 class DevServerTest : public ::testing::Test {
 protected:
-    void SetUp() override { saved_ = DeploymentSettings::current(); }
+    void SetUp() override {
+        saved_ = DeploymentSettings::current();
+        registerActivityProtocols();
+    }
     void TearDown() override {
         server_.reset();
         DeploymentSettings::install(saved_);

@@ -4,6 +4,7 @@
 #include "net/Protocol.h"
 #include "net/ProtocolFixtures.h"
 #include "services/S2CAdControll.h"
+#include "services/S2CProcessors.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
 #include "support/TempDir.h"
@@ -32,7 +33,10 @@ const char* const kServerAnswer =
 
 class AdControlProtocolTest : public ::testing::Test {
 protected:
-    void SetUp() override { installTestKeys(); }
+    void SetUp() override {
+        installTestKeys();
+        registerActivityProtocols();
+    }
     void TearDown() override { DeploymentSettings::install(DeploymentSettings()); }
 
     // The settings document a fresh player's database holds after storing `control`.

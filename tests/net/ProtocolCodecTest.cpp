@@ -139,15 +139,15 @@ TEST_F(ProtocolCodecTest, WithoutKeysNothingEncodesOrDecodes) {
     EXPECT_EQ(Protocol::decode(response), nullptr);
 }
 
-Protocol* makeQuestion() {
-    return new Question("made by the second factory");
+std::unique_ptr<Protocol> makeQuestion() {
+    return std::make_unique<Question>("made by the second factory");
 }
 
 TEST_F(ProtocolCodecTest, SecondRegistrationOfATypeReplacesTheFirst) {
     ProtocolRegister first(kAnswerType, &makeProtocol<Answer>);
     ProtocolRegister second(kAnswerType, &makeQuestion);
     EXPECT_EQ(ProtocolManager::getInstance()->getProtocl(kAnswerType), &makeQuestion);
-    std::unique_ptr<Protocol> created(Protocol::create(kAnswerType));
+    std::unique_ptr<Protocol> created = Protocol::create(kAnswerType);
     ASSERT_NE(dynamic_cast<Question*>(created.get()), nullptr);
     EXPECT_EQ(Protocol::create(903), nullptr);
 }

@@ -3,6 +3,7 @@
 // 300 seconds, in the order ad control, daily login, message, ad; the activity records'
 // rules; the ad picture downloaded into tmp/; the touch on it; the ad control handed to
 // the ads controller.
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
 #include "engine/platform/FileUtils.h"
@@ -460,17 +461,37 @@ TEST_F(CSManagerTest, TheAdControlChangesTheAdsControllerAndIsStored) {
     EXPECT_EQ(game_->getGameSetting().adSettings, control.toAdControl());
 }
 
-TEST(S2CProcessorsTest, AnswersReachTheProcessWideActivityManager) {
-    ASSERT_TRUE(serviceProcessorsRegistered());
+TEST_F(CSManagerTest, AnswersReachTheManagerThatRegisteredThemAndStopWhenItGoes) {
+    manager_->onStart();
     S2CMessageActivity msg = messageActivity(77, 1, 30, "through the processor");
     Processor::getProcessor(S2CMessageActivity::kType)->process(&msg);
-    EXPECT_EQ(CSManager::getInstance()->getMessageActivity().title, "through the processor");
+    EXPECT_EQ(manager_->getMessageActivity().title, "through the processor");
+    EXPECT_NE(CSManager::getInstance()->getMessageActivity().title, "through the processor");
     S2CAdActivity wrongClass = adActivity(5, 0);
     Processor::getProcessor(S2CMessageActivity::kType)->process(&wrongClass);  // ignored
-    EXPECT_EQ(CSManager::getInstance()->getMessageActivity().version, 77u);
-    S2CDailyLogin daily;
-    Processor::getProcessor(S2CDailyLogin::kType)->process(&daily);  // changes nothing
-    EXPECT_FALSE(CSManager::getInstance()->isStarted());
+    EXPECT_EQ(manager_->getMessageActivity().version, 77u);
+
+    // A second manager's registration takes over; the first one's end leaves it alone.
+    engine::RefPtr<CSManager> second(CSManager::create(&messages_, &transport_, ads_.get()));
+    second->onStart();
+    S2CMessageActivity later = messageActivity(78, 1, 30, "to the second");
+    Processor::getProcessor(S2CMessageActivity::kType)->process(&later);
+    EXPECT_EQ(second->getMessageActivity().version, 78u);
+    EXPECT_EQ(manager_->getMessageActivity().version, 77u);
+    manager_ = engine::RefPtr<CSManager>();
+    engine::AutoreleasePool::getInstance()->clear();
+    ASSERT_NE(Processor::getProcessor(S2CAdControll::kType), nullptr);
+    second = engine::RefPtr<CSManager>();
+    engine::AutoreleasePool::getInstance()->clear();
+    EXPECT_EQ(Processor::getProcessor(S2CMessageActivity::kType), nullptr);
+}
+
+TEST(S2CProcessorsTest, TheAnswersDecodeAsTheirClassesOnceRegistered) {
+    registerActivityProtocols();
+    EXPECT_NE(dynamic_cast<S2CMessageActivity*>(Protocol::create(S2CMessageActivity::kType).get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<S2CAdControll*>(Protocol::create(S2CAdControll::kType).get()), nullptr);
+    EXPECT_NE(dynamic_cast<S2CDailyLogin*>(Protocol::create(S2CDailyLogin::kType).get()), nullptr);
 }
 
 }  // namespace

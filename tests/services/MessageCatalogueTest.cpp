@@ -6,6 +6,7 @@
 #include "services/ActivityRequests.h"
 #include "services/ActivityResponses.h"
 #include "services/S2CAdControll.h"
+#include "services/S2CProcessors.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,10 @@ std::unique_ptr<C2SActivity> activity() {
 
 class MessageCatalogueTest : public ::testing::Test {
 protected:
-    void SetUp() override { installTestKeys(); }
+    void SetUp() override {
+        installTestKeys();
+        registerActivityProtocols();
+    }
 };
 
 TEST_F(MessageCatalogueTest, ActivityRequestsCarryTheActivitysVersionAndPlatformOnce) {

@@ -9,6 +9,7 @@
 #include "AdsFixture.h"
 #include "engine/base/Director.h"
 #include "engine/base/Scheduler.h"
+#include "services/AdsController.h"
 #include "services/PopupMan.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(PopupManTest, ReleasesPopupsByPriorityHoldAndGap) {
         TearDown();
         SetUp();
         PopupMan popups(PopupMan::PopupManScheduler::create());
+        AdsController ads(&popups, nullptr);  // presents the ad pop-ups of this queue
         for (const Post& post : c.posts) {
             advanceTo(post.second);
             popups.popup(static_cast<PopupType>(post.type),
@@ -86,6 +88,23 @@ TEST_F(PopupManTest, ReleasesPopupsByPriorityHoldAndGap) {
         EXPECT_EQ(host.entries, c.shown) << c.name;
         EXPECT_EQ(popups.queuedCount(), 0u) << c.name;
     }
+}
+
+TEST_F(PopupManTest, APopupGoesToItsTypesPresenterUntilThePresenterLeaves) {
+    struct Recorder : PopupPresenter {
+        void presentPopup(PopupType type) override { shown.push_back(type); }
+        std::vector<PopupType> shown;
+    } first, second;
+    PopupMan popups(PopupMan::PopupManScheduler::create());
+    popups.setPresenter(kPopupLobbyAd, &first);
+    popups.setPresenter(kPopupDailyLogin, &first);
+    popups.setPresenter(kPopupDailyLogin, &second);  // replaces the first for this type
+    popups.showPopup(kPopupLobbyAd);
+    popups.showPopup(kPopupDailyLogin);
+    popups.removePresenter(&first);
+    popups.showPopup(kPopupLobbyAd);
+    EXPECT_EQ(first.shown, std::vector<PopupType>{kPopupLobbyAd});
+    EXPECT_EQ(second.shown, std::vector<PopupType>{kPopupDailyLogin});
 }
 
 TEST_F(PopupManTest, APriorityOutsideTheThreeQueuesNothing) {
@@ -110,6 +129,7 @@ TEST_F(PopupManTest, OnlyAQueueHoldingAPopupAsksForFrames) {
 TEST_F(PopupManTest, TheProcessWideQueueTicksFromItsFirstUse) {
     PopupMan* popups = PopupMan::getInstance();
     ASSERT_EQ(PopupMan::getInstance(), popups);
+    AdsController::getInstance();  // the process-wide presenter of the ad pop-ups
     // The director was reset before this test: schedule the process-wide tick again, as
     // its construction did.
     PopupMan::PopupManScheduler::getInstance()->schedule(0.0f, PopupMan::kTickSeconds);
