@@ -260,10 +260,12 @@ int HeadlessHost::run(std::istream& in, std::ostream& out) {
         if (answer.compare(0, 6, "error:") == 0) status = 1;
         out << answer << std::endl;
     }
-    // The host ends as an activity that finishes does: it goes to the background first,
-    // so a game in play is kept with its clock where it stood.
-    if (!inBackground_ && hooks_.enterBackground) hooks_.enterBackground();
     return status;
+}
+
+void HeadlessHost::endAsActivityFinishes() {
+    if (!inBackground_ && hooks_.enterBackground) hooks_.enterBackground();
+    inBackground_ = true;
 }
 
 }  // namespace headless

@@ -89,6 +89,10 @@ public:
     // Carries out one parsed command; the answer line without its newline.
     std::string execute(const Command& command);
     bool quitRequested() const { return quit_; }
+    // The host ends as an activity that finishes does: it goes to the background (unless
+    // it is there), so a game in play is kept with its clock where it stood. Called once
+    // the network has stopped: no frame runs in the background to deliver its answers.
+    void endAsActivityFinishes();
 
     void frames(int count);
     // One touch of the host's finger through the entry point, when the host has it.

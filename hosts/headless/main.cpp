@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
     const int status = host.run(in, std::cout);
     std::cout.flush();
     resourceUpdate.stopNetwork();
+    host.endAsActivityFinishes();
     setTemporaryDirToRemove("");
     host.removeTemporaryDataDir();
     return status;

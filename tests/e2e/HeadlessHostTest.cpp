@@ -179,9 +179,7 @@ TEST_F(HeadlessHostTest, AnswersEveryCommandWithOneLine) {
               (std::vector<std::string>{"ok", "ok", "error: move: the finger is not down",
                                         "error: unknown command 'fly'", "error: usage: tap x y",
                                         "ok", "ok", "ok", "{\"effects\":[]}"}));
-    // The end of the commands, in the foreground, goes to the background as a finishing
-    // activity does.
-    EXPECT_EQ(game_->pauses, 2);
+    EXPECT_EQ(game_->pauses, 1);
     EXPECT_EQ(game_->resumes, 1);
 }
 
