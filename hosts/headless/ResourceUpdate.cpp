@@ -10,6 +10,7 @@
 #include "resources/ResDirMan.h"
 #include "resources/ResDirWorker.h"
 #include "resources/ResMan.h"
+#include "runtime/EventDispatchQueue.h"
 #include "runtime/EventListener.h"
 
 #include <atomic>
@@ -91,7 +92,11 @@ void ResourceUpdate::stopNetwork() {
         stopped = true;
     });
     while (!stopped) {
+        // A worker ends only once the main thread has taken its last event; the frames do
+        // not drain the queue once the host has gone to the background (the animation is
+        // stopped), so it is drained here as well.
         host_.frames(1);
+        EventDispatchQueue::getInstance()->update(0.0f);
         pause();
     }
     stopper.join();
