@@ -78,7 +78,14 @@ std::u32string decodeUtf8(const std::string& text) {
 
 struct Line {
     std::u32string text;
-    FT_Pos width = 0;  // 26.6 pixels
+    FT_Pos width = 0;  // 26.6 pixels: the advances
+    // The ink's reach past the advances: left of the pen's start (a negative left bearing)
+    // and right of its end (a last glyph drawn past its advance), whole pixels in 26.6.
+    FT_Pos leftOverhang = 0;
+    FT_Pos rightOverhang = 0;
+
+    // What the line takes in its box: its advances and its ink both.
+    FT_Pos extent() const { return leftOverhang + width + rightOverhang; }
 };
 
 class Layout {
@@ -94,12 +101,28 @@ public:
                            &delta);
             kerning = delta.x;
         }
-        auto cached = advances_.find(code);
-        if (cached != advances_.end()) return cached->second + kerning;
-        FT_Pos value = 0;
-        if (FT_Load_Glyph(face_, glyph, FT_LOAD_DEFAULT) == 0) value = face_->glyph->advance.x;
-        advances_[code] = value;
-        return value + kerning;
+        return metrics(code).advance + kerning;
+    }
+
+    // Where the line's ink reaches beyond its advances, walking the pen as placeGlyphs does.
+    void measureInk(Line* line) {
+        FT_Pos pen = 0, inkLeft = 0, inkRight = 0;
+        char32_t previous = 0;
+        for (char32_t code : line->text) {
+            const FT_Pos step = advance(previous, code);
+            const FT_Pos kerning = step - advance(0, code);
+            pen += kerning;
+            const Metrics& glyph = metrics(code);
+            if (glyph.inkWidth > 0) {
+                inkLeft = std::min(inkLeft, pen + glyph.bearing);
+                inkRight = std::max(inkRight, pen + glyph.bearing + glyph.inkWidth);
+            }
+            pen += step - kerning;
+            previous = code;
+        }
+        // Whole pixels, rounded outward: glyphs are drawn at whole-pixel pens.
+        line->leftOverhang = inkLeft < 0 ? ((-inkLeft + 63) & ~63) : 0;
+        line->rightOverhang = inkRight > pen ? ((inkRight - pen + 63) & ~63) : 0;
     }
 
     FT_Pos measure(const std::u32string& text) {
@@ -171,9 +194,29 @@ private:
         *rest = piece;
     }
 
+    // A glyph's advance and ink (left bearing and width), in 26.6 pixels at the face's size.
+    struct Metrics {
+        FT_Pos advance = 0;
+        FT_Pos bearing = 0;
+        FT_Pos inkWidth = 0;
+    };
+
+    const Metrics& metrics(char32_t code) {
+        auto cached = metrics_.find(code);
+        if (cached != metrics_.end()) return cached->second;
+        Metrics value;
+        if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, code), FT_LOAD_DEFAULT) == 0) {
+            const FT_GlyphSlot glyph = face_->glyph;
+            value.advance = glyph->advance.x;
+            value.bearing = glyph->metrics.horiBearingX;
+            value.inkWidth = glyph->metrics.width;
+        }
+        return metrics_[code] = value;
+    }
+
     FT_Face face_;
     const TextStyle& style_;
-    std::map<char32_t, FT_Pos> advances_;
+    std::map<char32_t, Metrics> metrics_;
 };
 
 struct Box {
@@ -202,7 +245,10 @@ bool layOut(const std::string& utf8Text, const TextStyle& style, FT_Face face, B
     box->ascender = face->size->metrics.ascender;
     if (!text.empty()) box->lines = layout.lines(text);
     FT_Pos widest = 0;
-    for (const Line& line : box->lines) widest = std::max(widest, line.width);
+    for (Line& line : box->lines) {
+        layout.measureInk(&line);
+        widest = std::max(widest, line.extent());
+    }
     const float ppp = style.pixelsPerPoint;
     const float textWidth = std::ceil(widest / 64.0f) / ppp;
     const float textHeight =
@@ -226,9 +272,10 @@ void placeGlyphs(FT_Face face, const TextStyle& style, const Box& box, Visit vis
     Layout layout(face, style);
     for (size_t i = 0; i < box.lines.size(); ++i) {
         const Line& line = box.lines[i];
-        FT_Pos pen = 0;
-        if (style.hAlignment == TextHAlignment::Center) pen = (boxWidth - line.width) / 2;
-        if (style.hAlignment == TextHAlignment::Right) pen = boxWidth - line.width;
+        // The line's advances and ink are aligned together, so the box holds the ink.
+        FT_Pos pen = line.leftOverhang;
+        if (style.hAlignment == TextHAlignment::Center) pen += (boxWidth - line.extent()) / 2;
+        if (style.hAlignment == TextHAlignment::Right) pen += boxWidth - line.extent();
         const FT_Pos baseline = top + static_cast<FT_Pos>(i) * box.lineHeight + box.ascender;
         char32_t previous = 0;
         for (char32_t code : line.text) {

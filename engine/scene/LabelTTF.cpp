@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Director.h"
+#include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontLookup.h"
 #include "engine/render/GlyphAtlas.h"
@@ -127,8 +128,28 @@ void LabelTTF::relayout() {
     } else if (!TextRenderer::measure(text_, style(), &width, &height)) {
         width = dimensions_.width;
         height = dimensions_.height;
+    } else {
+        holdDenseGlyphs(width, height);
     }
     setContentSize(Size(width, height));
+}
+
+// Hinted glyphs do not scale exactly with the size: at the screen's density a line may
+// be wider, or its ink reach further, than at one pixel a point. A box the text sizes
+// is made to hold the text at the density it is drawn at as well.
+void LabelTTF::holdDenseGlyphs(float& width, float& height) const {
+    // The view's scale is the density the scenes made now are drawn at (the renderer's
+    // is the last frame's, and before the first frame there is none).
+    const GLView* view = Director::getInstance()->getOpenGLView();
+    const float pixelsPerPoint =
+        view ? std::max(1.0f, std::max(view->getScaleX(), view->getScaleY())) : 1.0f;
+    if (pixelsPerPoint == 1.0f) return;
+    TextStyle dense = style();
+    dense.pixelsPerPoint = pixelsPerPoint;
+    float denseWidth = 0, denseHeight = 0;
+    if (!TextRenderer::measure(text_, dense, &denseWidth, &denseHeight)) return;
+    if (dimensions_.width <= 0) width = std::max(width, denseWidth);
+    if (dimensions_.height <= 0) height = std::max(height, denseHeight);
 }
 
 void LabelTTF::addGlyphQuad(Texture2D* page, float x0, float y0, float x1, float y1, float u0,
@@ -161,14 +182,21 @@ void LabelTTF::placeGlyphs(float pixelsPerPoint) {
     const float boxHeight = static_cast<float>(layout.pixelsHigh);
     const float page = static_cast<float>(GlyphAtlas::kPageSize);
     const float height = getContentSize().height;
+    const bool clipsX = dimensions_.width > 0, clipsY = dimensions_.height > 0;
     for (const PlacedGlyph& placed : layout.glyphs) {
         const GlyphSlot* slot = atlas->glyph(layout.fontFile, layout.charSize, placed.glyphIndex);
         if (!slot || !slot->page) continue;
-        // The glyph's box in pixels from the label's top-left corner, clipped to the label.
+        // The glyph's box in pixels from the label's top-left corner, clipped to a box the
+        // label was given; a box the text sized holds its glyphs, and where rounding at a
+        // density it was not measured at leaves a pixel out, the glyph is drawn whole
+        // rather than cut.
         const float left = static_cast<float>(placed.penX + slot->left);
         const float top = static_cast<float>(placed.baselineY - slot->top);
-        const float x0 = std::max(0.0f, left), x1 = std::min(boxWidth, left + slot->width);
-        const float y0 = std::max(0.0f, top), y1 = std::min(boxHeight, top + slot->height);
+        const float right = left + slot->width, bottom = top + slot->height;
+        const float x0 = clipsX ? std::max(0.0f, left) : left;
+        const float x1 = clipsX ? std::min(boxWidth, right) : right;
+        const float y0 = clipsY ? std::max(0.0f, top) : top;
+        const float y1 = clipsY ? std::min(boxHeight, bottom) : bottom;
         if (x1 <= x0 || y1 <= y0) continue;
         const float u0 = (slot->x + (x0 - left)) / page, u1 = (slot->x + (x1 - left)) / page;
         const float v0 = (slot->y + (y0 - top)) / page, v1 = (slot->y + (y1 - top)) / page;

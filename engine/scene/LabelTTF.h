@@ -78,6 +78,8 @@ protected:
 
 private:
     void relayout();
+    // Widens a box the text sizes to hold the text at the screen's density too.
+    void holdDenseGlyphs(float& width, float& height) const;
     struct GlyphQuad {
         Texture2D* page;         // owned by the glyph atlas
         V2F_C4B_T2F corners[4];  // node-space positions and atlas coordinates

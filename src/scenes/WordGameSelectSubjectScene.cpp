@@ -212,15 +212,18 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
                             middle));
     tile->addChild(stars);
 
+    // The tile's button reaches to the middle of the separator on each side, so a tap on
+    // a separator starts one of its two tiles.
+    const float reach = (kTilePitch - kTileHeight) * 0.5f;
     engine::LabelTTF* blank = engine::LabelTTF::create(
-        " ", MenuPalette::kLightFont, 36, engine::Size(win.width, kTileHeight),
+        " ", MenuPalette::kLightFont, 36, engine::Size(win.width, kTileHeight + 2 * reach),
         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     engine::MenuItemLabel* item = engine::MenuItemLabel::create(
         blank, this, engine::menuHandler(&WordGameSelectSubjectScene::menuStartGameCallback));
     item->setAnchorPoint(Vec2(0, 0));
     item->setTag(categoryId);
     BandTileMenu* hit = BandTileMenu::create(item, bandRect());
-    hit->setPosition(Vec2(0, 0));
+    hit->setPosition(Vec2(0, -reach));
     tile->addChild(hit);
     scroller_->addChild(tile, 0);
 }

@@ -1,7 +1,10 @@
 // Text layout without GL: line breaking, wrapping inside a box, odd input.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/platform/desktop/FontconfigFontLookup.h"
@@ -61,6 +64,55 @@ TEST_F(TextRendererTest, WrapsWordsAndBreaksWordsWiderThanTheBox) {
     EXPECT_GE(linesWithGlyphs(longWord), 3u);
     EXPECT_EQ(longWord.glyphs.size(), 26u);  // nothing is lost at the breaks
     for (const auto& glyph : longWord.glyphs) EXPECT_LT(glyph.penX, 60);
+}
+
+// The faces a phone falls back to and the ones Debian ships, where installed: a label's
+// box measured at a density holds every glyph's ink placed at that density, its last
+// letter's overhang and a first letter reaching left of the pen included.
+TEST(TextBoxInk, TheMeasuredBoxHoldsEveryGlyphWithEveryFaceAtEveryDensity) {
+    const char* const faces[] = {
+        "/usr/share/fonts/truetype/roboto/hinted/Roboto-Light.ttf",
+        "/usr/share/fonts/truetype/roboto/hinted/Roboto-Regular.ttf",
+        "/usr/share/fonts/truetype/roboto/hinted/Roboto-LightItalic.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Italic.ttf",
+        "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf",
+        "/usr/share/fonts/truetype/liberation2/LiberationSans-Italic.ttf",
+        "/usr/share/fonts/truetype/liberation2/LiberationSerif-Italic.ttf",
+    };
+    const char* const words[] = {"Resume",      "Restart", "Lobby", "Setting",
+                                 "WORD SEARCH", "fjord",   "jiffy"};
+    const float densities[] = {1.0f, 1.5f, 2.0f, 2.1333f, 3.0f, 4.0f};
+    int facesFound = 0;
+    for (const char* face : faces) {
+        if (access(face, R_OK) != 0) continue;
+        ++facesFound;
+        for (float density : densities) {
+            for (const char* word : words) {
+                SCOPED_TRACE(std::string(face) + " at " + std::to_string(density) + ": " + word);
+                TextStyle style;
+                style.fontFile = face;
+                style.fontSize = 36;
+                style.pixelsPerPoint = density;
+                float width = 0, height = 0;
+                ASSERT_TRUE(TextRenderer::measure(word, style, &width, &height));
+                style.boxWidth = width;
+                style.hAlignment = engine::TextHAlignment::Center;
+                TextLayout layout;
+                ASSERT_TRUE(TextRenderer::layout(word, style, &layout));
+                for (const engine::PlacedGlyph& placed : layout.glyphs) {
+                    engine::GlyphBitmap glyph;
+                    ASSERT_TRUE(TextRenderer::rasteriseGlyph(layout.fontFile, layout.charSize,
+                                                             placed.glyphIndex, &glyph));
+                    if (glyph.width == 0) continue;
+                    EXPECT_GE(placed.penX + glyph.left, 0);
+                    EXPECT_LE(placed.penX + glyph.left + glyph.width, layout.pixelsWide);
+                }
+            }
+        }
+    }
+    EXPECT_GE(facesFound, 3) << "the setup installs Liberation, DejaVu and Roboto";
 }
 
 TEST_F(TextRendererTest, MalformedUtf8StillLaysOut) {

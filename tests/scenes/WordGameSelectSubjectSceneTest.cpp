@@ -191,6 +191,32 @@ TEST_F(SelectSubjectSceneTest, TapStartsTheTilesCategoryAndADragScrollsInstead) 
     EXPECT_EQ(GameConfigs::getInstance()->getCurrentSubjectId(), wanted);
 }
 
+// Every quarter point from one tile's middle to the next one's, across the separator
+// between them: each tap starts one of the two tiles' categories, the nearer one's.
+TEST_F(SelectSubjectSceneTest, EveryRowBetweenTwoTilesStartsOneOfTheirCategories) {
+    show();
+    const Vec2 upper = centreOf(tiles()[1].layer);
+    const Vec2 lower = centreOf(tiles()[2].layer);
+    const int upperId = idOfTile(1), lowerId = idOfTile(2);
+    const float separator = (upper.y + lower.y) * 0.5f;
+    std::vector<std::string> misses;
+    for (float y = upper.y; y >= lower.y; y -= 0.25f) {
+        show();
+        chosen.clear();
+        GameConfigs::getInstance()->setCurrentSubjectId(-1);
+        tapAt(Vec2(upper.x, y));
+        const int started = GameConfigs::getInstance()->getCurrentSubjectId();
+        const int nearer = y > separator ? upperId : lowerId;
+        const bool either = started == upperId || started == lowerId;
+        const bool right = std::abs(y - separator) < 0.01f ? either : started == nearer;
+        if (chosen != std::vector<std::string>{"play"} || !right) {
+            misses.push_back(std::to_string(y) + " started " + std::to_string(started));
+        }
+    }
+    EXPECT_TRUE(misses.empty()) << misses.size() << " taps missed, the first at "
+                                << (misses.empty() ? "" : misses.front());
+}
+
 // A quick drag of 480 points at 60 points a frame, then the finger held still for a
 // second: the band has moved exactly as far as the finger, and stays under it.
 TEST_F(SelectSubjectSceneTest, TheBandStaysUnderAFingerThatStopsAfterAQuickDrag) {

@@ -15,7 +15,26 @@
 
 namespace {
 
-constexpr const char* kFontSource = "/usr/share/fonts/truetype/liberation2/";
+// The faces a session's fonts folder holds, as the phone's /system/fonts holds its own.
+struct Faces {
+    const char* name;
+    const char* folder;
+    std::vector<const char*> files;
+};
+
+const Faces kLiberation = {"liberation",
+                           "/usr/share/fonts/truetype/liberation2/",
+                           {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
+                            "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}};
+// The family a phone falls back to, light face included.
+const Faces kRoboto = {
+    "roboto",
+    "/usr/share/fonts/truetype/roboto/hinted/",
+    {"Roboto-Light.ttf", "Roboto-Regular.ttf", "Roboto-Bold.ttf", "Roboto-Italic.ttf"}};
+const Faces kDejaVu = {"dejavu",
+                       "/usr/share/fonts/truetype/dejavu/",
+                       {"DejaVuSans-ExtraLight.ttf", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf",
+                        "DejaVuSans-Oblique.ttf"}};
 
 // Where the sessions keep their pictures: the folder WORDSEARCH_JVM_SHOTS names, or none.
 std::string shotsFolder() {
@@ -25,13 +44,16 @@ std::string shotsFolder() {
 
 class GameJvmTest : public testing::Test {
 protected:
+    explicit GameJvmTest(const Faces& faces = kLiberation) : faces_(faces) {}
+
     void SetUp() override {
         ASSERT_FALSE(data_.path().empty());
         std::filesystem::create_directories(fonts_ / "fonts");
-        for (const char* face : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                 "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf"}) {
-            std::filesystem::create_symlink(std::string(kFontSource) + face,
-                                            fonts_ / (std::string("fonts/") + face));
+        for (const char* face : faces_.files) {
+            const std::string source = std::string(faces_.folder) + face;
+            ASSERT_TRUE(std::filesystem::exists(source))
+                << source << " (scripts/setup installs it)";
+            std::filesystem::create_symlink(source, fonts_ / (std::string("fonts/") + face));
         }
         const std::vector<std::string> options = {
             std::string("-Djava.class.path=") + WORDSEARCH_GAME_HOST_JAR,
@@ -40,6 +62,7 @@ protected:
             "-Dwordsearch.data=" + data_.path(),
             "-Dwordsearch.fonts=" + (fonts_ / "fonts"),
             std::string("-Dwordsearch.shots=") + shotsFolder(),
+            std::string("-Dwordsearch.faces=") + faces_.name,
             "-Djava.awt.headless=true",
             "-Xcheck:jni",
             "-Xss2m",
@@ -79,6 +102,7 @@ protected:
         if (vm_) vm_->DestroyJavaVM();
     }
 
+    const Faces& faces_;
     JavaVM* vm_ = nullptr;
     JNIEnv* env_ = nullptr;
     TempDir data_;
@@ -117,8 +141,34 @@ TEST_F(GameJvmTest, ClosingTheEntryAdIsNotAReturnFromTheBackground) {
     runSession("closingTheEntryAdIsNotAReturnFromTheBackground");
 }
 
+TEST_F(GameJvmTest, TapsAcrossABandSeparatorStartOneOfItsTwoPuzzles) {
+    runSession("tapsAcrossABandSeparatorStartOneOfItsTwoPuzzles");
+}
+
 TEST_F(GameJvmTest, BackPressesInBurstsEachTakeTheirOwnStep) {
     runSession("backPressesInBurstsEachTakeTheirOwnStep");
+}
+
+// The screens' labels hold their glyphs on a tablet's surface with each face family.
+class RobotoJvmTest : public GameJvmTest {
+protected:
+    RobotoJvmTest() : GameJvmTest(kRoboto) {}
+};
+class DejaVuJvmTest : public GameJvmTest {
+protected:
+    DejaVuJvmTest() : GameJvmTest(kDejaVu) {}
+};
+
+TEST_F(GameJvmTest, LabelsHoldTheirGlyphsAt2048x1536WithLiberation) {
+    runSession("labelsHoldTheirGlyphsAt2048x1536");
+}
+
+TEST_F(RobotoJvmTest, LabelsHoldTheirGlyphsAt2048x1536) {
+    runSession("labelsHoldTheirGlyphsAt2048x1536");
+}
+
+TEST_F(DejaVuJvmTest, LabelsHoldTheirGlyphsAt2048x1536) {
+    runSession("labelsHoldTheirGlyphsAt2048x1536");
 }
 
 }  // namespace

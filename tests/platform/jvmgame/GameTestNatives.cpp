@@ -265,6 +265,35 @@ JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_captions(JNIEnv* e
     return jni_strings::toJava(env, out);
 }
 
+// Each visible label of the running screen whose box its text sized but whose glyphs
+// reach past that box, one a line ("TEXT: glyphs x0..x1 x y0..y1, box W x H", points);
+// "" when every label holds its glyphs.
+JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_labelsCut(JNIEnv* env, jclass) {
+    std::ostringstream out;
+    std::vector<engine::Node*> pending;
+    if (engine::Scene* scene = runningScene()) pending.push_back(scene);
+    while (!pending.empty()) {
+        engine::Node* node = pending.back();
+        pending.pop_back();
+        if (!node->isVisible()) continue;
+        for (engine::Node* child : node->getChildren()) pending.push_back(child);
+        auto* label = dynamic_cast<engine::LabelTTF*>(node);
+        if (!label || label->getDimensions().width > 0 || label->getString().empty()) continue;
+        std::vector<engine::Rect> drawn;
+        label->addDrawnRects(engine::AffineTransform::identity(), drawn);
+        if (drawn.empty()) continue;
+        const engine::Rect& ink = drawn.front();
+        const engine::Size box = label->getContentSize();
+        constexpr float kSlack = 0.01f;
+        if (ink.getMinX() < -kSlack || ink.getMaxX() > box.width + kSlack) {
+            out << label->getString() << ": glyphs " << ink.getMinX() << ".." << ink.getMaxX()
+                << " x " << ink.getMinY() << ".." << ink.getMaxY() << ", box " << box.width << " x "
+                << box.height << "\n";
+        }
+    }
+    return jni_strings::toJava(env, out.str());
+}
+
 // A pop-up over the running screen, as a framework service opens one: a dimming modal
 // layer with a caption.
 JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_openPopup(JNIEnv* env, jclass,

@@ -17,8 +17,10 @@ import java.util.concurrent.TimeUnit;
 import javax.imageio.ImageIO;
 
 final class GameHost {
-    // The context is made this many pixels square, so the surface can turn in it.
-    private static final int CONTEXT_SIDE = 1280;
+    // The context is made at least this many pixels square (more for a larger surface),
+    // so the surface can turn in it.
+    private static final int SMALLEST_CONTEXT_SIDE = 1280;
+    private int contextSide = SMALLEST_CONTEXT_SIDE;
 
     // A daemon, so a session that fails before stop() does not keep the VM from shutting
     // down after it.
@@ -63,10 +65,11 @@ final class GameHost {
     void start(int surfaceWidth, int surfaceHeight) {
         width = surfaceWidth;
         height = surfaceHeight;
+        contextSide = Math.max(SMALLEST_CONTEXT_SIDE, Math.max(width, height));
         Thread preparing = new Thread(GameRenderer::nativePrepareLaunch, "LaunchPreparation");
         preparing.start();
         onGlThread(() -> {
-            if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
+            if (!TestNatives.openContext(contextSide, contextSide)) {
                 throw new AssertionError("no GL context on the render thread");
             }
             // It reads back what the frames drew and shows no frame itself: a host that
@@ -101,7 +104,7 @@ final class GameHost {
     // initialised again, as after an activity came back without its context.
     void loseContext() {
         onGlThread(() -> {
-            if (!TestNatives.openContext(CONTEXT_SIDE, CONTEXT_SIDE)) {
+            if (!TestNatives.openContext(contextSide, contextSide)) {
                 throw new AssertionError("no new GL context");
             }
             GameRenderer.nativeInit(width, height);
@@ -110,7 +113,7 @@ final class GameHost {
     }
 
     void resize(int surfaceWidth, int surfaceHeight) {
-        if (surfaceWidth > CONTEXT_SIDE || surfaceHeight > CONTEXT_SIDE) {
+        if (surfaceWidth > contextSide || surfaceHeight > contextSide) {
             throw new IllegalArgumentException("the surface must fit the context");
         }
         width = surfaceWidth;
@@ -164,6 +167,10 @@ final class GameHost {
 
     String captions() {
         return onGlThread(TestNatives::captions);
+    }
+
+    String labelsCut() {
+        return onGlThread(TestNatives::labelsCut);
     }
 
     void openPopup(String caption) {

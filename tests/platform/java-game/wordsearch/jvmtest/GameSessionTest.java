@@ -353,4 +353,52 @@ public final class GameSessionTest {
         expectScreen(host, "pause 2");
         host.stop();
     }
+
+    // On a tablet's surface every label of the lobby, the band, play and the pause holds
+    // its glyphs in its box with the faces the session's fonts folder has; the pause is
+    // kept as a picture named after them.
+    public static void labelsHoldTheirGlyphsAt2048x1536() {
+        String faces = System.getProperty("wordsearch.faces", "");
+        GameHost host = launch(2048, 1536);
+        check(host.labelsCut().isEmpty(), "the lobby's labels are whole: " + host.labelsCut());
+        host.tap(host.find("START GAME"));
+        expectScreen(host, "band 1");
+        check(host.labelsCut().isEmpty(), "the band's labels are whole: " + host.labelsCut());
+        host.tap(host.find(CATEGORY));
+        expectScreen(host, "play 1");
+        check(host.labelsCut().isEmpty(), "the play labels are whole: " + host.labelsCut());
+        check(host.back(), "play takes the back key");
+        expectScreen(host, "pause 2");
+        check(host.labelsCut().isEmpty(), "the pause's labels are whole: " + host.labelsCut());
+        host.shot("pause-2048x1536-" + faces);
+        host.stop();
+    }
+
+    // Taps on the pixel rows around the separator under the first category's row each
+    // start a puzzle of that category or of the one below; the pause names which.
+    public static void tapsAcrossABandSeparatorStartOneOfItsTwoPuzzles() {
+        GameHost host = launch(720, 1280);
+        host.tap(host.find("START GAME"));
+        float[] row = host.find(CATEGORY);
+        float x = row[0];
+        // The rows are 96 points high, 98 apart: the separator's 2 points lie 48 to 50
+        // points below this row's middle (one pixel a point on this surface).
+        List<String> seen = new ArrayList<>();
+        for (float y = row[1] + 45.5f; y <= row[1] + 52.5f; y += 1.0f) {
+            expectScreen(host, "band 1");
+            host.tap(new float[] {x, y});
+            String shown = host.screen();
+            check(shown.equals("play 1"), "a tap at y = " + y + " starts a puzzle, shown: " + shown);
+            check(host.back(), "play takes the back key");
+            String category = host.captions().contains(CATEGORY + "\n") ? CATEGORY : "the next";
+            seen.add(y + ": " + category);
+            host.tap(host.find("Lobby"));
+            expectScreen(host, "lobby 1");
+            host.tap(host.find("START GAME"));
+        }
+        check(seen.get(0).endsWith(CATEGORY) && seen.get(seen.size() - 1).endsWith("the next"),
+                "the rows above the separator's middle start its upper puzzle, below it the lower: "
+                        + seen);
+        host.stop();
+    }
 }

@@ -26,4 +26,5 @@ final class TestNatives {
     static native void advanceClock(double seconds);
     static native String captions();
     static native void openPopup(String caption);
+    static native String labelsCut();
 }
