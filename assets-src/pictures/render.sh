@@ -39,6 +39,7 @@ PICTURES=(
   "icon_lobby.svg                   50   50  common/pause/wordsearch_paused_lobby.png"
   "icon_notifications.svg           50   50  common/setting/wordsearch_settings_notifications.png"
   "icon_sound.svg                   50   50  common/setting/wordsearch_settings_sound.png"
+  "icon_language.svg                50   50  common/setting/wordsearch_settings_language.png"
   "button_email.svg                 50   50  common/setting/wordsearch_settings_emailsupport.png"
   "switch_mask.svg                 100   40  common/setting/wordsearch_settings_onoff_bg.png"
   "switch_on.svg                   100   40  common/setting/wordsearch_settings_on.png"
@@ -49,7 +50,9 @@ PICTURES=(
 )
 # One picture per word category, named by the category's display name.
 CATEGORIES=(Animals Fruit Sports Countries Weather Music Ocean Space Food Nature Jobs Birds
-            Vegetables Transport Body Clothes Kitchen Garden School)
+            Vegetables Transport Body Clothes Kitchen Garden School Colours Flowers Trees
+            Insects Tools House Furniture Cities Instruments Family Feelings Toys Drinks
+            Desserts Computers Shapes Numbers Camping Dinosaurs)
 for name in "${CATEGORIES[@]}"; do
   PICTURES+=("categories/$name.svg 64 64 common/select/$name.png")
 done

@@ -17,6 +17,7 @@ KeptPuzzleStore* gKeptPuzzle = nullptr;
 
 void readGameData() {
     GameConfigs* configs = GameConfigs::getInstance();
+    configs->setLanguage(GameConfigs::chosenLanguage());
     configs->loadSubjectsConfig();
     // Loads the records and the settings document (opening or creating the database), so
     // a later settings save never writes defaults over what the player has stored.

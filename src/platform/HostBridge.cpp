@@ -64,6 +64,11 @@ std::string HostBridge::getPlatformName() {
     return JniHelpers::callStaticStringMethod(kBridgeClass, "getPlatformName");
 }
 
+std::string HostBridge::getDeviceLanguage() {
+    if (!JniHelpers::hasHost()) return MachineHostFacts::language();
+    return JniHelpers::callStaticStringMethod(kBridgeClass, "getDeviceLanguage");
+}
+
 void HostBridge::launchRate() {
     JniHelpers::callStaticVoidMethod(kBridgeClass, "launchRate");
 }

@@ -28,6 +28,10 @@ public:
     static int getDPI();
     // "google" or "amazon" from the host; "" without one.
     static std::string getPlatformName();
+    // The device's language as the host gives it ("de", "de_DE"; "getDeviceLanguage"
+    // "()Ljava/lang/String;" inside a VM), else the machine's (MachineHostFacts);
+    // "" when neither says.
+    static std::string getDeviceLanguage();
     static void launchRate();
     static void openAppLink();
     static void openURL(const std::string& url);

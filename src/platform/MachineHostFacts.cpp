@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -150,6 +151,17 @@ std::string MachineHostFacts::deviceId(const std::string& dir) {
     // Read back: when another process published first, its id is the one that stands.
     readId(path, id);
     return id;
+}
+
+std::string MachineHostFacts::language() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        const std::string locale(value);
+        if (locale == "C" || locale == "POSIX" || locale.compare(0, 2, "C.") == 0) return "";
+        return locale;
+    }
+    return "";
 }
 
 int64_t MachineHostFacts::upTimeMillis() {

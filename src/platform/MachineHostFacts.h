@@ -22,6 +22,11 @@ public:
     // Milliseconds since an arbitrary start, never going back (CLOCK_MONOTONIC).
     static int64_t upTimeMillis();
 
+    // The language the machine's locale names (LC_ALL, else LC_MESSAGES, else LANG, the
+    // first that is set and not empty), as it is written there ("de_DE.UTF-8"); "" for
+    // none and for the C and POSIX locales, which name no language.
+    static std::string language();
+
     // Bytes an unprivileged process may still write on the file system holding dir;
     // 0 when dir cannot be inspected.
     static int64_t freeBytes(const std::string& dir);

@@ -17,6 +17,7 @@
 
 #include "base/JsonText.h"
 #include "base/RandomSource.h"
+#include "puzzle/CatalogueText.h"
 #include "puzzle/Letters.h"
 
 namespace {
@@ -45,17 +46,6 @@ void drawWithoutReplacement(const std::vector<const std::string*>& pool, int cou
     }
 }
 
-// Why a word cannot be dealt in a playable puzzle, or null when it can: the grid holds
-// letters (of any case; spaces, hyphens and apostrophes between them take no cell), and
-// a word listed twice, even in another spelling of the same letters, would be asked for
-// twice but could be found once. `seen` holds the grid forms of the words kept so far.
-const char* unplayableReason(const std::string& word, const std::set<std::string>& seen) {
-    if (word.empty()) return "blank";
-    if (!letters::isPlayableWord(word)) return "not only letters";
-    if (seen.count(letters::gridForm(word)) != 0) return "listed twice";
-    return nullptr;
-}
-
 // One category entry: {"subjectid": int, "wordlist": [string...]}. False when the
 // entry has no integral id. Words that cannot be played are left out and noted.
 bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id, Subject& subject,
@@ -63,19 +53,14 @@ bool readSubject(const std::string& name, const Json::Value& entry, int32_t& id,
     if (!entry.isObject() || !entry["subjectid"].isInt()) return false;
     id = entry["subjectid"].asInt();
     subject.name = name;
+    subject.picture = name;
     const Json::Value& list = entry["wordlist"];
     if (!list.isArray()) return true;
-    std::set<std::string> seen;
+    std::vector<std::string> words;
     for (const Json::Value& value : list) {
-        if (!value.isString()) continue;
-        const std::string word = value.asString();
-        if (const char* reason = unplayableReason(word, seen)) {
-            if (skipped) skipped->push_back(name + ": \"" + word + "\" (" + reason + ")");
-            continue;
-        }
-        seen.insert(letters::gridForm(word));
-        subject.wordlist.push_back(word);
+        if (value.isString()) words.push_back(value.asString());
     }
+    subject.wordlist = playableWords(name, words, skipped);
     return true;
 }
 
@@ -88,6 +73,9 @@ GameConfigs* GameConfigs::getInstance() {
 
 void GameConfigs::reset() {
     subjects_.clear();
+    languages_.clear();
+    wantedLanguage_ = kEnglish;
+    language_ = kEnglish;
     gameModeIndex_ = kGameModeEasy;
     gameType_ = kGameTypeClassical;
     currentSubjectId_ = 0;
@@ -103,8 +91,11 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text,
                                        std::vector<std::string>* skippedWords,
                                        std::vector<std::string>* refusedCategories) {
     subjects_.clear();
+    Words& english = languages_[kEnglish];
+    english = Words{"English", {}, {}, {}};
     Json::Value root;
     if (!parseJsonText(text, root) || !root.isObject()) {
+        applyLanguage();
         return false;
     }
     // getMemberNames() lists the members in ascending order of their names, so a later
@@ -119,9 +110,74 @@ bool GameConfigs::loadSubjectsFromText(const std::string& text,
             }
             continue;
         }
-        subjects_[id] = std::move(subject);
+        english.subjects[id] = std::move(subject);
     }
+    applyLanguage();
     return true;
+}
+
+const std::vector<std::string>& GameConfigs::languageFileCodes() {
+    static const std::vector<std::string> codes = {"de", "fr", "es", "it", "ru"};
+    return codes;
+}
+
+bool GameConfigs::addLanguageFromText(const std::string& text, std::vector<std::string>* problems) {
+    LanguageCatalogue catalogue;
+    if (!parseCatalogueText(text, catalogue, problems) || catalogue.code == kEnglish) return false;
+    languages_[catalogue.code] = Words{catalogue.name, std::move(catalogue.subjects),
+                                       std::move(catalogue.alphabet), std::move(catalogue.weights)};
+    applyLanguage();
+    return true;
+}
+
+std::vector<std::pair<std::string, std::string>> GameConfigs::getLanguages() const {
+    std::vector<std::pair<std::string, std::string>> list;
+    const auto english = languages_.find(kEnglish);
+    list.emplace_back(kEnglish, english != languages_.end() ? english->second.name : "English");
+    for (const std::string& code : languageFileCodes()) {
+        const auto words = languages_.find(code);
+        if (words != languages_.end() && !words->second.subjects.empty()) {
+            list.emplace_back(code, words->second.name);
+        }
+    }
+    return list;
+}
+
+void GameConfigs::setLanguage(const std::string& code) {
+    wantedLanguage_ = code;
+    applyLanguage();
+}
+
+// The current language's categories become the catalogue, each with the picture of the
+// English category of its id; a language without words gives English.
+void GameConfigs::applyLanguage() {
+    language_ = wantedLanguage_;
+    auto chosen = languages_.find(language_);
+    if (chosen == languages_.end() || chosen->second.subjects.empty()) {
+        language_ = kEnglish;
+        chosen = languages_.find(kEnglish);
+    }
+    subjects_ = chosen != languages_.end() ? chosen->second.subjects : std::map<int32_t, Subject>();
+    const auto english = languages_.find(kEnglish);
+    for (auto& entry : subjects_) {
+        Subject& subject = entry.second;
+        subject.picture = subject.name;
+        if (english == languages_.end()) continue;
+        const auto same = english->second.subjects.find(entry.first);
+        if (same != english->second.subjects.end()) subject.picture = same->second.name;
+    }
+}
+
+const std::vector<std::string>& GameConfigs::getFillerAlphabet() const {
+    static const std::vector<std::string> none;
+    const auto words = languages_.find(language_);
+    return words != languages_.end() ? words->second.alphabet : none;
+}
+
+const std::vector<double>& GameConfigs::getFillerWeights() const {
+    static const std::vector<double> none;
+    const auto words = languages_.find(language_);
+    return words != languages_.end() ? words->second.weights : none;
 }
 
 // ---- Difficulty, type and category ----

@@ -9,14 +9,19 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "puzzle/RecordStore.h"
 
-// One word category; its id is its key in the catalogue.
+// One word category; its id is its key in the catalogue and names the same subject in
+// every language.
 struct Subject {
     std::vector<std::string> wordlist;
     std::string name;
+    // The name of its picture under common/select/: the English name of the category of
+    // the same id ("" means the name itself).
+    std::string picture = std::string();
 };
 
 // One difficulty setting, handed out by value.
@@ -70,6 +75,34 @@ public:
                               std::vector<std::string>* skippedWords = nullptr,
                               std::vector<std::string>* refusedCategories = nullptr);
     const std::map<int32_t, Subject>& getSubjects() const { return subjects_; }
+
+    // Languages. English is kSubjectsFile; every other language a compact word list
+    // (puzzle/CatalogueText.h) kLanguageFolder + code + ".txt", one for each code of
+    // kLanguageFileCodes. The categories, their names, their words and the grid's filler
+    // letters follow the language chosen; a language the catalogue has no words in gives
+    // English.
+    static constexpr const char* kEnglish = "en";
+    static constexpr const char* kLanguageFolder = "common/subjects/";
+    static const std::vector<std::string>& languageFileCodes();
+    // Adds one language's word lists (replacing an earlier one of the same code) and
+    // applies the current language again; false when the text is not a word list.
+    bool addLanguageFromText(const std::string& text, std::vector<std::string>* problems = nullptr);
+    // The languages there are words in, English first, each as (code, its own name).
+    std::vector<std::pair<std::string, std::string>> getLanguages() const;
+    // Sets the language wanted; getLanguage gives the one in use (English while the
+    // wanted one has no words, which it gets once they are added).
+    void setLanguage(const std::string& code);
+    const std::string& getLanguage() const { return language_; }
+    // The current language's filler letters and their weights (empty for English: A-Z).
+    const std::vector<std::string>& getFillerAlphabet() const;
+    const std::vector<double>& getFillerWeights() const;
+    // The language a launch starts in: the one the player chose in the settings, else
+    // the device's (from the host bridge), else English. Defined with the loader.
+    static std::string chosenLanguage();
+    // Keeps the player's choice for the next launches and applies it. Defined with the
+    // loader.
+    void chooseLanguage(const std::string& code);
+    static constexpr const char* kLanguageKey = "language";
 
     // Difficulty and game type.
     GameModeItem getCurrentGameMode() const;
@@ -161,7 +194,19 @@ private:
     BestResult readRecord(int subjectId, int slot) const;
     void writeRecord(int subjectId, int slot, float star, float time);
 
+    // The English categories (from the JSON catalogue) and the other languages' lists.
+    struct Words {
+        std::string name;
+        std::map<int32_t, Subject> subjects;
+        std::vector<std::string> alphabet;
+        std::vector<double> weights;
+    };
+    void applyLanguage();
+
     std::map<int32_t, Subject> subjects_;
+    std::map<std::string, Words> languages_;
+    std::string wantedLanguage_ = kEnglish;  // as set; language_ is what it gives
+    std::string language_ = kEnglish;
     int32_t gameModeIndex_ = kGameModeEasy;
     int32_t gameType_ = kGameTypeClassical;
     int32_t currentSubjectId_ = 0;

@@ -328,7 +328,9 @@ void WordGameScene::fillGenerator(std::vector<std::string>& questionTexts) {
         return;
     }
     std::vector<std::string> words;
-    GameConfigs::getInstance()->getWordSearchDataInfo(words, questionTexts);
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->getWordSearchDataInfo(words, questionTexts);
+    wordSearch_->setFillerAlphabet(configs->getFillerAlphabet(), configs->getFillerWeights());
     for (size_t i = 0; i < words.size(); ++i) {
         Word word(words[i]);
         word.index = static_cast<int32_t>(i);

@@ -72,6 +72,12 @@ private:
     engine::Rect band_;
 };
 
+// The picture's name: the English name of the category of the same id, so every
+// language shows the same pictures.
+std::string pictureName(const Subject& subject) {
+    return subject.picture.empty() ? subject.name : subject.picture;
+}
+
 }  // namespace
 
 WordGameSelectSubjectScene* WordGameSelectSubjectScene::create() {
@@ -165,7 +171,7 @@ void WordGameSelectSubjectScene::addBand() {
 void WordGameSelectSubjectScene::packBandPictures() {
     std::vector<std::string> files;
     for (const auto& entry : GameConfigs::getInstance()->getSubjects()) {
-        files.push_back(picturePathFor(entry.second.name));
+        files.push_back(picturePathFor(pictureName(entry.second)));
     }
     files.push_back(kArrowPicture);
     for (const std::string& star : FiveStarNode::pictureFiles()) files.push_back(star);
@@ -188,7 +194,10 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
     tile->setPosition(Vec2(0, y));
     const float middle = kTileHeight * 0.5f;
 
-    engine::Sprite* photo = bandPicture(picturePathFor(name));
+    const auto& subjects = GameConfigs::getInstance()->getSubjects();
+    const auto subject = subjects.find(categoryId);
+    engine::Sprite* photo = bandPicture(
+        picturePathFor(subject != subjects.end() ? pictureName(subject->second) : name));
     photo->setAnchorPoint(Vec2(0, 0.5f));
     photo->setPosition(Vec2(20, middle));
     tile->addChild(photo);

@@ -11,6 +11,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/GameConfigs.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "widgets/ScreenFrame.h"
@@ -23,6 +24,7 @@ namespace {
 const char* const kNotificationsPicture = "common/setting/wordsearch_settings_notifications.png";
 const char* const kSoundPicture = "common/setting/wordsearch_settings_sound.png";
 const char* const kEmailPicture = "common/setting/wordsearch_settings_emailsupport.png";
+const char* const kLanguagePicture = "common/setting/wordsearch_settings_language.png";
 const char* const kSwitchMask = "common/setting/wordsearch_settings_onoff_bg.png";
 const char* const kSwitchOn = "common/setting/wordsearch_settings_on.png";
 const char* const kSwitchOff = "common/setting/wordsearch_settings_off.png";
@@ -77,13 +79,16 @@ void WordGameSetting::initUI() {
     }
     notificationValueChanged(soundSwitch_, engine::kControlEventValueChanged);
 
-    // The row starts below the sound switch's touch area.
-    engine::LayerColor* email = addEmailRow(
+    // The rows start below the sound switch's touch area.
+    const float emailY =
         soundAt.y -
-            std::max(sound.icon->getContentSize().height, screenframe::kMinimumTouchPoints) * 0.5f -
-            kRowHeight,
-        soundAt.x - rowLeft());
-    arrangeColumns({{title}}, {notifications.block(), sound.block(), {email}}, win.height, 0);
+        std::max(sound.icon->getContentSize().height, screenframe::kMinimumTouchPoints) * 0.5f -
+        kRowHeight;
+    engine::LayerColor* email = addEmailRow(emailY, soundAt.x - rowLeft());
+    engine::LayerColor* language = addLanguageRow(emailY - kRowHeight, soundAt.x - rowLeft());
+    closeRows();
+    arrangeColumns({{title}}, {notifications.block(), sound.block(), {email, language}}, win.height,
+                   0);
 }
 
 MenuScene::Block WordGameSetting::SwitchLine::block() const {
@@ -132,8 +137,46 @@ engine::LayerColor* WordGameSetting::addEmailRow(float y, float iconX) {
         text("Email Support", MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
     placeBesideIcon(caption, icon);
     row->addChild(caption);
-    closeRows();
     return row;
+}
+
+// "Language" and the name of the one in use, in that language; a tap moves on to the
+// next language the catalogue has.
+engine::LayerColor* WordGameSetting::addLanguageRow(float y, float iconX) {
+    engine::LayerColor* row =
+        addRow(y, engine::menuHandler(&WordGameSetting::menuLanguageCallback));
+    engine::Sprite* icon = addRowIcon(row, kLanguagePicture, iconX, false);
+    LabelTTF* caption = text("Language", MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
+    placeBesideIcon(caption, icon);
+    row->addChild(caption);
+    languageLabel_ =
+        text(currentLanguageName(), MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
+    languageLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    languageLabel_->setPosition(
+        Vec2(caption->getPositionX() + caption->getContentSize().width * 0.5f + 30,
+             caption->getPositionY()));
+    row->addChild(languageLabel_);
+    return row;
+}
+
+std::string WordGameSetting::currentLanguageName() {
+    GameConfigs* configs = GameConfigs::getInstance();
+    for (const auto& language : configs->getLanguages()) {
+        if (language.first == configs->getLanguage()) return language.second;
+    }
+    return "English";
+}
+
+void WordGameSetting::menuLanguageCallback(engine::Ref*) {
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    GameConfigs* configs = GameConfigs::getInstance();
+    const auto languages = configs->getLanguages();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < languages.size(); ++i) {
+        if (languages[i].first == configs->getLanguage()) next = (i + 1) % languages.size();
+    }
+    configs->chooseLanguage(languages[next].first);
+    if (languageLabel_) languageLabel_->setString(currentLanguageName());
 }
 
 void WordGameSetting::soundValueChanged(engine::Ref* sender, engine::ControlEvent) {

@@ -2,16 +2,20 @@
 // result scene: a "Sound" switch that turns the sound effects on or off and keeps the
 // choice in the engine's persistent settings ("effect_on"), a "Notifications" switch
 // that only gives feedback, an "Email Support" row and a close button that pops back to
-// whichever scene opened it. Every time the scene is built the stored sound choice is
+// whichever scene opened it, and a "Language" row that moves on to the next language of
+// the catalogue and keeps the choice ("language"). Every time the scene is built the stored sound choice is
 // applied to the effects volume (and written back).
 #pragma once
+
+#include <string>
 
 #include "engine/scene/ControlSwitch.h"
 #include "scenes/TrackedMenuScene.h"
 
 namespace engine {
+class LabelTTF;
 class Scene;
-}
+}  // namespace engine
 
 class WordGameSetting : public TrackedMenuScene {
 public:
@@ -24,6 +28,10 @@ public:
     void soundValueChanged(engine::Ref* sender, engine::ControlEvent event);
     void notificationValueChanged(engine::Ref* sender, engine::ControlEvent event);
     void menuEmailCallback(engine::Ref* sender);
+    // Moves on to the next language: the categories, their names and words follow it,
+    // and the choice is kept for the next launches.
+    void menuLanguageCallback(engine::Ref* sender);
+    engine::LabelTTF* getLanguageLabel() const { return languageLabel_; }
     void menuCloseCallback(engine::Ref* sender);
 
     engine::ControlSwitch* getSoundSwitch() const { return soundSwitch_; }
@@ -51,8 +59,11 @@ private:
                              engine::ControlHandler handler);
     static engine::ControlSwitch* makeSwitch();
     engine::LayerColor* addEmailRow(float y, float iconX);
+    engine::LayerColor* addLanguageRow(float y, float iconX);
+    static std::string currentLanguageName();
 
     // Children of the layer (the switches report through their value-changed action).
     engine::ControlSwitch* notificationSwitch_ = nullptr;
     engine::ControlSwitch* soundSwitch_ = nullptr;
+    engine::LabelTTF* languageLabel_ = nullptr;  // a child of the language row
 };

@@ -137,7 +137,7 @@ TEST(ApplicationLaunch, LaunchesOnceAndRebuildsOnlyGpuStateOnSecondInit) {
     EXPECT_EQ(director->getWinSize().height, 1280.0f);
     EXPECT_EQ(director->getAnimationInterval(), 0.016666666666666666);
     EXPECT_FALSE(director->isDisplayStats());
-    EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 19u);
+    EXPECT_EQ(GameConfigs::getInstance()->getSubjects().size(), 38u);
     EXPECT_EQ(Game::getInstance()->getRecords(), earlier) << "the launch reads the records";
     // The rules keep a finished game's result in the player records the launch loaded.
     GameConfigs* configs = GameConfigs::getInstance();

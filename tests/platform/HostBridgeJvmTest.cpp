@@ -56,6 +56,8 @@ TEST_F(HostBridgeJvmTest, BridgeCallsReachJavaWithTheirArgumentsAndBringBackItsV
          "reelhavenBridge.getDPI()"},
         {"getPlatformName", [] { return HostBridge::getPlatformName(); }, "amazon",
          "reelhavenBridge.getPlatformName()"},
+        {"getDeviceLanguage", [] { return HostBridge::getDeviceLanguage(); }, "de_AT",
+         "reelhavenBridge.getDeviceLanguage()"},
         {"getAppHttplink", [] { return HostBridge::getAppHttplink(); }, "https://apps.example/ws",
          "reelhavenBridge.getAppHttplink()"},
         {"getAppDisplayName", [] { return HostBridge::getAppDisplayName(); },

@@ -229,4 +229,51 @@ TEST(MachineHostFacts, FreeSpaceOfAnExistingDirectoryIsPositiveAndOfAMissingOneZ
     EXPECT_EQ(MachineHostFacts::freeBytes("/no/such/directory/here"), 0);
 }
 
+// The machine's language: the first of LC_ALL, LC_MESSAGES and LANG that is set, none
+// for the C and POSIX locales.
+TEST(MachineHostFactsLanguageTest, TheFirstLocaleVariableSetNamesTheLanguage) {
+    struct Case {
+        const char* what;
+        const char* all;
+        const char* messages;
+        const char* lang;
+        const char* language;
+    };
+    const Case cases[] = {
+        {"LANG alone", nullptr, nullptr, "de_DE.UTF-8", "de_DE.UTF-8"},
+        {"LC_MESSAGES over LANG", nullptr, "ru_RU.UTF-8", "de_DE.UTF-8", "ru_RU.UTF-8"},
+        {"LC_ALL over both", "fr_FR", "ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR"},
+        {"an empty one is passed over", "", nullptr, "es_ES", "es_ES"},
+        {"the C locale", nullptr, nullptr, "C.UTF-8", ""},
+        {"POSIX", "POSIX", nullptr, "de_DE", ""},
+        {"none set", nullptr, nullptr, nullptr, ""},
+    };
+    const char* const names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::string saved[3];
+    bool wasSet[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* value = std::getenv(names[i]);
+        wasSet[i] = value != nullptr;
+        saved[i] = value ? value : "";
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.all, c.messages, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i]) {
+                setenv(names[i], values[i], 1);
+            } else {
+                unsetenv(names[i]);
+            }
+        }
+        EXPECT_EQ(MachineHostFacts::language(), c.language) << c.what;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (wasSet[i]) {
+            setenv(names[i], saved[i].c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
+    }
+}
+
 }  // namespace

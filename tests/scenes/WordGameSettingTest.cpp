@@ -18,6 +18,7 @@
 #include "engine/platform/desktop/FontconfigFontLookup.h"
 #include "engine/platform/desktop/RecordingAudioBackend.h"
 #include "engine/render/FontLookup.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
@@ -103,10 +104,37 @@ TEST_F(WordGameSettingTest, TheSwitchesLineUpBesideTheirCaptions) {
     EXPECT_EQ(sound->getPositionX(), notifications->getPositionX());
     EXPECT_LT(sound->getPositionY(), notifications->getPositionY());
     const auto& rows = settings->getMenuItems();
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u) << "Email Support, then Language";
     EXPECT_LT(rows[0].node->getPositionY() + TrackedMenuScene::kRowHeight, sound->getPositionY());
+    EXPECT_EQ(rows[1].node->getPositionY() + TrackedMenuScene::kRowHeight,
+              rows[0].node->getPositionY());
     EXPECT_EQ(settings->getMenuRect().size,
-              engine::Size(playtest::kFrameWidth, TrackedMenuScene::kRowHeight));
+              engine::Size(playtest::kFrameWidth, 2 * TrackedMenuScene::kRowHeight));
+}
+
+// The language row names the language in use and a tap on it moves on to the next one the
+// catalogue has: the categories follow, and the choice is what the next launch starts in.
+TEST_F(WordGameSettingTest, TheLanguageRowMovesOnToTheNextLanguageAndKeepsIt) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->setLanguage(GameConfigs::kEnglish);
+    const auto languages = configs->getLanguages();
+    ASSERT_EQ(languages.size(), 6u) << "the shipped catalogue's six languages";
+    WordGameSetting* settings = open();
+    ASSERT_NE(settings->getLanguageLabel(), nullptr);
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), "English");
+    const Vec2 row = centreOf(settings->getMenuItems()[1].node);
+    tap(row);
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), "Deutsch");
+    EXPECT_EQ(configs->getLanguage(), "de");
+    EXPECT_EQ(configs->getSubjects().at(1).name, "Tiere");
+    EXPECT_EQ(GameConfigs::chosenLanguage(), "de") << "kept for the next launch";
+    for (std::size_t i = 2; i <= languages.size(); ++i) {
+        tap(row);
+        EXPECT_EQ(configs->getLanguage(), languages[i % languages.size()].first);
+    }
+    EXPECT_EQ(settings->getLanguageLabel()->getString(), "English") << "round to the first";
+    EXPECT_EQ(GameConfigs::chosenLanguage(), "en");
+    engine::UserDefault::getInstance()->setStringForKey(GameConfigs::kLanguageKey, "");
 }
 
 // Two runs of the application object over one writable directory: the choice made in the

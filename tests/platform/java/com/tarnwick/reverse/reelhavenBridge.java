@@ -25,6 +25,7 @@ public final class reelhavenBridge {
     public static long getSysUpTime() { record("getSysUpTime()"); return UP_TIME; }
     public static int getDPI() { record("getDPI()"); return DPI; }
     public static String getPlatformName() { record("getPlatformName()"); return "amazon"; }
+    public static String getDeviceLanguage() { record("getDeviceLanguage()"); return "de_AT"; }
     public static void launchRate() { record("launchRate()"); }
     public static void openAppLink() { record("openAppLink()"); }
     public static void openURL(String url) { record("openURL(" + url + ")"); }
