@@ -1,27 +1,31 @@
 // Statements of the local database. Every statement is prepared, bound, stepped and
-// finalised here, on every path; values go in only as bound parameters. Opening decides
-// whether the file is enciphered (always, but for a file an older build left in clear)
-// and what to do with one that cannot be read under the key.
+// finalised here, on every path; values go in only as bound parameters. The file is
+// always opened under the key; what to do with one that cannot be used as it is is
+// decided under the rebuild lock, from a check that ran to its end.
 #include "storage/DBController.h"
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "runtime/Utils.h"
+#include "storage/DatabaseRebuild.h"
 #include "storage/DatabaseSalvage.h"
 #include "storage/GameData.h"
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <time.h>
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -101,14 +105,57 @@ bool isUnusableAsDatabase(const std::string& path, const char** what) {
     return false;
 }
 
-// The id a moved-aside file was opened under, kept beside it: when the file is damaged
-// rather than of another device, that id is its key, and the records stay recoverable.
-void keepIdBeside(const std::string& aside, const std::string& id) {
+// The key that opens a kept-aside file, beside it byte for byte, so that what it holds
+// stays recoverable.
+void keepKeyBeside(const std::string& aside, const std::string& key) {
     const std::string path = aside + DBController::kAsideIdSuffix;
-    if (!engine::writeFileAtomically(path, id + "\n", engine::ExistingFile::Keep, 0600)) {
+    if (!engine::writeFileAtomically(path, key, engine::ExistingFile::Keep, 0600)) {
         ENGINE_LOGE(kTag, "cannot keep the device id beside %s: %s", aside.c_str(),
                     std::strerror(errno));
     }
+}
+
+// The key kept beside an aside file ("" when none); an earlier build ended it with a
+// line feed.
+std::string keyKeptBeside(const std::string& aside) {
+    std::ifstream in(aside + DBController::kAsideIdSuffix, std::ios::binary);
+    std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!key.empty() && key.back() == '\n') key.pop_back();
+    return key;
+}
+
+// Whether the file's page 1 deciphers under key (the schema can be read).
+bool opensUnder(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    bool opens = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_key(db, key.data(), static_cast<int>(key.size())) == 0) {
+        opens = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) ==
+                SQLITE_OK;
+    }
+    sqlite3_close(db);
+    return opens;
+}
+
+// The kept-aside database files beside path (not their journals nor their ids).
+std::vector<std::string> asideDatabases(const std::string& path) {
+    std::vector<std::string> found;
+    const std::string directory = DatabaseRebuild::parentDirectory(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".unreadable-";
+    DIR* dir = ::opendir(directory.c_str());
+    if (!dir) return found;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        if (name.find("-journal") != std::string::npos ||
+            name.find(DBController::kAsideIdSuffix) != std::string::npos) {
+            continue;
+        }
+        found.push_back(directory + "/" + name);
+    }
+    ::closedir(dir);
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 // Table and column names are formatted into the statement text, so only plain
@@ -200,12 +247,11 @@ DBController::DBController(const std::string& filePath, std::function<std::strin
 }
 
 bool DBController::ensureOpen() {
-    if (database_ && readOnly_ && sqlite3_get_autocommit(database_)) {
+    if (database_ && sqlite3_get_autocommit(database_) && (readOnly_ || fileWasReplaced())) {
         // SQLite opens a file read-only when opening it for writing failed (a read
-        // error, no descriptor left): such a connection could never save again.
-        sqlite3_close(database_);
-        database_ = nullptr;
-        tablesReady_ = false;
+        // error, no descriptor left): such a connection could never save again. A file
+        // another process's rebuild put aside is no longer the player's database.
+        closeConnection();
     }
     if (database_) return true;
     if (userId_.empty() && idSource_) userId_ = idSource_();
@@ -219,13 +265,26 @@ bool DBController::ensureOpen() {
     // launch bounds its waiting): a statement that needs them creates them first.
     const bool budgetRunning = lockDeadlineMs_ != 0;
     if (!budgetRunning) startLockBudget(0);
-    ensureTables();
+    if (ensureTables()) restoreFromAsideIfEmpty();
     if (!budgetRunning) endLockBudget();
-    return true;
+    return database_ != nullptr;
 }
 
 DBController::~DBController() {
     sqlite3_close(database_);
+}
+
+void DBController::closeConnection() {
+    sqlite3_close(database_);
+    database_ = nullptr;
+    tablesReady_ = false;
+}
+
+bool DBController::fileWasReplaced() const {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT;
+    return static_cast<uint64_t>(info.st_ino) != openedInode_ ||
+           static_cast<uint64_t>(info.st_dev) != openedDevice_;
 }
 
 bool DBController::open() {
@@ -241,7 +300,6 @@ bool DBController::open() {
             movedAsidePath_ = aside;
         }
     }
-    const bool inClear = isInClear(path_);
     int rc = sqlite3_open(path_.c_str(), &database_);
     if (rc != SQLITE_OK) {
         handleError(rc);
@@ -250,6 +308,13 @@ bool DBController::open() {
         sqlite3_close(database_);
         database_ = nullptr;
         return false;
+    }
+    // SQLite holds the file open from here: the path names it unless a rebuild replaced
+    // it this very moment, which the next statement notices.
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) {
+        openedInode_ = static_cast<uint64_t>(info.st_ino);
+        openedDevice_ = static_cast<uint64_t>(info.st_dev);
     }
     readOnly_ = sqlite3_db_readonly(database_, "main") == 1;
     if (readOnly_) {
@@ -260,13 +325,9 @@ bool DBController::open() {
     }
     // Another process holding a lock for a moment makes a statement wait, not fail.
     applyBusyWaiting();
-    if (inClear) {
-        // Enciphering it now would make it unreadable; re-keying is not done.
-        ENGINE_LOGW(kTag, "%s was stored in clear by an earlier build; it is used as it is",
-                    path_.c_str());
-    } else {
-        sqlite3_key(database_, userId_.data(), static_cast<int>(userId_.size()));
-    }
+    // Always under the key: a file in clear then reads as no database, and the launch's
+    // controller enciphers it; nothing is ever written to it in clear.
+    sqlite3_key(database_, userId_.data(), static_cast<int>(userId_.size()));
     return true;
 }
 
@@ -346,9 +407,7 @@ int DBController::createTables() {
 bool DBController::ensureTables() {
     if (tablesReady_) return true;
     int rc = createTables();
-    if (rc != SQLITE_OK && unreadable_ == UnreadableFile::MoveAside &&
-        (isUnreadableUnderKey(rc) || isConfirmedDamage(rc))) {
-        moveAsideAndStartAfresh();
+    if (rc != SQLITE_OK && mayNeedRebuild(rc) && rebuild()) {
         rc = database_ ? createTables() : SQLITE_CANTOPEN;
     }
     if (rc != SQLITE_OK) {
@@ -360,66 +419,258 @@ bool DBController::ensureTables() {
     return true;
 }
 
-bool DBController::isUnreadableUnderKey(int resultCode) const {
+bool DBController::mayNeedRebuild(int resultCode) const {
+    if (unreadable_ != UnreadableFile::MoveAside) return false;
     const int primary = resultCode & 0xff;
-    return primary == SQLITE_NOTADB ||
-           (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database_));
-}
-
-bool DBController::isConfirmedDamage(int resultCode) {
-    const int primary = resultCode & 0xff;
-    if (primary != SQLITE_CORRUPT && primary != SQLITE_NOTADB) return false;
-    // A read error can pass for damage once: only a file whose check fails as well is
-    // taken for damaged.
-    std::string verdict;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(database_, "pragma quick_check", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(statement, 0);
-        verdict = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(statement);
-    return verdict != "ok";
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ||
+           (primary == SQLITE_CANTOPEN && database_ && PageCipherVfs::refusedJournal(database_));
 }
 
 bool DBController::withRecovery(const std::function<bool()>& attempt) {
     if (attempt()) return true;
     // Inside a transaction the caller's own recovery runs once it has rolled back.
-    if (unreadable_ != UnreadableFile::MoveAside || !database_ ||
-        !sqlite3_get_autocommit(database_) || !isConfirmedDamage(lastResultCode_)) {
+    if (!database_ || !sqlite3_get_autocommit(database_) || !mayNeedRebuild(lastResultCode_)) {
         return false;
     }
-    moveAsideAndStartAfresh();
-    tablesReady_ = false;
+    const int failure = lastResultCode_;
+    if (!rebuild()) {
+        lastResultCode_ = failure;
+        return false;
+    }
     return ensureTables() && attempt();
 }
 
-void DBController::moveAsideAndStartAfresh() {
-    // What can still be read goes into the fresh database: the damaged file is kept, but
-    // the player's records go on in the new one.
-    const std::vector<SalvagedTable> salvaged = DatabaseSalvage::read(database_, knownTables());
-    sqlite3_close(database_);
-    database_ = nullptr;
-    const std::string aside = moveWithoutReplacing(path_, path_ + ".unreadable-" + utcStamp());
-    if (aside.empty()) {
-        ENGINE_LOGE(kTag, "%s cannot be read under this device's key nor moved aside: %s",
-                    path_.c_str(), std::strerror(errno));
-        open();
-        return;
+DBController::FileState DBController::checkVerdict() {
+    // Only a check that runs to its end and reports problems shows damage: a read error
+    // can make any statement, the check included, fail or stop early.
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(database_, "pragma quick_check", -1, &statement, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(statement, 0);
+            if (text) verdict += reinterpret_cast<const char*>(text);
+        }
     }
-    // The journal goes with it, under the name SQLite looks for beside the moved file.
-    if (::access((path_ + "-journal").c_str(), F_OK) == 0) {
-        moveWithoutReplacing(path_ + "-journal", aside + "-journal");
+    sqlite3_finalize(statement);
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_DONE) {
+        if (verdict.empty()) return FileState::Unsettled;
+        return verdict == "ok" ? FileState::Sound : FileState::Damaged;
     }
-    movedAsidePath_ = aside;
-    keepIdBeside(aside, userId_);
-    if (!open()) return;
-    int restored = 0;
-    if (createTables() == SQLITE_OK) restored = DatabaseSalvage::restore(database_, salvaged);
+    if (primary == SQLITE_NOTADB) return FileState::OtherKey;
+    if (primary == SQLITE_CANTOPEN && PageCipherVfs::refusedJournal(database_)) {
+        return FileState::OtherKey;
+    }
+    // SQLite read every byte it needed and found them wrong (a schema that does not parse,
+    // a page that is no page).
+    if (primary == SQLITE_CORRUPT) return FileState::Damaged;
+    return FileState::Unsettled;
+}
+
+DBController::FileState DBController::examine() {
+    if (isInClear(path_)) return FileState::InClear;
+    if (!open()) return FileState::Unsettled;
+    return checkVerdict();
+}
+
+bool DBController::rebuild() {
+    DatabaseRebuild::ExclusiveLock lock(path_, kRebuildLockWaitMs);
+    if (!lock.held()) {
+        ENGINE_LOGW(kTag, "another process is rebuilding %s; this one tries again later",
+                    path_.c_str());
+        return false;
+    }
+    DatabaseRebuild::removeLeftovers(path_);
+    closeConnection();
+    // Another process may have rebuilt the file while this one waited for the lock: what
+    // the path holds now is what is looked at.
+    const FileState state = examine();
+    if (state == FileState::Sound) return true;
+    if (state == FileState::Unsettled) {
+        ENGINE_LOGW(kTag,
+                    "%s could not be checked to its end (%s); it is left as it is and checked "
+                    "again later",
+                    path_.c_str(), sqlite3_errstr(lastResultCode_));
+        return false;
+    }
+    const bool rebuilt = rebuildFrom(state);
+    if (!database_) open();
+    return rebuilt;
+}
+
+bool DBController::rebuildFrom(FileState state) {
+    // The rows are read from the file as it is: a file in clear without the key.
+    sqlite3* source = database_;
+    if (state == FileState::InClear) {
+        closeConnection();
+        if (sqlite3_open(path_.c_str(), &source) != SQLITE_OK) {
+            sqlite3_close(source);
+            return false;
+        }
+        sqlite3_busy_timeout(source, busyTimeoutMs_);
+    }
+    // Keeps other writers out from the read to the rename: a result saved meanwhile is
+    // either read here or saved into the new file, and no writer's journal is beside the
+    // file when it goes. A file whose first page cannot be read has no writers.
+    bool writeLocked = false;
+    if (state != FileState::OtherKey) {
+        sqlite3_busy_timeout(source, kRebuildLockWaitMs);
+        const int locked = sqlite3_exec(source, "begin immediate", nullptr, nullptr, nullptr);
+        writeLocked = locked == SQLITE_OK;
+        if ((locked & 0xff) == SQLITE_BUSY || (locked & 0xff) == SQLITE_LOCKED) {
+            lastResultCode_ = locked;
+            if (source != database_) sqlite3_close(source);
+            return false;
+        }
+    }
+    std::vector<SalvagedTable> salvaged;
+    if (state != FileState::OtherKey) salvaged = DatabaseSalvage::read(source, knownTables());
+    const bool readWhole = DatabaseSalvage::allComplete(salvaged);
+    int rc = SQLITE_OK;
+    const std::string built = DatabaseRebuild::buildBeside(
+        path_, userId_,
+        [](sqlite3* fresh) {
+            int made = sqlite3_exec(fresh, kCreateRecordsTable, nullptr, nullptr, nullptr);
+            if (made == SQLITE_OK) {
+                made = sqlite3_exec(fresh, settingsTableStatement().c_str(), nullptr, nullptr,
+                                    nullptr);
+            }
+            if (made == SQLITE_OK) {
+                made = sqlite3_exec(fresh, keptPuzzleTableStatement().c_str(), nullptr, nullptr,
+                                    nullptr);
+            }
+            return made;
+        },
+        salvaged, rc);
+    bool placed = false;
+    if (!built.empty()) {
+        // A clear file read whole is all in the new one; anything else is kept.
+        const std::string aside =
+            state == FileState::InClear && readWhole ? "" : path_ + ".unreadable-" + utcStamp();
+        placed = DatabaseRebuild::putInPlace(built, path_, aside, [&](const std::string& kept) {
+            movedAsidePath_ = kept;
+            const std::string key = keyThatOpens(kept, state);
+            if (!key.empty()) keepKeyBeside(kept, key);
+        });
+        if (!placed) rc = SQLITE_CANTOPEN;
+    }
+    if (writeLocked) sqlite3_exec(source, "rollback", nullptr, nullptr, nullptr);
+    if (source == database_) {
+        closeConnection();
+    } else {
+        sqlite3_close(source);
+    }
+    if (!placed) {
+        ENGINE_LOGE(kTag,
+                    "%s cannot be used as it is, and a fresh database could not be put in its "
+                    "place (%s, %s); it stays, and what it holds is tried again later",
+                    path_.c_str(), sqlite3_errstr(rc), std::strerror(errno));
+        lastResultCode_ = rc;
+        return false;
+    }
+    const char* why = state == FileState::InClear   ? "was stored in clear"
+                      : state == FileState::Damaged ? "is damaged"
+                                                    : "is enciphered under another device id";
     ENGINE_LOGW(kTag,
-                "%s cannot be read under this device's key (another device id's, or damaged); "
-                "kept as %s, starting a fresh database with the %d rows that could be read",
-                path_.c_str(), aside.c_str(), restored);
+                "%s %s; %s, a fresh enciphered database holds the %zu rows that could be read",
+                path_.c_str(), why,
+                movedAsidePath_.empty() ? "replaced" : ("kept as " + movedAsidePath_).c_str(),
+                DatabaseSalvage::rowCount(salvaged));
+    return open();
+}
+
+std::string DBController::keyThatOpens(const std::string& aside, FileState state) const {
+    if (state == FileState::InClear) return std::string();
+    if (state == FileState::Damaged) return userId_;
+    if (formerKeys_) {
+        for (const std::string& key : formerKeys_()) {
+            if (!key.empty() && opensUnder(aside, key)) return key;
+        }
+    }
+    return std::string();
+}
+
+bool DBController::hasOwnRecords() {
+    sqlite3_stmt* statement = nullptr;
+    bool found = true;  // when it cannot be told, nothing is brought back
+    const std::string sql = std::string("select 1 from ") + GameData::TABLE_NAME +
+                            " where user_id=? and " + GameData::COLUMN_GAME_DATA + " is not null";
+    if (sqlite3_prepare_v2(database_, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(statement, 1, userId_.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK) {
+        const int rc = sqlite3_step(statement);
+        found = rc != SQLITE_DONE;
+    }
+    sqlite3_finalize(statement);
+    return found;
+}
+
+std::string DBController::bestAsideOfThisKey() const {
+    // The newest kept file under this key whose records can be read; read only, so the
+    // kept files stay as they were.
+    std::vector<std::string> asides = asideDatabases(path_);
+    for (auto it = asides.rbegin(); it != asides.rend(); ++it) {
+        if (keyKeptBeside(*it) != userId_) continue;
+        sqlite3* kept = nullptr;
+        bool holdsRecords = false;
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_open_v2(it->c_str(), &kept, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_key(kept, userId_.data(), static_cast<int>(userId_.size())) == 0 &&
+            sqlite3_prepare_v2(kept, "select game_data from user_info where user_id=?", -1,
+                               &statement, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(statement, 1, userId_.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK) {
+            holdsRecords =
+                sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_bytes(statement, 0) > 0;
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(kept);
+        if (holdsRecords) return *it;
+    }
+    return std::string();
+}
+
+void DBController::restoreFromAsideIfEmpty() {
+    if (asideChecked_ || unreadable_ != UnreadableFile::MoveAside) return;
+    asideChecked_ = true;
+    if (!DatabaseRebuild::leftovers(path_).empty()) {
+        // What a killed rebuild or id write left behind goes; the lock keeps a running
+        // rebuild's files from being taken for such.
+        DatabaseRebuild::ExclusiveLock lock(path_, kRebuildLockWaitMs);
+        if (lock.held()) DatabaseRebuild::removeLeftovers(path_);
+    }
+    if (asideDatabases(path_).empty() || hasOwnRecords()) return;
+    DatabaseRebuild::ExclusiveLock lock(path_, kRebuildLockWaitMs);
+    if (!lock.held()) return;
+    if (fileWasReplaced()) {
+        // Another process put a file in place meanwhile: that is the one looked at.
+        closeConnection();
+        if (!open() || createTables() != SQLITE_OK) return;
+        tablesReady_ = true;
+    }
+    const std::string aside = bestAsideOfThisKey();
+    if (aside.empty() || hasOwnRecords()) return;
+    // Other writers wait from here to the rename, so nothing they save is left behind.
+    if (sqlite3_exec(database_, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    sqlite3* kept = nullptr;
+    sqlite3_open_v2(aside.c_str(), &kept, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_key(kept, userId_.data(), static_cast<int>(userId_.size()));
+    // The kept file's rows first, then the ones here, which win where both have a row.
+    std::vector<SalvagedTable> tables = DatabaseSalvage::read(kept, knownTables());
+    sqlite3_close(kept);
+    for (SalvagedTable& table : DatabaseSalvage::read(database_, knownTables())) {
+        tables.push_back(std::move(table));
+    }
+    int rc = SQLITE_OK;
+    const std::string built = DatabaseRebuild::buildBeside(
+        path_, userId_, [](sqlite3*) { return SQLITE_OK; }, tables, rc);
+    const bool placed =
+        !built.empty() && DatabaseRebuild::putInPlace(built, path_, "", [](const std::string&) {});
+    sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
+    if (!placed) return;
+    ENGINE_LOGW(kTag, "%s held no records; those kept in %s are brought back", path_.c_str(),
+                aside.c_str());
+    closeConnection();
+    if (open()) ensureTables();
 }
 
 std::vector<std::pair<std::string, std::string>> DBController::knownTables() const {
@@ -540,13 +791,15 @@ bool DBController::update(const std::string& table, const std::string& rowUserId
         return false;
     }
     return withRecovery([&] {
-        bool changed = false;
-        if (!updateRows("update " + table + " set " + column + "=? where user_id=?",
-                        {&value, &rowUserId}, changed)) {
-            return false;
-        }
-        // No row yet: this is the first write. A failed insert is a failed write.
-        return changed || insert(table, rowUserId, column, value);
+        return inWriteTransaction([&] {
+            bool changed = false;
+            if (!updateRows("update " + table + " set " + column + "=? where user_id=?",
+                            {&value, &rowUserId}, changed)) {
+                return false;
+            }
+            // No row yet: this is the first write. A failed insert is a failed write.
+            return changed || insert(table, rowUserId, column, value);
+        });
     });
 }
 
@@ -625,46 +878,96 @@ bool DBController::updateMerged(const std::string& table, const std::string& col
     return withRecovery([&] { return mergeInTransaction(table, column, merge); });
 }
 
-bool DBController::mergeInTransaction(const std::string& table, const std::string& column,
-                                      const Merge& merge) {
-    if (!ensureOpen() || !ensureTables()) return false;
-    // Immediate: the write lock is taken before the read, so the stored text cannot change
-    // between them.
-    int rc = sqlite3_exec(database_, "begin immediate", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        handleError(rc);
-        return false;
+bool DBController::beginWrite() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!ensureOpen() || !ensureTables()) return false;
+        const int rc = sqlite3_exec(database_, "begin immediate", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            handleError(rc);
+            return false;
+        }
+        // With the write lock held, no rebuild elsewhere is between its read and its
+        // rename: when the path still names this file, it stays the player's database
+        // until the commit. Nothing has been written yet, so a replaced file is left
+        // without a trace (no journal beside the new one).
+        if (!fileWasReplaced()) return true;
+        sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
+        closeConnection();
     }
-    std::string stored;
-    std::string merged;
-    bool written = get(table, userId_, column, stored) && merge(stored, merged) &&
-                   update(table, userId_, column, merged);
+    handleError(SQLITE_BUSY);
+    return false;
+}
+
+bool DBController::inWriteTransaction(const std::function<bool()>& body) {
+    // Inside the caller's transaction the body is part of it.
+    if (database_ && !sqlite3_get_autocommit(database_)) return body();
+    if (!beginWrite()) return false;
+    bool written = body();
     if (written) {
-        rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
+        const int rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             handleError(rc);
             written = false;
         }
     }
-    if (!written && !sqlite3_get_autocommit(database_)) {
+    if (!written && database_ && !sqlite3_get_autocommit(database_)) {
+        // The failure's code stays the one reported, not the rollback's.
+        const int failure = lastResultCode_;
         sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
+        lastResultCode_ = failure;
     }
     return written;
 }
 
+bool DBController::mergeInTransaction(const std::string& table, const std::string& column,
+                                      const Merge& merge) {
+    // The write lock is taken before the read, so the stored text cannot change between
+    // them.
+    return inWriteTransaction([&] {
+        std::string stored;
+        std::string merged;
+        return get(table, userId_, column, stored) && merge(stored, merged) &&
+               update(table, userId_, column, merged);
+    });
+}
+
 bool DBController::keepDocumentAside(const std::string& source, const std::string& text) {
-    if (!ensureOpen() || !ensureTables()) return false;
-    const std::string create = std::string("create table if not exists ") + kKeptDocumentsTable +
-                               "(kept_at text, source text, document text)";
-    const int rc = sqlite3_exec(database_, create.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
-        handleError(rc);
-        return false;
-    }
-    const std::string stamp = utcStamp();
-    return insertRow(std::string("insert into ") + kKeptDocumentsTable +
-                         "(kept_at, source, document) values(?, ?, ?)",
-                     {&stamp, &source, &text});
+    const std::string table = kKeptDocumentsTable;
+    return inWriteTransaction([&] {
+        const std::string create =
+            "create table if not exists " + table + "(kept_at text, source text, document text)";
+        const int rc = sqlite3_exec(database_, create.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            handleError(rc);
+            return false;
+        }
+        // One copy of each text: a launch that meets the same unreadable document again
+        // keeps nothing more.
+        std::string found;
+        if (!selectOne("select 1 from " + table + " where source=? and document=?",
+                       {&source, &text}, found)) {
+            return false;
+        }
+        if (!found.empty()) return true;
+        const std::string stamp = utcStamp();
+        if (!insertRow("insert into " + table + "(kept_at, source, document) values(?, ?, ?)",
+                       {&stamp, &source, &text})) {
+            return false;
+        }
+        // The oldest copies go while there are too many or too much; the newest stays.
+        const std::string trim =
+            "delete from " + table + " where rowid in (select rowid from " + table +
+            " where rowid <> last_insert_rowid() and (" + "(select count(*) from " + table +
+            ") > " + std::to_string(kMaxKeptDocuments) + " or (select sum(length(" +
+            "document)) from " + table + ") > " + std::to_string(kMaxKeptDocumentBytes) +
+            ") order by rowid limit 1)";
+        for (int removed = 0; removed < 1000; ++removed) {
+            bool changed = false;
+            if (!updateRows(trim, {}, changed)) return false;
+            if (!changed) break;
+        }
+        return true;
+    });
 }
 
 bool DBController::updateGameDataMerged(const Merge& merge) {
@@ -712,6 +1015,8 @@ bool DBController::remove(const std::string& table, const std::string& rowUserId
         handleError(SQLITE_MISUSE);
         return false;
     }
-    bool changed = false;
-    return updateRows("delete from " + table + " where user_id=?", {&rowUserId}, changed);
+    return inWriteTransaction([&] {
+        bool changed = false;
+        return updateRows("delete from " + table + " where user_id=?", {&rowUserId}, changed);
+    });
 }

@@ -7,13 +7,18 @@
 // plain identifier is refused). Main thread only.
 //
 // The player's records are never stored in clear and never silently lost: without a
-// device id nothing is opened; a database that an older build left in clear opens as it
-// is; a statement waits up to kBusyTimeoutMs for another process's lock; tables whose
-// creation failed (a lock, a read error) and a failed open are tried again before the
-// next statement; and the launch's controller moves a file that cannot be read under this
-// device's key, or that is damaged, aside with the id it was opened under (never deleting
-// it), carrying every row that can still be read into a fresh database, so the player
-// can save again.
+// device id nothing is opened; a statement waits up to kBusyTimeoutMs for another
+// process's lock; tables whose creation failed (a lock, a read error) and a failed open
+// are tried again before the next statement. The launch's controller (MoveAside) puts a
+// fresh enciphered database in the place of a file that cannot be used as it is: one
+// stored in clear by an earlier build (its rows carried over), one damaged (a completed
+// check found problems) or one enciphered under another key (kept aside, never deleted,
+// with every row that can still be read carried over). The fresh file is built beside
+// the old one and renamed into place under a lock file of its own (DatabaseRebuild.h),
+// so a kill at any moment leaves the old file or the complete new one; a rebuild that
+// could not finish leaves the old file where it is and is tried again before the next
+// statement. A launch that finds no records while a kept-aside file under this key
+// holds them brings them back.
 #pragma once
 
 #include <sqlite3.h>
@@ -29,17 +34,21 @@ public:
     static constexpr const char* kFileName = "data.db";
     static constexpr const char* kUserIdColumn = "user_id";
     static constexpr int kBusyTimeoutMs = 5000;
+    // How long a rebuild waits for another process's rebuild to finish.
+    static constexpr int kRebuildLockWaitMs = 5000;
     static constexpr const char* kKeptPuzzleTable = "kept_puzzle";
     static constexpr const char* kKeptPuzzleColumn = "puzzle";
 
-    // What opening does with a database file that cannot be read under the key: one
-    // enciphered under another device id, or damaged (SQLite reports it corrupt and a
-    // check confirms it), and with a path that is no file (a directory, a dangling link).
+    // What opening does with a database file that cannot be used as it is: one stored in
+    // clear, one enciphered under another device id, one damaged (a quick_check that ran
+    // to its end reports problems), and a path that is no file (a directory, a dangling
+    // link).
     enum class UnreadableFile {
         Keep,      // leave it: reads fail and writes return false
-        MoveAside  // rename it (and its journal) to <path>.unreadable-<UTC time> (a path that
-                   // is no file to <path>.unusable-<UTC time>), start a fresh database with
-                   // every row that can still be read from it
+        MoveAside  // build a fresh database beside it with every row that can be read and
+                   // rename it into place; a damaged or foreign file is kept as
+                   // <path>.unreadable-<UTC time> (a path that is no file as
+                   // <path>.unusable-<UTC time>), a clear one read whole is replaced
     };
 
     // (column, value) pairs that select a row.
@@ -72,10 +81,15 @@ public:
     // Whether the pages on disk are enciphered (false for a file an older build left in
     // clear, and for a closed controller).
     bool isEnciphered() const;
-    // Where an unreadable file was moved at opening; "" when none was. The id it was
-    // opened under is kept beside it, in <moved-aside path>.device-id.
+    // Where an unreadable file was kept at opening; "" when none was. The key that opens
+    // it, when known, is kept beside it, byte for byte, in <kept path>.device-id.
     const std::string& getMovedAsidePath() const { return movedAsidePath_; }
     static constexpr const char* kAsideIdSuffix = ".device-id";
+    // Keys a file enciphered under another id may be under (ids a lost id file held);
+    // the one that opens such a file is written beside it when it is kept aside.
+    void setFormerKeySource(std::function<std::vector<std::string>()> source) {
+        formerKeys_ = std::move(source);
+    }
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // SQLite's message for the last failure, for log lines.
@@ -112,8 +126,13 @@ public:
 
     // Keeps the text of a document that could not be read whole in the table
     // kKeptDocumentsTable, with where it came from and when, so that what it held is not
-    // lost once the document is written over. False when it could not be kept.
+    // lost once the document is written over. A text kept already is not kept again, and
+    // the oldest copies go once there are more than kMaxKeptDocuments or more than
+    // kMaxKeptDocumentBytes in all (the newest always stays). False when it could not be
+    // kept.
     static constexpr const char* kKeptDocumentsTable = "kept_documents";
+    static constexpr int kMaxKeptDocuments = 4;
+    static constexpr long kMaxKeptDocumentBytes = 4L * 1024 * 1024;
     bool keepDocumentAside(const std::string& source, const std::string& text);
 
     // A read-merge-write of one of this device's documents inside one write transaction,
@@ -153,15 +172,45 @@ private:
     // when this controller does that.
     bool ensureTables();
     int createTables();
-    bool isUnreadableUnderKey(int resultCode) const;
-    // Whether a result code says the file is damaged and a check of it confirms that.
-    bool isConfirmedDamage(int resultCode);
-    // Runs attempt; when it failed on a damaged file (and this controller moves such
-    // files aside), saves what can be read into a fresh database and runs it again.
+    // Whether a failure with this code may come from the file itself (damage, another
+    // key, clear pages), so this controller looks at the file under the rebuild lock.
+    bool mayNeedRebuild(int resultCode) const;
+    // Runs attempt; when it failed on a file that needed rebuilding (and this controller
+    // rebuilds), rebuilds it and runs it again.
     bool withRecovery(const std::function<bool()>& attempt);
-    // Moves the file (and its journal) aside and starts a fresh database holding every
-    // row that could still be read from it.
-    void moveAsideAndStartAfresh();
+    enum class FileState {
+        Sound,     // a completed check found nothing wrong (another process rebuilt it)
+        Damaged,   // a completed check found problems
+        OtherKey,  // page 1 does not decipher under this key
+        InClear,   // SQLite's plain signature
+        Unsettled  // the check could not run to its end (a read error, a lock)
+    };
+    // Under the rebuild lock: what the file at the path is now. Opens the connection
+    // unless the file is in clear.
+    FileState examine();
+    FileState checkVerdict();
+    // Under the rebuild lock, puts a fresh database with every row that can be read in
+    // the place of the file; true when the path holds a usable database afterwards.
+    bool rebuild();
+    bool rebuildFrom(FileState state);
+    // Once per launch: removes what a killed rebuild left, and brings back a kept-aside
+    // file's records when the path has none.
+    void restoreFromAsideIfEmpty();
+    bool hasOwnRecords();
+    std::string bestAsideOfThisKey() const;
+    // The key written beside a kept-aside file: this controller's for a damaged one, a
+    // former key that opens it for one of another key, else none.
+    std::string keyThatOpens(const std::string& aside, FileState state) const;
+    void closeConnection();
+    // Whether the path now names another file than the one the connection has open (a
+    // rebuild in another process replaced it).
+    bool fileWasReplaced() const;
+    // Takes the write lock on the file the path names (reopening when a rebuild elsewhere
+    // replaced the one held); false when it could not be taken.
+    bool beginWrite();
+    // Runs body in a write transaction of its own (or in the caller's) and commits it;
+    // false, rolled back, when body or the commit failed.
+    bool inWriteTransaction(const std::function<bool()>& body);
     bool mergeInTransaction(const std::string& table, const std::string& column,
                             const Merge& merge);
     std::vector<std::pair<std::string, std::string>> knownTables() const;
@@ -192,4 +241,9 @@ private:
     // While a lock budget runs: when its waiting ends (a monotonic time in ms), else 0.
     int64_t lockDeadlineMs_ = 0;  // opened read-only after opening for writing failed
     std::string movedAsidePath_;
+    // The file the connection opened, to tell when the path was given another.
+    uint64_t openedDevice_ = 0;
+    uint64_t openedInode_ = 0;
+    bool asideChecked_ = false;
+    std::function<std::vector<std::string>()> formerKeys_;
 };

@@ -44,38 +44,45 @@ std::vector<std::pair<std::string, std::string>> schemaOf(sqlite3* db) {
 
 void readRows(sqlite3* db, SalvagedTable& table) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, ("select * from " + table.name).c_str(), -1, &statement, nullptr) !=
-        SQLITE_OK) {
+    const int prepared =
+        sqlite3_prepare_v2(db, ("select * from " + table.name).c_str(), -1, &statement, nullptr);
+    if (prepared != SQLITE_OK) {
+        // A known table the file never had ("no such table") has nothing to read.
+        table.complete = prepared == SQLITE_ERROR;
         sqlite3_finalize(statement);
         return;
     }
     const int columns = sqlite3_column_count(statement);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         std::vector<SalvagedTable::Value> row;
         for (int i = 0; i < columns; ++i) {
             row.emplace_back(sqlite3_value_dup(sqlite3_column_value(statement, i)));
         }
         table.rows.push_back(std::move(row));
     }
+    table.complete = rc == SQLITE_DONE;
     sqlite3_finalize(statement);
 }
 
-int insertRows(sqlite3* db, const SalvagedTable& table) {
-    int restored = 0;
+int insertRows(sqlite3* db, const SalvagedTable& table, int& restored) {
     for (const auto& row : table.rows) {
         std::string sql = "insert or replace into " + table.name + " values(";
         for (size_t i = 0; i < row.size(); ++i) sql += i == 0 ? "?" : ", ?";
         sql += ")";
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
+        int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        if (rc == SQLITE_OK) {
             for (size_t i = 0; i < row.size(); ++i) {
                 if (row[i]) sqlite3_bind_value(statement, static_cast<int>(i + 1), row[i].get());
             }
-            if (sqlite3_step(statement) == SQLITE_DONE) ++restored;
+            rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
         }
         sqlite3_finalize(statement);
+        if (rc != SQLITE_OK) return rc;
+        ++restored;
     }
-    return restored;
+    return SQLITE_OK;
 }
 
 }  // namespace
@@ -103,21 +110,30 @@ std::vector<SalvagedTable> read(
     return tables;
 }
 
-int restore(sqlite3* fresh, const std::vector<SalvagedTable>& tables) {
-    if (sqlite3_exec(fresh, "begin", nullptr, nullptr, nullptr) != SQLITE_OK) return 0;
-    int restored = 0;
+int restore(sqlite3* fresh, const std::vector<SalvagedTable>& tables, int& restored) {
+    restored = 0;
     for (const SalvagedTable& table : tables) {
         if (table.rows.empty()) continue;
         // A table the fresh database lacks is made with the damaged one's statement; one
-        // it has already (the two documents') fails to be made again, which is fine.
+        // it has already (the documents') fails to be made again, which is fine.
         sqlite3_exec(fresh, table.createSql.c_str(), nullptr, nullptr, nullptr);
-        restored += insertRows(fresh, table);
+        const int rc = insertRows(fresh, table, restored);
+        if (rc != SQLITE_OK) return rc;
     }
-    if (sqlite3_exec(fresh, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(fresh, "rollback", nullptr, nullptr, nullptr);
-        return 0;
+    return SQLITE_OK;
+}
+
+bool allComplete(const std::vector<SalvagedTable>& tables) {
+    for (const SalvagedTable& table : tables) {
+        if (!table.complete) return false;
     }
-    return restored;
+    return true;
+}
+
+size_t rowCount(const std::vector<SalvagedTable>& tables) {
+    size_t rows = 0;
+    for (const SalvagedTable& table : tables) rows += table.rows.size();
+    return rows;
 }
 
 }  // namespace DatabaseSalvage

@@ -20,6 +20,8 @@ struct SalvagedTable {
     std::string name;
     std::string createSql;
     std::vector<std::vector<Value>> rows;
+    // Whether the rows were read to the table's end (no error cut the reading short).
+    bool complete = false;
 };
 
 namespace DatabaseSalvage {
@@ -30,8 +32,16 @@ namespace DatabaseSalvage {
 std::vector<SalvagedTable> read(
     sqlite3* damaged, const std::vector<std::pair<std::string, std::string>>& knownTables);
 
-// Creates the tables missing from `fresh` and inserts the rows, in one transaction.
-// The number of rows restored.
-int restore(sqlite3* fresh, const std::vector<SalvagedTable>& tables);
+// Creates the tables missing from `fresh` and inserts the rows, inside the caller's
+// transaction; a row of the same key as one inserted earlier replaces it, so later
+// tables of a list win. SQLITE_OK once every row is in (restored counts them), else the
+// first failure's code: a part restored is not a restore.
+int restore(sqlite3* fresh, const std::vector<SalvagedTable>& tables, int& restored);
+
+// Whether every table was read to its end.
+bool allComplete(const std::vector<SalvagedTable>& tables);
+
+// The number of rows read, over all tables.
+size_t rowCount(const std::vector<SalvagedTable>& tables);
 
 }  // namespace DatabaseSalvage

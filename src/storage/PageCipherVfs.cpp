@@ -25,6 +25,8 @@
 #include "engine/platform/Log.h"
 #include "storage/Xxtea.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -188,6 +190,12 @@ struct FileState {
     // a hot journal of it was refused as another key's.
     int pageSize = 0;
     bool journalRefused = false;
+    // Database files: the file the name named when it was opened. Once the name names
+    // another (a rebuild renamed a new file over it), the journal beside the name is the
+    // new file's and never this one's to play back.
+    bool identityKnown = false;
+    dev_t device = 0;
+    ino_t inode = 0;
     // Journals: the page number written just before the next page image.
     sqlite3_int64 pageNumberOffset = -1;
     uint32_t pageNumber = 0;
@@ -256,6 +264,23 @@ int forwardUnlock(sqlite3_file* f, int level) {
 }
 int forwardCheckReservedLock(sqlite3_file* f, int* out) {
     return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+
+bool nameNamesAnotherFile(const FileState& state) {
+    if (!state.identityKnown || !state.name) return false;
+    struct stat now {};
+    if (::stat(state.name, &now) != 0) return true;
+    return now.st_dev != state.device || now.st_ino != state.inode;
+}
+
+// SQLite takes a journal for hot (and plays it back into the file) when no connection
+// holds the reserved lock of the file. A file whose name was given to another has its
+// name's journal in use by that other file's writers: it is reported as held, so a
+// connection still on the replaced file never plays another file's journal into it.
+int databaseCheckReservedLock(sqlite3_file* f, int* out) {
+    const int rc = forwardCheckReservedLock(f, out);
+    if (rc == SQLITE_OK && !*out && nameNamesAnotherFile(stateOf(f))) *out = 1;
+    return rc;
 }
 int forwardFileControl(sqlite3_file* f, int op, void* arg) {
     return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
@@ -571,7 +596,7 @@ const sqlite3_io_methods clearMethods = {
     forwardFileSize,
     forwardLock,
     forwardUnlock,
-    forwardCheckReservedLock,
+    databaseCheckReservedLock,
     forwardFileControl,
     forwardSectorSize,
     forwardDeviceCharacteristics,
@@ -593,7 +618,7 @@ const sqlite3_io_methods keyedDatabaseMethods = {
     forwardFileSize,
     forwardLock,
     forwardUnlock,
-    forwardCheckReservedLock,
+    databaseCheckReservedLock,
     keyedFileControl,
     forwardSectorSize,
     forwardDeviceCharacteristics,
@@ -708,6 +733,12 @@ int openDatabase(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, in
     state->shim = &shim;
     state->name = name;
     state->real = cf->real;
+    struct stat identity {};
+    if (name && ::stat(name, &identity) == 0) {
+        state->identityKnown = true;
+        state->device = identity.st_dev;
+        state->inode = identity.st_ino;
+    }
     cf->base.pMethods = &clearMethods;
     {
         std::lock_guard<std::mutex> lock(shim.openDatabasesMutex);

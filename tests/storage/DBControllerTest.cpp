@@ -4,6 +4,7 @@
 #include "SystemCallFaults.h"
 #include "storage/DBController.h"
 #include "storage/GameData.h"
+#include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 #include "support/TempDir.h"
 
@@ -215,7 +216,29 @@ TEST_F(DBControllerTest, WithoutADeviceIdNothingIsOpenedOrWrittenInClear) {
     EXPECT_FALSE(fileExists(path));
 }
 
-TEST_F(DBControllerTest, ADatabaseAnEarlierBuildLeftInClearIsUsedAsItIs) {
+// The rows of a table as "key=value" lines, read by an outside reader: plain SQLite,
+// given the key when there is one.
+std::string rowsOf(const std::string& path, const std::string& key, const char* table) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (!key.empty()) sqlite3_key(db, key.data(), static_cast<int>(key.size()));
+    std::string rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, (std::string("select * from ") + table).c_str(), -1, &statement,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            rows += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0))) +
+                    "=" + reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)) + "\n";
+        }
+    } else {
+        rows = "(unreadable)";
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(DBControllerTest, ADatabaseAnEarlierBuildLeftInClearIsEncipheredOnce) {
     {
         sqlite3* clear = nullptr;
         ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &clear,
@@ -223,17 +246,37 @@ TEST_F(DBControllerTest, ADatabaseAnEarlierBuildLeftInClearIsUsedAsItIs) {
         ASSERT_EQ(SQLITE_OK,
                   sqlite3_exec(clear,
                                "create table user_info(user_id text primary key, game_data text);"
-                               "insert into user_info values('device-1', '[\"old records\"]')",
+                               "insert into user_info values('device-1', '[\"old records\"]');"
+                               "create table kept_puzzle(user_id text primary key, puzzle text);"
+                               "insert into kept_puzzle values('device-1', 'a kept puzzle')",
                                nullptr, nullptr, nullptr));
         sqlite3_close(clear);
     }
-    DBController db(path, "device-1", DBController::UnreadableFile::MoveAside);
-    EXPECT_FALSE(db.isEnciphered());
-    EXPECT_EQ(db.getGameData(), "[\"old records\"]");
-    EXPECT_TRUE(db.updateGameData("[\"new records\"]"));
-    EXPECT_EQ(db.getGameData(), "[\"new records\"]");
-    EXPECT_EQ(db.getMovedAsidePath(), "");
-    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"data.db"});
+    ASSERT_EQ(readWholeFile(path).compare(0, 16, std::string("SQLite format 3\0", 16)), 0);
+    {
+        DBController db(path, "device-1", DBController::UnreadableFile::MoveAside);
+        EXPECT_TRUE(db.isEnciphered());
+        EXPECT_EQ(db.getGameData(), "[\"old records\"]");
+        std::string puzzle;
+        EXPECT_TRUE(db.readKeptPuzzle(puzzle));
+        EXPECT_EQ(puzzle, "a kept puzzle");
+        EXPECT_EQ(db.getMovedAsidePath(), "") << "read whole, it is not kept in clear";
+        EXPECT_TRUE(db.updateGameData("[\"new records\"]"));
+    }
+    const std::string bytes = readWholeFile(path);
+    EXPECT_NE(bytes.compare(0, 16, std::string("SQLite format 3\0", 16)), 0);
+    EXPECT_EQ(bytes.find("records"), std::string::npos);
+    EXPECT_EQ(bytes.find("kept puzzle"), std::string::npos);
+    EXPECT_EQ(rowsOf(path, "", "user_info"), "(unreadable)");
+    EXPECT_EQ(rowsOf(path, "device-1", "user_info"), "device-1=[\"new records\"]\n");
+    EXPECT_EQ(rowsOf(path, "device-1", "kept_puzzle"), "device-1=a kept puzzle\n");
+    EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"data.db", "data.db.lock"}))
+        << "no clear file, journal or build left";
+    // Later launches leave the enciphered file as it is.
+    const std::string enciphered = readWholeFile(path);
+    DBController again(path, "device-1", DBController::UnreadableFile::MoveAside);
+    EXPECT_EQ(again.getGameData(), "[\"new records\"]");
+    EXPECT_TRUE(readWholeFile(path) == enciphered);
 }
 
 TEST_F(DBControllerTest, AFileUnreadableUnderTheKeyIsMovedAsideAtLaunchNeverDeleted) {
@@ -253,22 +296,17 @@ TEST_F(DBControllerTest, AFileUnreadableUnderTheKeyIsMovedAsideAtLaunchNeverDele
         EXPECT_TRUE(db.updateGameData("[\"saved again\"]")) << "the player can save again";
         EXPECT_TRUE(db.isEnciphered());
     }
-    // Each moved file has the id it was opened under beside it.
+    // No id written beside a kept file is one that does not open it: the key of these
+    // is not known here.
     std::vector<std::string> names = namesIn(dir.path());
-    ASSERT_EQ(names.size(), 5u);
+    ASSERT_EQ(names.size(), 4u);
     EXPECT_EQ(names[0], "data.db");
-    std::vector<std::string> ids;
+    EXPECT_EQ(names[1], "data.db.lock");
     for (const std::string& name : names) {
-        const std::string suffix = DBController::kAsideIdSuffix;
-        if (name.size() > suffix.size() && name.substr(name.size() - suffix.size()) == suffix) {
-            EXPECT_TRUE(fileExists(dir / name.substr(0, name.size() - suffix.size()))) << name;
-            ids.push_back(readWholeFile(dir / name));
-        }
+        EXPECT_EQ(name.find(DBController::kAsideIdSuffix), std::string::npos) << name;
     }
-    std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<std::string>{"new-device-id-0\n", "new-device-id-1\n"}));
-    EXPECT_TRUE(readWholeFile(dir / names[1]) == before) << "moved as it was";
-    DBController old(dir / names[1], "old-device-id");
+    EXPECT_TRUE(readWholeFile(dir / names[2]) == before) << "moved as it was";
+    DBController old(dir / names[2], "old-device-id");
     EXPECT_EQ(old.getGameData(), "[\"stranded\"]");
 }
 
@@ -284,6 +322,7 @@ TEST_F(DBControllerTest, WithoutMovingAsideAnUnreadableFileStaysAsItIs) {
 }
 
 TEST_F(DBControllerTest, TablesWhoseCreationWasLockedOutAreCreatedBeforeTheNextStatement) {
+    ASSERT_TRUE(PageCipherVfs::install()) << "the locker's file is enciphered as well";
     sqlite3* locker = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open(path.c_str(), &locker));
     sqlite3_key(locker, "device-1", 8);
@@ -295,7 +334,7 @@ TEST_F(DBControllerTest, TablesWhoseCreationWasLockedOutAreCreatedBeforeTheNextS
     EXPECT_FALSE(db.updateGameData("[1]")) << "still locked";
     sqlite3_exec(locker, "commit", nullptr, nullptr, nullptr);
     sqlite3_close(locker);
-    EXPECT_TRUE(db.updateGameData("[2]"));
+    EXPECT_TRUE(db.updateGameData("[2]")) << db.lastErrorMessage();
     EXPECT_EQ(db.getGameData(), "[2]");
     EXPECT_TRUE(db.updateGameSetting("[]"));
 }

@@ -97,9 +97,8 @@ TEST(LaunchDatabase, TheRecordsFollowTheDeviceIdFileRewrittenAndSavingGoesOnWhen
         EXPECT_NE(launch.id, id);
         ASSERT_NE(launch.db->getMovedAsidePath(), "");
         EXPECT_TRUE(readWholeFile(launch.db->getMovedAsidePath()) == readWholeFile(database));
-        EXPECT_EQ(readWholeFile(launch.db->getMovedAsidePath() + DBController::kAsideIdSuffix),
-                  launch.id + "\n")
-            << "the id it was tried under is kept with it";
+        EXPECT_FALSE(fileExists(launch.db->getMovedAsidePath() + DBController::kAsideIdSuffix))
+            << "the new id does not open it, so it is not written beside it";
         EXPECT_TRUE(launch.game->getRecords().empty());
         launch.game->updateGameData(12.0f, 5.0f, 4, 0);
     }

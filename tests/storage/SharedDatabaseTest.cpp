@@ -225,6 +225,40 @@ TEST_F(SharedDatabaseTest, UnreadableNumbersInTheStoredRecordsLoseOnlyTheirMembe
     }
 }
 
+// Kept texts are bounded: the same unreadable text met at launch after launch is kept
+// once, and many different ones leave only the newest few within the size bound.
+TEST_F(SharedDatabaseTest, KeptTextsAreKeptOnceEachAndBoundedInNumberAndSize) {
+    {
+        Holder h(path);
+        ASSERT_TRUE(h.db.updateGameData(recordsWithTime("1e400")));
+        ASSERT_TRUE(h.db.updateGameSetting("[{\"clientVersion\": 1e400}]"));
+    }
+    for (int launch = 0; launch < 20; ++launch) Holder h(path);
+    EXPECT_EQ(keptDocuments(path), 2) << "one copy of each text";
+
+    DBController db(path, kDeviceId);
+    const std::string big(DBController::kMaxKeptDocumentBytes / 3, 'x');
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(db.keepDocumentAside("records", std::to_string(i) + big));
+    }
+    EXPECT_LE(keptDocuments(path), DBController::kMaxKeptDocuments);
+    sqlite3* raw = nullptr;
+    sqlite3_open(path.c_str(), &raw);
+    sqlite3_key(raw, kDeviceId, 8);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw,
+                                 "select sum(length(document)), max(substr(document, 1, 1)) from "
+                                 "kept_documents",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_LE(sqlite3_column_int64(statement, 0), DBController::kMaxKeptDocumentBytes);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 1)), "9")
+        << "the newest stays";
+    sqlite3_finalize(statement);
+    sqlite3_close(raw);
+}
+
 // Text that does not parse at all is a failed read: it is kept aside before anything is
 // written over it, never silently replaced.
 TEST_F(SharedDatabaseTest, StoredTextThatDoesNotParseIsKeptAsideBeforeItIsWrittenOver) {

@@ -1,8 +1,11 @@
 // Faults injected at single system calls of SQLite's unix VFS (the real VFS under the
 // cipher shim), through its system-call override (xSetSystemCall): the n-th read fails
-// with EIO, the n-th open fails with EIO, or the n-th write, truncate or unlink fails, whole or after writing half its
-// bytes, optionally with every such call after it failing too, as if the process had
-// died at that call. Test-only, process-wide, one test at a time.
+// with EIO (or a run of reads from the n-th), the n-th open fails with EIO, or the n-th
+// write, truncate or unlink fails, whole or after writing half its bytes, optionally with
+// every such call after it failing too, as if the process had died at that call; or the
+// process really dies there (_exit, for a forked child); or the disk fills after so many
+// bytes. Changes made outside SQLite (a rebuild's links and renames) are counted with
+// them through externalChange. Test-only, process-wide, one test at a time.
 #pragma once
 
 #include <sqlite3.h>
@@ -45,11 +48,29 @@ public:
         state().halfWritten = halfWritten;
         state().crash = after == After::Crash;
     }
-    // The n-th (from 1) read from now on fails with EIO.
-    void failRead(int n) {
+    // The n-th (from 1) read from now on fails with EIO, and the count - 1 after it.
+    void failRead(int n, int count = 1) {
         reset();
         state().failReadAt = n;
+        state().failReadCount = count;
     }
+    // The process ends with kKilledStatus at the n-th change from now on, before making
+    // it or (torn) after writing half of a write's bytes.
+    static constexpr int kKilledStatus = 77;
+    void killAtChange(int n, bool torn) {
+        reset();
+        state().killAt = n;
+        state().halfWritten = torn;
+    }
+    // Writes fail with ENOSPC once `bytes` more have been written.
+    void fillDiskAfter(long bytes) {
+        reset();
+        state().spaceLeft = bytes;
+    }
+    // Counts a change made outside SQLite, where the armed fault strikes as well (a
+    // process killed there dies before making it).
+    static void externalChange(const char*) { changeFails(); }
+    int reads() const { return state().reads; }
     // The n-th (from 1) open from now on fails with EIO.
     void failOpen(int n) {
         reset();
@@ -65,6 +86,9 @@ private:
         int reads = 0;
         int failChangeAt = 0;
         int failReadAt = 0;
+        int failReadCount = 1;
+        int killAt = 0;
+        long spaceLeft = -1;
         int opens = 0;
         int failOpenAt = 0;
         bool halfWritten = false;
@@ -91,6 +115,7 @@ private:
     static bool changeFails() {
         State& s = state();
         ++s.changes;
+        if (s.killAt != 0 && s.changes == s.killAt) _exit(kKilledStatus);
         if (s.failChangeAt == 0) return false;
         if (s.changes == s.failChangeAt || (s.crash && s.changes > s.failChangeAt)) {
             s.faulted = true;
@@ -102,7 +127,8 @@ private:
     static bool readFails() {
         State& s = state();
         ++s.reads;
-        if (s.failReadAt != 0 && s.reads == s.failReadAt) {
+        if (s.failReadAt != 0 && s.reads >= s.failReadAt &&
+            s.reads < s.failReadAt + s.failReadCount) {
             s.faulted = true;
             return true;
         }
@@ -119,9 +145,27 @@ private:
         return false;
     }
 
-    static ssize_t fail() {
-        errno = EIO;
+    static ssize_t fail() { return failWith(EIO); }
+    static ssize_t failWith(int error) {
+        errno = error;
         return -1;
+    }
+    // Whether this write is the armed torn one of a kill: it is counted here.
+    static bool tornKill() {
+        State& s = state();
+        if (s.killAt == 0 || !s.halfWritten || s.changes + 1 != s.killAt) return false;
+        ++s.changes;
+        return true;
+    }
+    static bool diskFull(size_t n) {
+        State& s = state();
+        if (s.spaceLeft < 0) return false;
+        if (static_cast<long>(n) > s.spaceLeft) {
+            s.faulted = true;
+            return true;
+        }
+        s.spaceLeft -= static_cast<long>(n);
+        return false;
     }
 
     static ssize_t read(int fd, void* buf, size_t n) {
@@ -137,6 +181,11 @@ private:
         return original<ssize_t (*)(int, void*, size_t, off_t)>(2)(fd, buf, n, offset);
     }
     static ssize_t write(int fd, const void* buf, size_t n) {
+        if (tornKill()) {
+            original<ssize_t (*)(int, const void*, size_t)>(3)(fd, buf, n / 2);
+            _exit(kKilledStatus);
+        }
+        if (diskFull(n)) return failWith(ENOSPC);
         if (changeFails()) {
             if (state().halfWritten && isArmedChange()) {
                 original<ssize_t (*)(int, const void*, size_t)>(3)(fd, buf, n / 2);
@@ -146,6 +195,11 @@ private:
         return original<ssize_t (*)(int, const void*, size_t)>(3)(fd, buf, n);
     }
     static ssize_t pwrite(int fd, const void* buf, size_t n, off_t offset) {
+        if (tornKill()) {
+            original<ssize_t (*)(int, const void*, size_t, off_t)>(4)(fd, buf, n / 2, offset);
+            _exit(kKilledStatus);
+        }
+        if (diskFull(n)) return failWith(ENOSPC);
         if (changeFails()) {
             if (state().halfWritten && isArmedChange()) {
                 original<ssize_t (*)(int, const void*, size_t, off_t)>(4)(fd, buf, n / 2, offset);
@@ -155,6 +209,11 @@ private:
         return original<ssize_t (*)(int, const void*, size_t, off_t)>(4)(fd, buf, n, offset);
     }
     static ssize_t pwrite64(int fd, const void* buf, size_t n, off_t offset) {
+        if (tornKill()) {
+            original<ssize_t (*)(int, const void*, size_t, off_t)>(5)(fd, buf, n / 2, offset);
+            _exit(kKilledStatus);
+        }
+        if (diskFull(n)) return failWith(ENOSPC);
         if (changeFails()) {
             if (state().halfWritten && isArmedChange()) {
                 original<ssize_t (*)(int, const void*, size_t, off_t)>(5)(fd, buf, n / 2, offset);
