@@ -39,6 +39,7 @@
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/CachedDrawingNode.h"
+#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/WordGameScene.h"
@@ -75,6 +76,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         director->reset();
         view_.setFrameSize(kWidth, kHeight);
+        // A pbuffer keeps what the last frame drew, as the headless host's does.
+        view_.setSwapBehaviour({false, true});
         view_.setContextReady(true);
         view_.setSwapBuffersHook([this] { context_->swapBuffers(); });
         director->setOpenGLView(&view_);
@@ -216,9 +219,22 @@ std::vector<std::string> twelveWords() {
             "CHEETAH",  "RACCOON", "SQUIRREL", "GAZELLE", "PORCUPINE", "TORTOISE"};
 }
 
+// How the frames of a row are drawn.
+enum class Drawing {
+    InPart,           // painting only what changed (the engine's way)
+    Whole,            // every frame whole, the grid from its texture
+    WholeGridDirect,  // every frame whole, the grid drawn directly (as before its texture)
+};
+
+void applyDrawing(Drawing drawing, WordGameScene* play) {
+    engine::Director::getInstance()->setDamageTrackingEnabled(drawing == Drawing::InPart);
+    if (drawing == Drawing::WholeGridDirect) play->getGridNode()->setCachingEnabled(false);
+}
+
 // Finds `found` of the twelve words by dragging along their rows (untimed), then times a
 // drag frame that reaches a new cell every frame, as in the dragging benchmark.
-void dragFrameWithFoundWords(benchmark::State& state, int found, bool gridCached = true) {
+void dragFrameWithFoundWords(benchmark::State& state, int found,
+                             Drawing drawing = Drawing::InPart) {
     PlayFrameHarness harness;
     if (!openWithTables(harness, state)) return;
     const std::vector<std::string> words = twelveWords();
@@ -231,7 +247,7 @@ void dragFrameWithFoundWords(benchmark::State& state, int found, bool gridCached
         return;
     }
     auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
-    play->getGridNode()->setCachingEnabled(gridCached);
+    applyDrawing(drawing, play);
     harness.run(scene);
     const int side = play->getRows();
     for (int i = 0; i < found; ++i) {
@@ -245,6 +261,8 @@ void dragFrameWithFoundWords(benchmark::State& state, int found, bool gridCached
         state.SkipWithError("the words were not found");
         return;
     }
+    // The found words' pulses and the list's colours come to rest first.
+    for (int i = 0; i < 120; ++i) harness.frame();
     harness.down(play->getPos(Grid(0, 0)));
     const engine::Vec2 ends[2] = {play->getPos(Grid(0, side - 1)),
                                   play->getPos(Grid(side - 1, side - 1))};
@@ -272,12 +290,57 @@ void BM_DragFrameNoneFound(benchmark::State& state) {
 void BM_DragFrameElevenFound(benchmark::State& state) {
     dragFrameWithFoundWords(state, 11);
 }
-// The same frames with the grid drawn directly every frame instead of from its texture.
+// The same frames drawn whole, as every frame was before frames painted only what
+// changed: the grid from its texture.
+void BM_DragFrameNoneFoundWhole(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 0, Drawing::Whole);
+}
+void BM_DragFrameElevenFoundWhole(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 11, Drawing::Whole);
+}
+// Drawn whole with the grid drawn directly every frame: the frame as it was before the
+// grid had a texture.
 void BM_DragFrameNoneFoundDirect(benchmark::State& state) {
-    dragFrameWithFoundWords(state, 0, false);
+    dragFrameWithFoundWords(state, 0, Drawing::WholeGridDirect);
 }
 void BM_DragFrameElevenFoundDirect(benchmark::State& state) {
-    dragFrameWithFoundWords(state, 11, false);
+    dragFrameWithFoundWords(state, 11, Drawing::WholeGridDirect);
+}
+
+// The frame in which the clock's label turns to the next second, nobody touching the
+// screen; the 59 frames between two ticks run untimed (most are not drawn at all).
+void clockTickFrame(benchmark::State& state, Drawing drawing) {
+    PlayFrameHarness harness;
+    engine::Scene* scene = openHardPlayScene(harness, state);
+    if (!scene) return;
+    auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
+    applyDrawing(drawing, play);
+    harness.run(scene);
+    for (int i = 0; i < 120; ++i) harness.frame();
+    engine::Director* director = engine::Director::getInstance();
+    int64_t ticks = 0, ticked = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string before = play->getTimeLabel()->getString();
+        for (int i = 0; i < 59; ++i) harness.frame();
+        const unsigned drawnBefore = director->getDrawnFrames();
+        state.ResumeTiming();
+        harness.frame();
+        state.PauseTiming();
+        ++ticks;
+        ticked +=
+            director->getDrawnFrames() > drawnBefore && play->getTimeLabel()->getString() != before;
+        state.ResumeTiming();
+    }
+    // 1 when every timed frame was a tick that drew.
+    state.counters["ticked_share"] = ticks ? static_cast<double>(ticked) / ticks : 0.0;
+}
+
+void BM_ClockTickFrame(benchmark::State& state) {
+    clockTickFrame(state, Drawing::InPart);
+}
+void BM_ClockTickFrameWhole(benchmark::State& state) {
+    clockTickFrame(state, Drawing::Whole);
 }
 
 // The same hard puzzle with nobody touching it: the director skips the frames in which
@@ -438,6 +501,14 @@ BENCHMARK(BM_DragFrameElevenFound)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameNoneFoundWhole)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameElevenFoundWhole)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameNoneFoundDirect)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
@@ -446,7 +517,17 @@ BENCHMARK(BM_DragFrameElevenFoundDirect)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlaySceneFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockTickFrame)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClockTickFrameWhole)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaySceneFrameIdle)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SelectSceneFrameWhileGliding)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstFrame)
     ->ArgName("play")
@@ -460,7 +541,8 @@ namespace {
 void printCpuRatio(const RunTimeReporter& reporter, const char* label, const char* measured,
                    const char* baseline, double target) {
     if (const double r = reporter.cpuRatio(measured, baseline)) {
-        std::printf("%s: %.3f (CPU of all threads; target at most %.2f)\n", label, r, target);
+        std::printf("%s: %.3f (CPU of all threads; target at most %.2f: %s)\n", label, r, target,
+                    r <= target ? "met" : "not met");
     }
 }
 
@@ -480,6 +562,14 @@ int main(int argc, char** argv) {
                   "BM_DragFrameNoneFound", 1.15);
     printCpuRatio(reporter, "gliding band / drag frame", "BM_SelectSceneFrameWhileGliding",
                   "BM_DragFrameNoneFound", 1.0);
+    printCpuRatio(reporter, "drag frame painted in part / drawn whole", "BM_DragFrameNoneFound",
+                  "BM_DragFrameNoneFoundWhole", 0.40);
+    printCpuRatio(reporter, "drag frame, 11 found, painted in part / drawn whole",
+                  "BM_DragFrameElevenFound", "BM_DragFrameElevenFoundWhole", 0.40);
+    printCpuRatio(reporter, "clock tick painted in part / drawn whole", "BM_ClockTickFrame",
+                  "BM_ClockTickFrameWhole", 0.30);
+    printCpuRatio(reporter, "drag frame / drawn whole with the grid drawn directly",
+                  "BM_DragFrameNoneFound", "BM_DragFrameNoneFoundDirect", 1.0);
     benchmark::Shutdown();
     return 0;
 }

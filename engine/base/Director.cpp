@@ -237,6 +237,15 @@ bool Director::drawScene() {
     const unsigned atlasEpoch = GlyphAtlas::getInstance()->getEpoch();
     bool whole = wholeRedraw_ || !damageTracking_ || viewport != lastViewport_ ||
                  frame != lastFrameSize_ || atlasEpoch != lastAtlasEpoch_;
+    // Asked before anything is drawn (partial update wants it so).
+    const int age = view_->queryBackBufferAge();
+    // Whether this surface's frames paint in part; a change of that changes how a
+    // subtree kept in a texture is drawn, so the picture is drawn whole once in the new way.
+    const bool inPart = damageTracking_ && age > 0;
+    if (inPart != renderer_->paintsInPart()) {
+        renderer_->setPaintsInPart(inPart);
+        whole = true;
+    }
     // Cleared before drawing: a change made while drawing is drawn by the next frame.
     wholeRedraw_ = false;
     frameWanted_ = false;
@@ -249,10 +258,14 @@ bool Director::drawScene() {
     damage.setMapping(*renderer_);
     for (const Rect& rect : pendingDamage_) damage.addWorld(rect);
     pendingDamage_.clear();
-    if (runningScene_) runningScene_->collectDamage(AffineTransform::identity(), whole, damage);
+    std::vector<OpaqueCover> covers;
+    if (runningScene_) {
+        runningScene_->collectDamage(AffineTransform::identity(), whole, damage, &covers);
+    }
+    renderer_->setOpaqueCovers(std::move(covers));
 
     DamageRegion repaint = damage;
-    if (!whole) whole = !addWhatTheBackBufferLacks(repaint);
+    if (!whole) whole = !addWhatTheBackBufferLacks(age, repaint);
     if (!whole && repaint.isEmpty()) {
         if (!swapsEveryFrame) return false;
         // The back buffer already holds the picture; the host swaps it all the same.
@@ -272,8 +285,7 @@ bool Director::drawScene() {
     return true;
 }
 
-bool Director::addWhatTheBackBufferLacks(DamageRegion& repaint) {
-    const int age = view_->queryBackBufferAge();
+bool Director::addWhatTheBackBufferLacks(int age, DamageRegion& repaint) {
     if (age <= 0 || static_cast<size_t>(age - 1) > history_.size()) return false;
     for (int i = 0; i < age - 1; ++i) {
         if (!history_[static_cast<size_t>(i)]) return false;

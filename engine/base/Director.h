@@ -175,7 +175,7 @@ private:
     bool drawScene();
     // What the frame must paint beyond damage for the back buffer the view has; false
     // when the frame must be drawn whole.
-    bool addWhatTheBackBufferLacks(DamageRegion& repaint);
+    bool addWhatTheBackBufferLacks(int age, DamageRegion& repaint);
     void paint(const Rect& viewport, const Size& world, const DamageRegion* repaint);
     void rememberFrame(const DamageRegion* damage);
     double now() const;

@@ -15,6 +15,13 @@ namespace engine {
 
 class Renderer;
 
+// A rectangle (world points) a node paints opaque, every pixel of it, and its place in
+// the painting order: what is painted before it there is hidden.
+struct OpaqueCover {
+    Rect world;
+    int order;
+};
+
 class DamageRegion {
 public:
     // Pixels added round every rectangle (a soft edge, a filtered texel).

@@ -272,6 +272,37 @@ void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C
     }
 }
 
+bool Renderer::liesOutsideRepaint(const std::vector<Rect>& worldRects) const {
+    if (!repaintingPart_ || !offscreen_.empty()) return false;
+    for (const Rect& r : worldRects) {
+        if (!(r.getMaxX() < repaintWorld_.getMinX() - 1 ||
+              r.getMinX() > repaintWorld_.getMaxX() + 1 ||
+              r.getMaxY() < repaintWorld_.getMinY() - 1 ||
+              r.getMinY() > repaintWorld_.getMaxY() + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Renderer::isHiddenInRepaint(const std::vector<Rect>& worldRects, int order) const {
+    if (!repaintingPart_ || !offscreen_.empty() || worldRects.empty()) return false;
+    for (const Rect& r : worldRects) {
+        // The part of the drawing in the rectangle being painted (a point of slack).
+        const float x0 = std::max(r.getMinX(), repaintWorld_.getMinX() - 1);
+        const float y0 = std::max(r.getMinY(), repaintWorld_.getMinY() - 1);
+        const float x1 = std::min(r.getMaxX(), repaintWorld_.getMaxX() + 1);
+        const float y1 = std::min(r.getMaxY(), repaintWorld_.getMaxY() + 1);
+        if (x1 < x0 || y1 < y0) continue;
+        const bool hidden = std::any_of(covers_.begin(), covers_.end(), [&](const OpaqueCover& c) {
+            return c.order > order && c.world.getMinX() <= x0 && c.world.getMinY() <= y0 &&
+                   c.world.getMaxX() >= x1 && c.world.getMaxY() >= y1;
+        });
+        if (!hidden) return false;
+    }
+    return true;
+}
+
 bool Renderer::outsideRepaint(const V2F_C4B_T2F* vertices, size_t count) const {
     if (!repaintingPart_ || !offscreen_.empty()) return false;
     float x0 = vertices[0].x, x1 = x0, y0 = vertices[0].y, y1 = y0;

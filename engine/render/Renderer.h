@@ -15,6 +15,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/render/DamageRegion.h"
 
 namespace engine {
 
@@ -87,6 +88,25 @@ public:
     void setFrameMapping(const Rect& viewport, const Size& designSize);
     // Whether this frame paints only part of the framebuffer.
     bool isRepaintingPart() const { return repaintingPart_; }
+    // Whether a drawing that lies within these world rectangles would touch no pixel
+    // being painted (never while the whole frame, or a render texture, is drawn).
+    bool liesOutsideRepaint(const std::vector<Rect>& worldRects) const;
+    // The opaque rectangles of this frame, in painting order (Node::collectDamage).
+    void setOpaqueCovers(std::vector<OpaqueCover> covers) { covers_ = std::move(covers); }
+    // Whether, within the part being painted, a drawing inside these rectangles is hidden
+    // by an opaque cover painted after it (at a later order). Never while the whole frame
+    // is drawn, or into a render texture.
+    bool isHiddenInRepaint(const std::vector<Rect>& worldRects, int order) const;
+    // Whether a drawing now reaches the frame unclipped (no clip of a node, no render
+    // texture), so an opaque one hides what is beneath it.
+    bool drawsUnclipped() const { return clipStack_.size() == baseClips_ && offscreen_.empty(); }
+    // The number the frame being drawn will have in getFrameCount once it ends.
+    unsigned getDrawingFrameNumber() const { return frames_ + 1; }
+    // Whether frames paint only what changed on this surface: a subtree kept in a
+    // texture is then drawn directly, which costs less than a texture brought up to
+    // date for a few pixels, and paints what a whole frame paints.
+    void setPaintsInPart(bool inPart) { paintsInPart_ = inPart; }
+    bool paintsInPart() const { return paintsInPart_; }
     // Draws what is pending and closes the frame's draw-call count.
     void endFrame();
     // The colour of the whole surface under the world (and of the bands beside it).
@@ -207,6 +227,8 @@ private:
     size_t baseClips_ = 0;
     bool repaintingPart_ = false;
     Rect repaintWorld_;  // the rectangle being repainted, in world points
+    std::vector<OpaqueCover> covers_;
+    bool paintsInPart_ = false;
     std::vector<OuterDrawing> offscreen_;
     Vec2 pixelOrigin_;  // the frame pixel at the bound framebuffer's origin
     Rect viewport_;

@@ -55,7 +55,9 @@ void CachedDrawingNode::visit(Renderer& renderer, const AffineTransform& parentT
     const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
     const Placement placement{nodeToWorld, renderer.getPixelViewport(),
                               pixelArea(renderer, nodeToWorld)};
-    if (!cachingEnabled_ || placement.pixels.size.width <= 0 ||
+    // Where frames paint only what changed, the few pixels a frame paints here cost less
+    // drawn directly than from a texture brought up to date for them.
+    if (!cachingEnabled_ || renderer.paintsInPart() || placement.pixels.size.width <= 0 ||
         !bringUpToDate(renderer, parentToWorld, placement)) {
         Node::visit(renderer, parentToWorld);
         return;

@@ -47,6 +47,13 @@ void LayerColor::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<R
     out.push_back(contentRectInWorld(nodeToWorld));
 }
 
+bool LayerColor::getOpaqueRect(const AffineTransform& nodeToWorld, Rect* world) const {
+    // Unturned (an axis-aligned rectangle) and wholly opaque.
+    if (nodeToWorld.b != 0 || nodeToWorld.c != 0 || getDisplayedOpacity() != 255) return false;
+    *world = contentRectInWorld(nodeToWorld);
+    return world->size.width > 0 && world->size.height > 0;
+}
+
 void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     const Size size = getContentSize();
     if (size.width <= 0 || size.height <= 0) return;

@@ -26,6 +26,7 @@ public:
 
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;
     void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) override;
+    bool getOpaqueRect(const AffineTransform& nodeToWorld, Rect* world) const override;
 
     std::string getDescription() const override { return "LayerColor"; }
 

@@ -209,7 +209,18 @@ Rect Node::contentRectInWorld(const AffineTransform& nodeToWorld) const {
 }
 
 void Node::collectDamage(const AffineTransform& parentToWorld, bool changedAbove,
-                         DamageRegion& damage) {
+                         DamageRegion& damage, std::vector<OpaqueCover>* covers) {
+    int order = 0;
+    walkDamage(parentToWorld, changedAbove, damage, covers, order);
+}
+
+bool Node::getOpaqueRect(const AffineTransform&, Rect*) const {
+    return false;
+}
+
+// In the order visit() draws: children below zero, the node, the rest.
+void Node::walkDamage(const AffineTransform& parentToWorld, bool changedAbove, DamageRegion& damage,
+                      std::vector<OpaqueCover>* covers, int& order) {
     const bool changed = changedAbove || contentChanged_;
     if (!visible_) {
         if (changed) {
@@ -221,13 +232,28 @@ void Node::collectDamage(const AffineTransform& parentToWorld, bool changedAbove
     }
     contentChanged_ = false;
     const AffineTransform nodeToWorld = getNodeToParentTransform().concat(parentToWorld);
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+        children_[i]->walkDamage(nodeToWorld, changed, damage, covers, order);
+    }
+    drawOrder_ = order++;
     if (changed) {
         for (const Rect& rect : shownRects_) damage.addWorld(rect);
         shownRects_.clear();
         addDrawnRects(nodeToWorld, shownRects_);
         for (const Rect& rect : shownRects_) damage.addWorld(rect);
     }
-    for (Node* child : children_) child->collectDamage(nodeToWorld, changed, damage);
+    // Only what stood still, and was drawn unclipped by the frame before (a clip or a
+    // parent that leaves children out would hide part of it), hides what lies beneath.
+    Rect opaque;
+    const Renderer* renderer = Director::getInstance()->getRenderer();
+    if (covers && !changed && renderer && unclippedFrame_ == renderer->getFrameCount() &&
+        getOpaqueRect(nodeToWorld, &opaque)) {
+        covers->push_back(OpaqueCover{opaque, drawOrder_});
+    }
+    for (; i < children_.size(); ++i) {
+        children_[i]->walkDamage(nodeToWorld, changed, damage, covers, order);
+    }
 }
 
 void Node::setPosition(const Vec2& position) {
@@ -493,7 +519,14 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (drawnByState_) renderer.beginStateGroup();
     size_t i = 0;
     for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) visitChild(children_[i]);
-    draw(renderer, nodeToWorld);
+    // Where it draws was found before the frame (collectDamage): a node wholly outside the
+    // part being painted, or hidden there by an opaque one painted later, is left out,
+    // draw call and all.
+    if (renderer.drawsUnclipped()) unclippedFrame_ = renderer.getDrawingFrameNumber();
+    if (!renderer.liesOutsideRepaint(shownRects_) &&
+        !renderer.isHiddenInRepaint(shownRects_, drawOrder_)) {
+        draw(renderer, nodeToWorld);
+    }
     for (; i < children_.size(); ++i) visitChild(children_[i]);
     if (drawnByState_) renderer.endStateGroup();
 }

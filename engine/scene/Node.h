@@ -21,6 +21,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class DamageRegion;
+struct OpaqueCover;
 class Renderer;
 class Touch;
 
@@ -204,8 +205,10 @@ public:
     // for the next walk. With changedAbove set every node counts as changed (a frame
     // drawn whole records where everything is). The director calls it on the running
     // scene before each frame it draws.
+    // Opaque rectangles of nodes that did not change and reached the last frame
+    // unclipped go to covers, in painting order.
     void collectDamage(const AffineTransform& parentToWorld, bool changedAbove,
-                       DamageRegion& damage);
+                       DamageRegion& damage, std::vector<OpaqueCover>* covers = nullptr);
     // For a node that draws another node itself as part of its own picture, not as a
     // child (a switch its track and thumb): a change of the part is a change of owner.
     void setDrawnBy(Node* owner) { drawnBy_ = owner; }
@@ -229,6 +232,9 @@ protected:
     // hold every pixel draw() may touch under nodeToWorld; nothing in Node. Every node
     // that draws gives them, or its changes would not be painted.
     virtual void addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out);
+    // Whether the node paints every pixel of a rectangle opaque, and which (world
+    // points); no in Node.
+    virtual bool getOpaqueRect(const AffineTransform& nodeToWorld, Rect* world) const;
     // The node's rectangle (0, 0)..content size in world points.
     Rect contentRectInWorld(const AffineTransform& nodeToWorld) const;
     // The node-to-parent transform must be recomputed; the content is dirty too.
@@ -254,6 +260,8 @@ private:
     // A stable copy of the children, held, for walks that may change the list.
     std::vector<RefPtr<Node>> childrenSnapshot() const;
     bool isAncestorOrSelf(const Node* node) const;
+    void walkDamage(const AffineTransform& parentToWorld, bool changedAbove, DamageRegion& damage,
+                    std::vector<OpaqueCover>* covers, int& order);
     // Moves where the subtree drew into out and forgets it (the subtree left the screen).
     void forgetShownSubtree(std::vector<Rect>& out);
     // A child left: where it drew is painted again.
@@ -287,6 +295,9 @@ private:
     // Something it draws changed since the last damage walk (a new node has).
     bool contentChanged_ = true;
     Node* drawnBy_ = nullptr;  // not retained: the owner holds its parts
+    int drawOrder_ = 0;        // its place in the painting order at the last walk
+    // The frame whose drawing last visited it with nothing clipping it.
+    unsigned unclippedFrame_ = 0;
 };
 
 }  // namespace engine

@@ -278,6 +278,48 @@ TEST_F(DamageTrackingTest, ALongDiagonalLineRepaintsABandNotItsSquare) {
     expectPaintedAsWhole(frame, wholeFrame());
 }
 
+// Claims the whole world and counts its draws.
+struct CountingNode : engine::Node {
+    void addDrawnRects(const engine::AffineTransform&, std::vector<Rect>& out) override {
+        out.push_back(Rect(0, 0, kWidth, kHeight));
+    }
+    void draw(engine::Renderer&, const engine::AffineTransform&) override { ++draws; }
+    int draws = 0;
+};
+
+TEST_F(DamageTrackingTest, NothingIsDrawnUnderAnOpaqueCoverWhereItHidesIt) {
+    auto* beneath = new CountingNode();
+    beneath->init();
+    beneath->autorelease();
+    scene_->addChild(beneath);
+    LayerColor* cover = LayerColor::create(Color4B(0, 120, 0, 255), 50, 50);
+    cover->setPosition(Vec2(40, 10));
+    scene_->addChild(cover);
+    LayerColor* dot = LayerColor::create(Color4B(255, 255, 255, 255), 6, 6);
+    dot->setPosition(Vec2(60, 30));
+    scene_->addChild(dot);
+    Director::getInstance()->mainLoop();
+    Director::getInstance()->mainLoop();  // the cover has been drawn unclipped once
+
+    beneath->draws = 0;
+    const Image inside = frameOverMagenta([dot] { dot->setColor(engine::Color3B(0, 0, 255)); });
+    EXPECT_FALSE(Director::getInstance()->wasLastFrameWhole());
+    EXPECT_EQ(beneath->draws, 0) << "hidden under the cover where the frame paints";
+    expectPaintedAsWhole(inside, wholeFrame());
+
+    beneath->draws = 0;
+    const Image across = frameOverMagenta([dot] { dot->setPosition(Vec2(36, 30)); });
+    EXPECT_GT(beneath->draws, 0) << "the dot's old place is under the cover, its new one not";
+    expectPaintedAsWhole(across, wholeFrame());
+
+    beneath->draws = 0;
+    cover->setOpacity(254);
+    Director::getInstance()->mainLoop();
+    Director::getInstance()->mainLoop();
+    frameOverMagenta([dot] { dot->setPosition(Vec2(60, 30)); });
+    EXPECT_GT(beneath->draws, 0) << "a cover that lets light through hides nothing";
+}
+
 TEST_F(DamageTrackingTest, TurnedOffEveryFrameIsWhole) {
     Director::getInstance()->setDamageTrackingEnabled(false);
     Director::getInstance()->mainLoop();
