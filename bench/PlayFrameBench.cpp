@@ -7,9 +7,13 @@
 // read, the scene built and drawn once. Draw calls per frame are reported beside the
 // times. The hard puzzle's drag frame with 11 of its 12 words found is set against the
 // same frame with none found (interleaved repetitions, CPU time of every thread), and
-// the gliding band against the drag frame, the ratios printed after the table. The grid
-// is shown from its off-screen texture; the Direct rows draw it directly every frame
-// instead, the cost the texture saves or adds on this GL.
+// the gliding band against the drag frame, the ratios printed after the table. The
+// frames paint only what changed onto a surface that keeps the last frame (as the
+// headless host's does); the Whole rows draw the same frames whole, as every frame was
+// drawn before, the grid from its off-screen texture, and the Direct rows whole with the
+// grid drawn directly (the frame before the grid had a texture). The clock rows time the
+// frame in which the clock turns to the next second, nobody touching the screen. Each
+// ratio printed says whether its target is met.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
