@@ -28,11 +28,12 @@ PlayLayout standing(const engine::Size& world, int questionCount) {
                             PlayLayout::kMostStandingPitch - PlayLayout::kQuestionRowPitch)
                  : 0.0f;
     const float pitch = PlayLayout::kQuestionRowPitch + grow;
-    const float leadIn = PlayLayout::kQuestionListLeadIn + grow * 0.5f;
+    // The rest split evenly above the band, between the grid and the words, and under
+    // the last row.
     const float rest = spare - grow * (rows + 0.5f);
-    // The rest split evenly above the band and under the last row.
+    const float leadIn = PlayLayout::kQuestionListLeadIn + grow * 0.5f + rest / 3.0f;
     const float titleBottom = world.height - PlayLayout::kTitleBarHeight;
-    const float gridTop = titleBottom - rest * 0.5f - PlayLayout::kSelectionBandHeight;
+    const float gridTop = titleBottom - rest / 3.0f - PlayLayout::kSelectionBandHeight;
     layout.grid =
         engine::Rect(screenframe::centredLeft(world.width, side), gridTop - side, side, side);
     layout.selectionBand = engine::Rect(0, gridTop, world.width, PlayLayout::kSelectionBandHeight);
@@ -44,7 +45,7 @@ PlayLayout standing(const engine::Size& world, int questionCount) {
         layout.wordCentres.emplace_back(layout.grid.getMinX() + column * third + third * 0.5f,
                                         layout.grid.getMinY() - leadIn - line * pitch);
     }
-    layout.wordFontSize = PlayLayout::kQuestionFontSize * std::min(pitch / 36.0f, 1.25f);
+    layout.wordFontSize = PlayLayout::kQuestionFontSize * std::min(pitch / 36.0f, 1.4f);
     layout.wordFontSize = std::max(layout.wordFontSize, PlayLayout::kQuestionFontSize);
     layout.wordColumnWidth = third - 8.0f;
     return layout;
@@ -90,7 +91,7 @@ PlayLayout lying(const engine::Size& world, int questionCount) {
         layout.wordCentres.emplace_back(listLeft + (column + 0.5f) * columnWidth,
                                         firstY - line * pitch);
     }
-    layout.wordFontSize = std::max(PlayLayout::kQuestionFontSize, std::min(pitch * 0.5f, 40.0f));
+    layout.wordFontSize = std::max(PlayLayout::kQuestionFontSize, std::min(pitch * 0.5f, 44.0f));
     layout.wordColumnWidth = columnWidth - 12.0f;
     return layout;
 }

@@ -4,9 +4,9 @@
 //    grid): the title bar across the top, then the selection band, the grid (720 points
 //    or the world's width) and the words under it in rows of three. What the world has
 //    beyond the least height these need is shared out: the word rows first grow apart
-//    (and their letters larger), then the rest is split between the space above the band
-//    and the space under the last row, so the block never hangs from the top nor leaves
-//    the bottom empty.
+//    (and their letters larger), then the rest is split evenly between the space above
+//    the band, the space between the grid and the words and the space under the last
+//    row, so the block never hangs from the top nor leaves the bottom empty.
 //  - Lying (a world wider than tall whose grid would be larger so): the grid as tall as
 //    the space under the title bar allows, less a margin above and below it, and the
 //    words in columns in the space beside it, as many columns as fit, their rows as far
@@ -30,10 +30,10 @@ struct PlayLayout {
     static constexpr float kQuestionRowPitch = 30.0f;
     static constexpr float kQuestionFontSize = 24.0f;
     // A standing list's rows grow at most this far apart.
-    static constexpr float kMostStandingPitch = 48.0f;
+    static constexpr float kMostStandingPitch = 64.0f;
     // A lying list: columns at least this wide, rows at most this far apart.
     static constexpr float kWordColumnWidth = 300.0f;
-    static constexpr float kMostLyingPitch = 72.0f;
+    static constexpr float kMostLyingPitch = 88.0f;
     // The space between a lying grid and the world's edges and its words.
     static constexpr float kEdgeMargin = 20.0f;
 

@@ -106,8 +106,8 @@ void MenuScene::arrangeColumns(const std::vector<Block>& headings,
                                const std::vector<Block>& choices, float spaceTop,
                                float spaceBottom) {
     if (twoColumns()) {
-        // The headings keep together, as one block in the middle of their column, beside
-        // the choices spread over theirs.
+        // The headings keep together, in the middle of their column, beside the
+        // choices (tall rows) spread over theirs.
         Block heading;
         for (const Block& block : headings)
             heading.insert(heading.end(), block.begin(), block.end());

@@ -2,6 +2,8 @@
 // one finger over them and running the released row's callback.
 #include "scenes/TrackedMenuScene.h"
 
+#include <algorithm>
+
 #include "audio/AudioPlayer.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/LabelTTF.h"
@@ -20,17 +22,22 @@ void TrackedMenuScene::initData() {
     pressedIndex_ = -1;
 }
 
-float TrackedMenuScene::rowLeft() {
-    return twoColumns() ? winSize().width * 0.5f : 0.0f;
+float TrackedMenuScene::rowLeft() const {
+    return rowsBesideHeadings() && twoColumns() ? winSize().width * 0.5f : 0.0f;
 }
 
-float TrackedMenuScene::rowWidth() {
+float TrackedMenuScene::rowHeight() const {
+    if (rowLeft() == 0.0f) return kRowHeight;
+    return std::min(std::max(winSize().height / 5.4f, kRowHeight), kTallestRowHeight);
+}
+
+float TrackedMenuScene::rowWidth() const {
     return winSize().width - rowLeft();
 }
 
 engine::LayerColor* TrackedMenuScene::addRow(float y, engine::MenuHandler handler) {
     engine::LayerColor* row =
-        engine::LayerColor::create(MenuPalette::kWhite, rowWidth(), kRowHeight);
+        engine::LayerColor::create(MenuPalette::kWhite, rowWidth(), rowHeight());
     row->setPosition(Vec2(rowLeft(), y));
     addChild(row, 0);
     menuItems_.push_back(MenueItem{handler, row});
@@ -41,7 +48,7 @@ engine::Sprite* TrackedMenuScene::addRowIcon(engine::LayerColor* row, const std:
                                              float x, bool mirrored) {
     engine::Sprite* icon = picture(file);
     icon->setFlipX(mirrored);
-    icon->setPosition(Vec2(x, kRowHeight * 0.5f));
+    icon->setPosition(Vec2(x, rowHeight() * 0.5f));
     row->addChild(icon, kIconZOrder);
     return icon;
 }
@@ -59,7 +66,7 @@ MenuScene::Block TrackedMenuScene::rowsBlock() const {
 void TrackedMenuScene::closeRows() {
     if (menuItems_.empty()) return;
     menuRect_ = engine::Rect(menuItems_.back().node->getPosition(),
-                             engine::Size(rowWidth(), kRowHeight * menuItems_.size()));
+                             engine::Size(rowWidth(), rowHeight() * menuItems_.size()));
 }
 
 void TrackedMenuScene::addIconRows(float firstRowY, float iconX, const std::vector<IconRow>& rows) {
@@ -75,7 +82,7 @@ void TrackedMenuScene::addIconRows(float firstRowY, float iconX, const std::vect
         caption->setAnchorPoint(Vec2(0, 0.5f));
         caption->setPosition(Vec2(captionX, icon->getPositionY()));
         row->addChild(caption);
-        y -= kRowHeight;
+        y -= rowHeight();
     }
     closeRows();
 }

@@ -5,7 +5,7 @@
 // every touch at priority 1, after the engine's menus and controls, so a button or a
 // switch in the same scene is served first and the tracker never sees its touches.
 //
-// Rows are 96 points high white strips stacked downwards, as wide as the choices' column
+// Rows are 96 points high (taller beside the headings in a wide world) white strips stacked downwards, as wide as the choices' column
 // (the window, or its right half when it takes two columns), each holding an icon and a
 // caption; menuRect is their common area and tests no row when a point lies
 // outside it. Rectangle tests include their edges, so a point on the edge two rows share
@@ -30,6 +30,9 @@ public:
     // A thumb's height (screenframe::kMinimumTouchPoints): every row is a target as tall
     // as the minimum touch size.
     static constexpr float kRowHeight = 96.0f;
+    // Rows beside the headings in a wide world are taller, up to this, so the four
+    // rows of the pause and result scenes span most of the height.
+    static constexpr float kTallestRowHeight = 190.0f;
     static constexpr int kTrackerPriority = 1;
     static constexpr int kIconZOrder = 100;
 
@@ -55,13 +58,20 @@ protected:
     // Sets pressedIndex to -1; scenes that add state call this first.
     void initData() override;
 
-    // The rows' column: its left edge and width in the window.
-    static float rowLeft();
-    static float rowWidth();
+    // The rows' column: its left edge and width in the window (the choices' column, or
+    // the whole width for a scene that keeps one column).
+    float rowLeft() const;
+    float rowWidth() const;
+    // Whether the rows stand in the right column of a wide world (true unless a scene
+    // keeps one column).
+    virtual bool rowsBesideHeadings() const { return true; }
+    // The rows' height: kRowHeight, or beside the headings 1 / 5.4 of the world's height
+    // (four rows and the margins above and below them) up to kTallestRowHeight.
+    float rowHeight() const;
     // A new row with its bottom-left corner at (rowLeft(), y), appended to menuItems (top
     // row first) and added to the scene at z-order 0.
     engine::LayerColor* addRow(float y, engine::MenuHandler handler);
-    // The row's icon, centred at (x, kRowHeight / 2) in the row, at z-order 100.
+    // The row's icon, centred at (x, rowHeight() / 2) in the row, at z-order 100.
     engine::Sprite* addRowIcon(engine::LayerColor* row, const std::string& file, float x,
                                bool mirrored);
     // menuRect: from the bottom row's position, as wide as a row and as tall as the rows.

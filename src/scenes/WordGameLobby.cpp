@@ -50,7 +50,7 @@ void WordGameLobby::initUI() {
     addCornerButtons();
 
     LabelTTF* title = text("WORD SEARCH", MenuPalette::kLightFont, 66, MenuPalette::kTitleGreen);
-    title->setPosition(Vec2(headingCentreX(), win.height - 240));
+    title->setPosition(Vec2(win.width * 0.5f, win.height - 240));
     addChild(title);
 
     const GameConfigs* configs = GameConfigs::getInstance();
@@ -68,13 +68,15 @@ void WordGameLobby::initUI() {
                   engine::menuHandler(&WordGameLobby::menuGameModeMinusCallback),
                   engine::menuHandler(&WordGameLobby::menuGameModeAddCallback), choices);
     engine::Menu* start = addStartButtons(modeY, gameModeLabel_->getContentSize().height);
-    std::vector<Block> ways{{start}};
+    std::vector<Block> blocks{{title}, choices, {start}};
     const PuzzleKeeper* keeper = PuzzleKeeper::installed();
-    if (keeper && keeper->kept())
-        ways.push_back(addContinueRow(*keeper->kept(), start->getPositionY()));
-    // The title, the choices and the buttons share out the space above the band (in two
-    // columns the buttons stand in the right one).
-    arrangeColumns({{title}, choices}, ways, win.height, kBandHeight);
+    if (keeper && keeper->kept()) {
+        blocks.push_back(addContinueRow(*keeper->kept(), start->getPositionY()));
+    }
+    // The title, the choices and the buttons share out the space above the band, in one
+    // column on every world: a title screen of a few lines, which two columns would
+    // leave half empty.
+    shareHeight(blocks, win.height, kBandHeight);
 }
 
 void WordGameLobby::addBackground() {
@@ -110,7 +112,7 @@ LabelTTF* WordGameLobby::addChoice(const std::string& current, float y, engine::
                                        engine::Size(kChoiceBoxWidth, kChoiceBoxHeight),
                                        engine::TextHAlignment::Center);
     label->setColor(MenuPalette::kTextGrey);
-    label->setPosition(Vec2(headingCentreX(), y));
+    label->setPosition(Vec2(winSize().width * 0.5f, y));
     addChild(label);
     block.push_back(label);
     addArrows(label, block);
@@ -179,11 +181,11 @@ engine::Menu* WordGameLobby::addStartButtons(float difficultyY, float difficulty
     engine::Menu* startMenu = addPillButton(
         "START GAME", false, engine::menuHandler(&WordGameLobby::menuStartGameCallback));
     startMenu->setPosition(
-        Vec2(choicesCentreX(),
+        Vec2(winSize().width * 0.5f,
              difficultyY - std::max(difficultyHeight + 50, screenframe::kMinimumTouchPoints)));
 
     addImageButton(kQuickPlayPicture, engine::menuHandler(&WordGameLobby::menuQuickStartCallback),
-                   Vec2(choicesCentreX(), kQuickPlayY), 1);
+                   Vec2(winSize().width * 0.5f, kQuickPlayY), 1);
     return startMenu;
 }
 
@@ -193,7 +195,7 @@ MenuScene::Block WordGameLobby::addContinueRow(const KeptPuzzle& kept, float sta
     engine::Menu* menu =
         addPillButton("CONTINUE", true, engine::menuHandler(&WordGameLobby::menuContinueCallback));
     // Apart by more than a thumb's height, so the two touch areas do not overlap.
-    menu->setPosition(Vec2(choicesCentreX(), startY - kButtonHeight - 24));
+    menu->setPosition(Vec2(winSize().width * 0.5f, startY - kButtonHeight - 24));
 
     GameConfigs* configs = GameConfigs::getInstance();
     const auto subject = configs->getSubjects().find(kept.subjectId);
@@ -205,7 +207,8 @@ MenuScene::Block WordGameLobby::addContinueRow(const KeptPuzzle& kept, float sta
         "  \xC2\xB7  " + type + " " + mode + "  \xC2\xB7  " + std::to_string(kept.found.size()) +
         " of " + std::to_string(kept.words.size()) + " found";
     LabelTTF* line = text(about, MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
-    line->setPosition(Vec2(choicesCentreX(), menu->getPositionY() - kButtonHeight * 0.5f - 24));
+    line->setPosition(
+        Vec2(winSize().width * 0.5f, menu->getPositionY() - kButtonHeight * 0.5f - 24));
     addChild(line);
     return {menu, line};
 }

@@ -52,10 +52,10 @@ void WordGameSetting::initUI() {
     addWhitePage(engine::menuHandler(&WordGameSetting::menuCloseCallback));
 
     LabelTTF* title = text("Settings", MenuPalette::kBoldFont, 40, MenuPalette::kTextGrey);
-    title->setPosition(Vec2(headingCentreX(), win.height - 150));
+    title->setPosition(Vec2(win.width * 0.5f, win.height - 150));
     addChild(title);
 
-    const Vec2 notificationsAt(choicesCentreX() - 125, title->getPositionY() - 200);
+    const Vec2 notificationsAt(win.width * 0.5f - 125, title->getPositionY() - 200);
     const SwitchLine notifications =
         addSwitchLine(kNotificationsPicture, "Notifications", notificationsAt, 0,
                       engine::controlHandler(&WordGameSetting::notificationValueChanged));
@@ -83,12 +83,11 @@ void WordGameSetting::initUI() {
     const float emailY =
         soundAt.y -
         std::max(sound.icon->getContentSize().height, screenframe::kMinimumTouchPoints) * 0.5f -
-        kRowHeight;
+        rowHeight();
     engine::LayerColor* email = addEmailRow(emailY, soundAt.x - rowLeft());
-    engine::LayerColor* language = addLanguageRow(emailY - kRowHeight, soundAt.x - rowLeft());
+    engine::LayerColor* language = addLanguageRow(emailY - rowHeight(), soundAt.x - rowLeft());
     closeRows();
-    arrangeColumns({{title}}, {notifications.block(), sound.block(), {email, language}}, win.height,
-                   0);
+    shareHeight({{title}, notifications.block(), sound.block(), {email, language}}, win.height, 0);
 }
 
 MenuScene::Block WordGameSetting::SwitchLine::block() const {

@@ -42,6 +42,9 @@ protected:
     WordGameSetting() = default;
 
     void initUI() override;
+    // Two switches and a row are too few for two columns: the screen keeps one, its
+    // lines spread over the height, on every world.
+    bool rowsBesideHeadings() const override { return false; }
     // The row plays no tracker sound here: its callback sounds itself.
     bool clicksAfterRow() const override { return false; }
 

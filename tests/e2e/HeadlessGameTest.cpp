@@ -129,14 +129,14 @@ TEST_F(HeadlessGameTest, ShotsAfterIdleFramesShowTheCurrentScreen) {
     const auto first = shoot("first");
     EXPECT_EQ(host_.ask("frames 20"), "ok");
     EXPECT_EQ(shoot("idle"), first);
-    // Along the bottom row of the easy grid, which spans y 300..1020 in a 720 x 1280 world.
-    EXPECT_EQ(host_.ask("down 30 330"), "ok");
-    EXPECT_EQ(host_.ask("move 400 330"), "ok");
+    // Along the bottom row of the easy grid, which spans y 367..1087 in a 720 x 1280 world.
+    EXPECT_EQ(host_.ask("down 30 400"), "ok");
+    EXPECT_EQ(host_.ask("move 400 400"), "ok");
     const auto dragging = shoot("dragging");
     EXPECT_NE(dragging, first) << "the selection line is missing from the shot";
     EXPECT_EQ(host_.ask("frames 20"), "ok");
     EXPECT_EQ(shoot("held"), dragging);
-    EXPECT_EQ(host_.ask("up 400 330"), "ok");
+    EXPECT_EQ(host_.ask("up 400 400"), "ok");
     EXPECT_EQ(host_.ask("quit"), "ok");
     EXPECT_EQ(host_.finish(), 0);
 }

@@ -204,8 +204,8 @@ TEST_P(SurfaceFitTest, ThePlayScreenFillsTheSurfaceWithItsOwnColours) {
     }
 }
 
-// A tall phone: the grid and its word list stand in the middle of the height under the
-// title bar, not hung from the top.
+// A tall phone: the grid and its word list share out the height under the title bar,
+// not hung from the top: as much space above the band as under the last row of words.
 TEST_F(SurfaceFitTallPhoneTest, GridAndWordsAreCentredUnderTheTitleBar) {
     ASSERT_NE(startGeneratedScene(), nullptr);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -223,7 +223,7 @@ TEST_F(SurfaceFitTallPhoneTest, GridAndWordsAreCentredUnderTheTitleBar) {
     const float above = win.height - PlayLayout::kTitleBarHeight -
                         (scene->getGridRect().getMaxY() + PlayLayout::kSelectionBandHeight);
     const float below = lastRow - pitch;
-    EXPECT_GT(above, 200.0f);
+    EXPECT_GT(above, 100.0f);
     EXPECT_NEAR(above, below, 1.0f);
 }
 
