@@ -46,6 +46,9 @@ const char* const kLightFont = "Helvetica-Light";
 const char* const kPausePicture = "common/play/wordsearch_play_pause.png";
 const char* const kClockPicture = "common/play/wordsearch_play_time.png";
 const char* const kBarPicture = "common/play/wordsearch_play_bar.png";
+// The title bar's captions ("Best Time", "Words Found") stand this high in the bar, their
+// values under them; the captions keep clear of the bar's top edge.
+constexpr float kCaptionY = 40.0f;
 
 const Color4B kTitleColours[10] = {
     {39, 173, 96, 255},  {244, 78, 122, 255}, {177, 130, 232, 255}, {229, 127, 215, 255},
@@ -449,7 +452,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
 
     LabelTTF* bestCaption = LabelTTF::create("Best Time", kLightFont, 24);
     bestCaption->setAnchorPoint(Vec2(0, 0.5f));
-    bestCaption->setPosition(Vec2(bar->getPosition().x + 15, 42));
+    bestCaption->setPosition(Vec2(bar->getPosition().x + 15, kCaptionY));
     titleBar->addChild(bestCaption);
 
     bestTimeLabel_ =
@@ -457,7 +460,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     bestTimeLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
     bestTimeLabel_->setPosition(
         Vec2(bestCaption->getPosition().x + bestCaption->getContentSize().width * 0.5f,
-             bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 10));
+             bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 8));
     titleBar->addChild(bestTimeLabel_);
 
     modeSprite_ = pictureOrBlank(GameConfigs::getInstance()->getCurrentGameMode().image);
@@ -471,7 +474,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     foundCaption->setPosition(
         Vec2(modeSprite_->getPosition().x +
                  modeSprite_->getContentSize().width * modeSprite_->getScale() + 5,
-             42));
+             kCaptionY));
     titleBar->addChild(foundCaption);
 
     char count[32];
@@ -480,7 +483,7 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
     foundCountLabel_->setAnchorPoint(Vec2(0.5f, 0.5f));
     foundCountLabel_->setPosition(
         Vec2(foundCaption->getPosition().x + foundCaption->getContentSize().width * 0.5f,
-             foundCaption->getPosition().y - foundCaption->getContentSize().height * 0.5f - 10));
+             foundCaption->getPosition().y - foundCaption->getContentSize().height * 0.5f - 8));
     titleBar->addChild(foundCountLabel_);
 
     // Laid out from the left as on the reference phone, the items then spread across the
