@@ -61,8 +61,26 @@ void KeptPuzzleStore::drop() {
     retryPending();
 }
 
+void KeptPuzzleStore::dropWithResult(const std::function<void()>& storeResult) {
+    kept_.reset();
+    if (stored_) db_->deleteWithNextWrite(DBController::kKeptPuzzleTable);
+    storeResult();
+    if (!db_->hasPendingDeletes()) {
+        stored_ = false;
+    } else if (!db_->writeFailedWhileDeletePending()) {
+        retryPending();
+    }
+}
+
 void KeptPuzzleStore::retryPending() {
     if (kept_ || !stored_) return;
+    if (db_->hasPendingDeletes()) {
+        // A result whose save failed carries the delete: the two go together.
+        if (db_->writeFailedWhileDeletePending()) return;
+        ShortLockWait wait(db_);
+        if (db_->flushPendingDeletes()) stored_ = false;
+        return;
+    }
     ShortLockWait wait(db_);
     if (db_->deleteKeptPuzzle()) {
         stored_ = false;

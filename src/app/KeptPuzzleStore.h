@@ -26,6 +26,10 @@ public:
     const KeptPuzzle* kept() const override { return kept_.get(); }
     void keep(const KeptPuzzle& puzzle) override;
     void drop() override;
+    // The delete goes into the result's commit; when no result was written (the game beat
+    // no record) it is made alone, and when the result's save failed it waits for that
+    // save's retry.
+    void dropWithResult(const std::function<void()>& storeResult) override;
     // Makes a delete that could not be made before, if there is one.
     void retryPending();
 

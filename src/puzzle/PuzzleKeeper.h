@@ -5,6 +5,8 @@
 // without one nothing is kept and nothing is offered.
 #pragma once
 
+#include <functional>
+
 #include "puzzle/KeptPuzzle.h"
 
 class PuzzleKeeper {
@@ -17,6 +19,13 @@ public:
     virtual void keep(const KeptPuzzle& puzzle) = 0;
     // Forgets the kept puzzle, if there is one.
     virtual void drop() = 0;
+    // Forgets the kept puzzle as its game ends: storeResult stores the game's result, and
+    // a keeper over the records' database deletes the kept puzzle in the same commit, so
+    // a game whose result is stored is never offered to be continued.
+    virtual void dropWithResult(const std::function<void()>& storeResult) {
+        storeResult();
+        drop();
+    }
 
     // The keeper the game uses (not owned; it must outlive its use), or null.
     static PuzzleKeeper* installed() { return installed_; }

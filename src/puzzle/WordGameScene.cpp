@@ -776,8 +776,12 @@ void WordGameScene::gameOver() {
     if (gameEnded_) return;
     stopGame();
     GameConfigs* configs = GameConfigs::getInstance();
-    configs->checkGameOver();
-    dropKeptPuzzle();
+    // The result and the kept puzzle's delete are stored together.
+    if (PuzzleKeeper* keeper = PuzzleKeeper::installed()) {
+        keeper->dropWithResult([configs] { configs->checkGameOver(); });
+    } else {
+        configs->checkGameOver();
+    }
     AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose"
                                                                           : "win-short_6");
     if (configs->isGameTimeOver()) {

@@ -901,8 +901,18 @@ bool DBController::beginWrite() {
 bool DBController::inWriteTransaction(const std::function<bool()>& body) {
     // Inside the caller's transaction the body is part of it.
     if (database_ && !sqlite3_get_autocommit(database_)) return body();
-    if (!beginWrite()) return false;
-    bool written = body();
+    if (!beginWrite()) {
+        if (!pendingDeletes_.empty()) writeFailedWhilePending_ = true;
+        return false;
+    }
+    const std::vector<std::string> deletes = pendingDeletes_;
+    bool written = true;
+    for (const std::string& table : deletes) {
+        bool changed = false;
+        written =
+            written && updateRows("delete from " + table + " where user_id=?", {&userId_}, changed);
+    }
+    written = written && body();
     if (written) {
         const int rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
@@ -916,7 +926,25 @@ bool DBController::inWriteTransaction(const std::function<bool()>& body) {
         sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
         lastResultCode_ = failure;
     }
+    if (written && !deletes.empty()) {
+        pendingDeletes_.clear();
+        writeFailedWhilePending_ = false;
+    } else if (!written && !deletes.empty()) {
+        writeFailedWhilePending_ = true;
+    }
     return written;
+}
+
+void DBController::deleteWithNextWrite(const std::string& table) {
+    if (!isIdentifier(table)) return;
+    if (std::find(pendingDeletes_.begin(), pendingDeletes_.end(), table) == pendingDeletes_.end()) {
+        pendingDeletes_.push_back(table);
+    }
+}
+
+bool DBController::flushPendingDeletes() {
+    if (pendingDeletes_.empty()) return true;
+    return inWriteTransaction([] { return true; });
 }
 
 bool DBController::mergeInTransaction(const std::string& table, const std::string& column,

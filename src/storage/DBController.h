@@ -159,6 +159,17 @@ public:
     // Deletes the row of userId from the table.
     bool remove(const std::string& table, const std::string& rowUserId);
 
+    // Deletes this device's row of the table in the next write transaction that commits
+    // (at its start, before what it writes), so it is stored together with that write or
+    // not at all: a finished game's result and the kept puzzle's delete. Stays pending
+    // while writes fail; flushPendingDeletes makes it alone.
+    void deleteWithNextWrite(const std::string& table);
+    bool hasPendingDeletes() const { return !pendingDeletes_.empty(); }
+    // Whether a write failed since a delete was made pending (it then waits for that
+    // write's retry instead of going alone).
+    bool writeFailedWhileDeletePending() const { return writeFailedWhilePending_; }
+    bool flushPendingDeletes();
+
     // Called with the result code of every failure; the caller's result carries it.
     void handleError(int resultCode);
 
@@ -245,5 +256,7 @@ private:
     uint64_t openedDevice_ = 0;
     uint64_t openedInode_ = 0;
     bool asideChecked_ = false;
+    std::vector<std::string> pendingDeletes_;
+    bool writeFailedWhilePending_ = false;
     std::function<std::vector<std::string>()> formerKeys_;
 };

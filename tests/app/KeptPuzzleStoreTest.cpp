@@ -10,10 +10,16 @@
 #include <map>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/GameRecordStore.h"
 #include "app/KeptPuzzleStore.h"
 #include "base/JsonText.h"
 #include "storage/DBController.h"
+#include "storage/Game.h"
 #include "storage/SqliteKey.h"
+#include "storage/SystemCallFaults.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -164,6 +170,90 @@ TEST_F(KeptPuzzleStoreTest, ADatabaseThatCannotBeReadOffersNothing) {
     EXPECT_EQ(atLaunch.kept(), nullptr);
     atLaunch.keep(soundPuzzle());  // a failed write is logged, the game goes on
     EXPECT_NE(atLaunch.kept(), nullptr);
+}
+
+// What a launch after the end of a game finds: whether the game's result is stored, and
+// whether the game is offered to be continued.
+struct AfterTheEnd {
+    bool resultStored = false;
+    bool offered = false;
+    int results = 0;  // results stored in the category's six slots
+};
+
+AfterTheEnd launchAfterTheEnd(const std::string& path) {
+    DBController db(path, "kept-puzzle-device", DBController::UnreadableFile::MoveAside);
+    Game game(&db);
+    game.getGameDataFromDB();
+    KeptPuzzleStore store(&db);
+    store.load(catalogue());
+    AfterTheEnd found;
+    found.resultStored = game.getGameData(3, 0) == GameData(5.0f, 9.0f);
+    found.offered = store.kept() != nullptr;
+    for (int slot = 0; slot < Game::kSlotCount; ++slot) {
+        if (game.getGameData(3, slot).star >= 0.0f) ++found.results;
+    }
+    return found;
+}
+
+// The launch and the end of a game that beats the record, as the play scene ends it.
+void finishTheGame(const std::string& path) {
+    DBController db(path, "kept-puzzle-device", DBController::UnreadableFile::MoveAside);
+    Game game(&db);
+    game.getGameDataFromDB();
+    GameRecordStore records(&game);
+    KeptPuzzleStore store(&db);
+    store.load(catalogue());
+    store.dropWithResult([&records] { records.writeBest(3, 0, BestResult{5.0f, 9.0f}); });
+}
+
+// A finished game's result and the kept puzzle's delete commit together: killed at any
+// file call of the end, the next launch finds the result and no game to continue, or the
+// game to continue and no result; never both, never neither.
+TEST_F(KeptPuzzleStoreTest, AFinishedGameIsStoredAndForgottenInOneCommit) {
+    SystemCallFaults faults;
+    const std::string path = dir / "end.db";
+    auto prepare = [&] {
+        std::remove(path.c_str());
+        std::remove((path + "-journal").c_str());
+        DBController db(path, "kept-puzzle-device");
+        KeptPuzzleStore keeping(&db);
+        keeping.keep(soundPuzzle());
+    };
+    prepare();
+    faults.reset();
+    finishTheGame(path);
+    const int calls = faults.changes();
+    const AfterTheEnd done = launchAfterTheEnd(path);
+    ASSERT_TRUE(done.resultStored && !done.offered);
+    ASSERT_GT(calls, 2);
+    int killed = 0;
+    for (int n = 1; n <= calls + 1; ++n) {
+        prepare();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            faults.killAtChange(n, false);
+            finishTheGame(path);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == SystemCallFaults::kKilledStatus) ++killed;
+        faults.reset();
+        const AfterTheEnd after = launchAfterTheEnd(path);
+        EXPECT_NE(after.resultStored, after.offered) << "killed at call " << n;
+        EXPECT_LE(after.results, 1) << "killed at call " << n;
+    }
+    EXPECT_EQ(killed, calls);
+}
+
+// The game beat no record: nothing is written for its result, and the kept puzzle is
+// deleted by itself.
+TEST_F(KeptPuzzleStoreTest, AFinishedGameThatBeatsNoRecordIsForgottenAlone) {
+    store.keep(soundPuzzle());
+    store.dropWithResult([] {});
+    EXPECT_EQ(store.kept(), nullptr);
+    EXPECT_EQ(storedText(), "");
 }
 
 }  // namespace
