@@ -16,6 +16,7 @@ out_root="$(cd "$here/../.." && pwd)/assets"
 # source                          width height  output under assets/
 PICTURES=(
   "play_pause.svg                   44   44  common/play/wordsearch_play_pause.png"
+  "play_hint.svg                    44   44  common/play/wordsearch_play_hint.png"
   "play_time.svg                    36   36  common/play/wordsearch_play_time.png"
   "play_bar.svg                      4   40  common/play/wordsearch_play_bar.png"
   "play_easy.svg                   116   36  common/play/wordsearch_play_easy.png"

@@ -171,6 +171,15 @@ bool readFound(const Json::Value& found, KeptPuzzle& out, std::string& why) {
     return true;
 }
 
+bool readHints(const Json::Value& root, KeptPuzzle& out, std::string& why) {
+    if (!root.isMember("hints")) return true;
+    if (!readInt(root, "hints", out.hints) || out.hints < 0 || out.hints > KeptPuzzle::kMostHints) {
+        why = "the hints used are out of their range";
+        return false;
+    }
+    return true;
+}
+
 bool readClock(const Json::Value& clock, KeptPuzzle& out, std::string& why) {
     const bool blitz = out.gameType == GameConfigs::kGameTypeBlitz;
     const double seconds = clock.isNumeric() ? clock.asDouble() : -1;
@@ -218,6 +227,7 @@ std::string KeptPuzzle::toText() const {
         foundList.append(entry);
     }
     root["clock"] = clock;
+    if (hints > 0) root["hints"] = hints;
     return compactJsonText(root);
 }
 
@@ -231,7 +241,7 @@ bool KeptPuzzle::fromText(const std::string& text, KeptPuzzle& out, std::string&
     }
     return readHeader(root, out, why) && readRows(root["rows"], out, why) &&
            readWords(root["words"], out, why) && readFound(root["found"], out, why) &&
-           readClock(root["clock"], out, why);
+           readClock(root["clock"], out, why) && readHints(root, out, why);
 }
 
 bool KeptPuzzle::fitsCatalogue(const std::map<int32_t, Subject>& subjects, std::string& why) const {

@@ -42,6 +42,10 @@ struct KeptPuzzle {
     std::vector<Word> words;                // the words to find, in the list's order
     std::vector<FoundWord> found;           // in the order they were found
     float clock = 0;  // the game clock: seconds used (classical) or left (blitz)
+    // Hints used so far. Written as a member of its own, which a build that knows no
+    // hints passes over; a document without it has none.
+    int32_t hints = 0;
+    static constexpr int32_t kMostHints = 1000;
 
     // The document's text.
     std::string toText() const;

@@ -16,6 +16,7 @@ using engine::Vec2;
 namespace {
 
 const Color4F kMissedColour(0.9f, 0.15f, 0.15f, 0.45f);
+const Color4F kHintColour(1.0f, 0.6f, 0.1f, 0.5f);
 
 // Hides or shows a node as a step of a sequence.
 engine::CallFunc* visibleStep(engine::Node* node, bool visible) {
@@ -122,5 +123,18 @@ void PlayFeedback::celebrate(const std::vector<Line>& lines,
     layer_->runAction(engine::Sequence::create({
         engine::DelayTime::create(kCelebrationSeconds),
         engine::CallFunc::create(std::move(then)),
+    }));
+}
+
+void PlayFeedback::hint(const Vec2& cell, float radius) {
+    engine::DrawNode* mark = addMark(cell, cell, kHintColour, radius);
+    mark->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(0.18f, 1.2f),
+        engine::ScaleTo::create(0.18f, 0.85f),
+        engine::ScaleTo::create(0.18f, 1.2f),
+        engine::ScaleTo::create(0.18f, 0.85f),
+        engine::ScaleTo::create(0.18f, 1.2f),
+        engine::ScaleTo::create(0.2f, 0.0f),
+        removeStep(mark),
     }));
 }

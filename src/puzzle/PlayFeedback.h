@@ -3,7 +3,7 @@
 // flashes in its line's colour and its word in the list gives a small bounce; a word
 // found gets a pulse over its new line and its word in the list; the last word starts a
 // short celebration (every line pulses in turn, the list's words bounce) after which
-// the result is shown. Each answer plays its own soft sound. The marks it draws are
+// the result is shown; a hint pulses over the cell of its word's first letter. Each answer plays its own soft sound. The marks it draws are
 // children of the play layer above the grid's cached drawing, so the grid's texture is
 // not redrawn for them, and each removes itself when its actions end.
 #pragma once
@@ -52,6 +52,10 @@ public:
     };
     void celebrate(const std::vector<Line>& lines, const std::vector<engine::Node*>& words,
                    std::function<void()> then);
+
+    // A hint: a ring pulsing three times over the cell centred at `cell`, `radius` points
+    // across half a cell.
+    void hint(const engine::Vec2& cell, float radius);
 
     // The last answer given, for tests and tools.
     Answer lastAnswer() const { return last_; }

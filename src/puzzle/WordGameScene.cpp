@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/HintPicker.h"
 #include "puzzle/Letters.h"
 #include "puzzle/PuzzleKeeper.h"
 #include "puzzle/wordsearch.h"
@@ -192,6 +193,7 @@ bool WordGameScene::initFromKept(const KeptPuzzle& puzzle) {
     if (!initWithFixedLetters(letters)) return false;
 
     configs->setGameTime(puzzle.clock);
+    configs->setHintsUsed(puzzle.hints);
     timeLabel_->setString(configs->getFormatGameTime());
     for (const KeptPuzzle::FoundWord& found : puzzle.found) {
         const KeptPuzzle::Colour& c = found.colour;
@@ -463,6 +465,10 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
              bestCaption->getPosition().y - bestCaption->getContentSize().height * 0.5f - 8));
     titleBar->addChild(bestTimeLabel_);
 
+    // The hint button stands between the best time and the difficulty.
+    const float hintX = bestCaption->getPosition().x + bestCaption->getContentSize().width + 30;
+    engine::Menu* hint = addHintButton(titleBar, hintX);
+
     modeSprite_ = pictureOrBlank(GameConfigs::getInstance()->getCurrentGameMode().image);
     modeSprite_->setAnchorPoint(Vec2(0, 0.5f));
     modeSprite_->setPosition(
@@ -495,7 +501,36 @@ void WordGameScene::addTitleItems(engine::Node* titleBar) {
                   spanOf({clock, timeLabel_}),
                   spanOf({bar}),
                   spanOf({bestCaption, bestTimeLabel_}),
+                  {{hint}, hintX - itemWidth * 0.5f, hintX + itemWidth * 0.5f},
                   spanOf({modeSprite_, foundCaption, foundCountLabel_})});
+}
+
+engine::Menu* WordGameScene::addHintButton(engine::Node* titleBar, float x) {
+    auto* item = engine::MenuItemSprite::create(
+        pictureOrBlank(kHintPicture), nullptr, pictureOrBlank(kHintPicture), this,
+        engine::menuHandler(&WordGameScene::hintBtnCallBack));
+    item->setMinimumTouchSize(screenframe::minimumTouchSize());
+    engine::Menu* menu = engine::Menu::createWithItem(item);
+    menu->setPosition(Vec2(x, 30));
+    titleBar->addChild(menu);
+    return menu;
+}
+
+void WordGameScene::hintBtnCallBack(engine::Ref*) {
+    if (gameEnded_) return;
+    const Hint hint = HintPicker::next(board_, hintedWords_);
+    if (hint.word < 0) return;
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    hintedWords_.push_back(hint.word);
+    GameConfigs* configs = GameConfigs::getInstance();
+    configs->useHint();
+    timeLabel_->setString(configs->getFormatGameTime());
+    feedback_->hint(getPos(hint.cell), std::min(cellWidth_, cellHeight_) * 0.48f);
+    if (configs->isGameTimeOver()) {
+        gameOver();
+    } else {
+        keepPuzzle(kKeepEverySeconds - secondsSinceKeep_);
+    }
 }
 
 // ---- Cells ---------------------------------------------------------------------------
@@ -699,6 +734,7 @@ KeptPuzzle WordGameScene::keptPuzzle(float chargedSeconds) const {
         const Color4F& c = found.colour;
         puzzle.found.push_back({found.question, found.from, found.to, {c.r, c.g, c.b, c.a}});
     }
+    puzzle.hints = GameConfigs::getInstance()->getHintsUsed();
     const float clock = GameConfigs::getInstance()->getGameTime();
     if (gameType_ == GameConfigs::kGameTypeBlitz) {
         // A kept blitz clock stays above zero (a kept game has time left): with less left

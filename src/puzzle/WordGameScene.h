@@ -31,6 +31,7 @@ namespace engine {
 class CachedDrawingNode;
 class DrawNode;
 class LabelTTF;
+class Menu;
 class Scene;
 class Sprite;
 class Touch;
@@ -110,6 +111,11 @@ public:
     void gameOver();
     void updateWordSearchTime(float elapsed);
     void pauseBtnCallBack(engine::Ref* sender);
+    // The title bar's hint button: marks the first letter of a word not found yet with a
+    // pulse, at the game's cost (GameConfigs::useHint); nothing once the game ended or
+    // when no word is left on the board.
+    void hintBtnCallBack(engine::Ref* sender);
+    static constexpr const char* kHintPicture = "common/play/wordsearch_play_hint.png";
 
     bool touchBegan(engine::Touch* touch) override;
     void touchMoved(engine::Touch* touch) override;
@@ -153,6 +159,8 @@ public:
     const std::vector<engine::DrawNode*>& getAnswerMarks() const { return answerMarks_; }
     // The answers to the selections (the last one given, the marks it set going).
     const PlayFeedback& getFeedback() const { return *feedback_; }
+    // The words hinted at, in the order of the hints.
+    const std::vector<int>& getHintedWords() const { return hintedWords_; }
     // Whether a won game's celebration runs (the result follows it).
     bool isCelebrating() const { return celebrating_; }
 
@@ -179,6 +187,8 @@ private:
     void prepareGlyphs();
     void addColourAreas(const PlayLayout& layout);
     void addTitleItems(engine::Node* titleBar);
+    // The hint button centred at x in the title bar.
+    engine::Menu* addHintButton(engine::Node* titleBar, float x);
 
     Grid gridForTouch(engine::Touch* touch) const;
     bool isSelectingTouch(const engine::Touch* touch) const;
@@ -238,6 +248,7 @@ private:
     bool resultShown_ = false;
     bool celebrating_ = false;
     float secondsSinceKeep_ = 0;
+    std::vector<int> hintedWords_;
     std::unique_ptr<PlayFeedback> feedback_;
     bool continuing_ = false;  // built from a kept puzzle: nothing to drop
     int subjectId_ = 0;

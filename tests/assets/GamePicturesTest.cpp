@@ -32,6 +32,7 @@ struct NamedPicture {
 // the clock and the captions. Row icons are 75 points apart, the close button sits 30 points
 // from the corner, stars are 40 points apart, tiles are 80 points high.
 const NamedPicture kPictures[] = {
+    {"common/play/wordsearch_play_hint.png", 60, 56},
     {"common/play/wordsearch_play_pause.png", 60, 56},
     {"common/play/wordsearch_play_time.png", 60, 56},
     {"common/play/wordsearch_play_bar.png", 12, 56},
@@ -198,9 +199,10 @@ TEST(GamePictures, LayeredPicturesShareOneSize) {
 // difficulty picture grey by multiplying: both need light, nearly white ink.
 TEST(GamePictures, TitleBarPicturesAreDrawnInWhite) {
     const char* const paths[] = {
-        "common/play/wordsearch_play_pause.png",  "common/play/wordsearch_play_time.png",
-        "common/play/wordsearch_play_bar.png",    "common/play/wordsearch_play_easy.png",
-        "common/play/wordsearch_play_medium.png", "common/play/wordsearch_play_hard.png"};
+        "common/play/wordsearch_play_pause.png", "common/play/wordsearch_play_hint.png",
+        "common/play/wordsearch_play_time.png",  "common/play/wordsearch_play_bar.png",
+        "common/play/wordsearch_play_easy.png",  "common/play/wordsearch_play_medium.png",
+        "common/play/wordsearch_play_hard.png"};
     for (const char* path : paths) {
         SCOPED_TRACE(path);
         const Rgba picture = decodeOrFail(path);

@@ -525,6 +525,71 @@ TEST_F(WordGameSceneTest, TheGameEndsOnceWhenTheLastWordAndTheClockEndInOneFrame
     }
 }
 
+// A hint marks the first letter of a word not found yet with a pulse over its cell: each
+// word not found once, in list order, then again from the first; a word found gets no
+// more hints.
+TEST_F(WordGameSceneTest, AHintMarksTheFirstLetterOfAWordNotFound) {
+    ASSERT_NE(start(), nullptr);
+    dragLine(kDogStart, kDogEnd);
+    advance(1);
+    const std::vector<Grid> expected = {
+        Grid(3, 5),                        // CAT reads first on row 3, right to left
+        kOwlStart, kEmuStart, Grid(3, 5),  // every word left had its hint: from the first again
+    };
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        takeSounds();
+        scene->hintBtnCallBack(nullptr);
+        EXPECT_EQ(takeSounds(), (Sounds{"btn-click"}));
+        const std::vector<engine::Node*> marks = feedbackMarks(scene);
+        ASSERT_EQ(marks.size(), 1u);
+        EXPECT_EQ(marks[0]->getPosition(), scene->getPos(expected[i]));
+        EXPECT_GT(marks[0]->getNumberOfRunningActions(), 0u);
+        advance(1.5);
+        EXPECT_TRUE(feedbackMarks(scene).empty()) << "the pulse goes by itself";
+    }
+    EXPECT_EQ(GameConfigs::getInstance()->getHintsUsed(), 4);
+}
+
+// A classical hint costs the rating a star step; a blitz hint costs the clock 5 seconds
+// (and the last 5 seconds end the game).
+TEST_F(WordGameSceneTest, AHintCostsAStarStepOrBlitzSeconds) {
+    struct Case {
+        const char* name;
+        bool blitz;
+        int hints;
+        const char* clock;
+        float star;
+    };
+    const Case cases[] = {
+        {"classical, none", false, 0, "00:05", 5.0f},
+        {"classical, two", false, 2, "00:05", 3.0f},
+        {"blitz, one", true, 1, "00:50", 5.0f * 15 / 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameConfigs* configs = GameConfigs::getInstance();
+        configs->setCurrentGameType(c.blitz ? GameConfigs::kGameTypeBlitz
+                                            : GameConfigs::kGameTypeClassical);
+        ASSERT_NE(start(), nullptr);
+        advance(5);
+        for (int i = 0; i < c.hints; ++i) scene->hintBtnCallBack(nullptr);
+        EXPECT_EQ(scene->getTimeLabel()->getString(), c.clock);
+        findAllBut(Grid());
+        ASSERT_TRUE(scene->isGameOver());
+        EXPECT_EQ(configs->getLastOutcome().hintsUsed, c.hints);
+        EXPECT_FLOAT_EQ(configs->getLastOutcome().star, std::min(5.0f, c.star));
+    }
+    GameConfigs::getInstance()->setCurrentGameType(GameConfigs::kGameTypeBlitz);
+    ASSERT_NE(start(), nullptr);
+    advance(56);
+    scene->hintBtnCallBack(nullptr);
+    EXPECT_TRUE(scene->isGameOver()) << "a hint that takes the last seconds ends the game";
+    takeSounds();
+    scene->hintBtnCallBack(nullptr);
+    EXPECT_EQ(takeSounds(), Sounds()) << "no hint once the game is over";
+}
+
 TEST_F(WordGameSceneTest, TouchesAfterTheEndAreIgnored) {
     ASSERT_NE(start(), nullptr);
     findAllBut(Grid());
