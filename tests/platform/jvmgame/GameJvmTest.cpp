@@ -145,6 +145,10 @@ TEST_F(GameJvmTest, TapsAcrossABandSeparatorStartOneOfItsTwoPuzzles) {
     runSession("tapsAcrossABandSeparatorStartOneOfItsTwoPuzzles");
 }
 
+TEST_F(GameJvmTest, AWorkersEventWakesTheHost) {
+    runSession("aWorkersEventWakesTheHost");
+}
+
 TEST_F(GameJvmTest, BackPressesInBurstsEachTakeTheirOwnStep) {
     runSession("backPressesInBurstsEachTakeTheirOwnStep");
 }

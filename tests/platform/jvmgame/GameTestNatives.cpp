@@ -7,11 +7,13 @@
 // left, as the natives the test drives the game with take them.
 #include <jni.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/Director.h"
@@ -28,6 +30,10 @@
 #include "engine/scene/Sprite.h"
 #include "platform/JniStrings.h"
 #include "puzzle/WordGameScene.h"
+#include "runtime/Event.h"
+#include "runtime/EventDispatchQueue.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Thread.h"
 #include "scenes/WordGameFinishedScene.h"
 #include "scenes/WordGameLobby.h"
 #include "scenes/WordGamePausedScene.h"
@@ -38,6 +44,9 @@
 namespace {
 
 std::unique_ptr<engine::EglOffscreenContext> g_context;
+// A worker thread handing an event to the GL thread, as a download's worker does.
+std::thread g_worker;
+std::atomic<bool> g_workerDone{false};
 // The frames' clock while a session runs on virtual time, seconds.
 double g_virtualSeconds = 0;
 
@@ -292,6 +301,30 @@ JNIEXPORT jstring JNICALL Java_wordsearch_jvmtest_TestNatives_labelsCut(JNIEnv* 
         }
     }
     return jni_strings::toJava(env, out.str());
+}
+
+// Starts a worker that hands one event to the GL thread through the event queue, as a
+// download's worker does, and waits there until it is delivered; the calling (GL) thread
+// becomes the main thread and the queue is drained by its frames, as the framework's
+// start-up arranges.
+JNIEXPORT void JNICALL Java_wordsearch_jvmtest_TestNatives_startWorkerEvent(JNIEnv*, jclass) {
+    Thread::recordMainThreadId();
+    EventDispatchQueue::getInstance()->scheduleUpdate(
+        *engine::Director::getInstance()->getScheduler());
+    g_workerDone = false;
+    g_worker = std::thread([] {
+        static EventDispatcher dispatcher;
+        Event event("kEventTypeWorkerTest");
+        dispatcher.dispatchEvent(&event);
+        g_workerDone = true;
+    });
+}
+
+// Whether the worker's event was delivered (the worker is then joined).
+JNIEXPORT jboolean JNICALL Java_wordsearch_jvmtest_TestNatives_workerDone(JNIEnv*, jclass) {
+    if (!g_workerDone) return JNI_FALSE;
+    if (g_worker.joinable()) g_worker.join();
+    return JNI_TRUE;
 }
 
 // A pop-up over the running screen, as a framework service opens one: a dimming modal

@@ -7,6 +7,7 @@ package wordsearch.jvmtest;
 
 import com.tarnwick.ads.AdsController;
 import com.tarnwick.lib.AssetReader;
+import com.tarnwick.lib.GameRenderer;
 import com.tarnwick.lib.SoundBridge;
 import java.io.File;
 import java.util.ArrayList;
@@ -399,6 +400,31 @@ public final class GameSessionTest {
         check(seen.get(0).endsWith(CATEGORY) && seen.get(seen.size() - 1).endsWith("the next"),
                 "the rows above the separator's middle start its upper puzzle, below it the lower: "
                         + seen);
+        host.stop();
+    }
+
+    // Waits up to two seconds for the condition; false when it never held.
+    private static boolean within2s(java.util.function.BooleanSupplier condition) {
+        for (int i = 0; i < 200; ++i) {
+            if (condition.getAsBoolean()) return true;
+            GameHost.sleep(10);
+        }
+        return condition.getAsBoolean();
+    }
+
+    // A worker's event (a download's) wakes a host rendering when dirty through its
+    // requestFrame(), from the worker's thread, and asks for a frame at once, whose drain
+    // lets the worker go on.
+    public static void aWorkersEventWakesTheHost() {
+        GameHost host = launch(720, 1280);
+        int before = GameRenderer.framesRequested();
+        host.onGlThread(TestNatives::startWorkerEvent);
+        check(within2s(() -> GameRenderer.framesRequested() > before),
+                "the worker's event asks the host for a frame");
+        check(host.millisUntilNextFrame() == 0, "the waiting event wants a frame at once");
+        host.frame();
+        check(within2s(() -> host.onGlThread(TestNatives::workerDone)),
+                "the frame delivers the event and the worker goes on");
         host.stop();
     }
 }

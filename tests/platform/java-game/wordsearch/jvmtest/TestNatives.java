@@ -27,4 +27,6 @@ final class TestNatives {
     static native String captions();
     static native void openPopup(String caption);
     static native String labelsCut();
+    static native void startWorkerEvent();
+    static native boolean workerDone();
 }

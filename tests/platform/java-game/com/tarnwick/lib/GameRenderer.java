@@ -4,12 +4,26 @@
 // the GL thread; that one may come first from any thread, while the surface is made.
 package com.tarnwick.lib;
 
+import java.util.concurrent.atomic.AtomicInteger;
+
 public final class GameRenderer {
     static {
         System.load(System.getProperty("wordsearch.library"));
     }
 
+    private static final AtomicInteger framesRequested = new AtomicInteger();
+
     private GameRenderer() {}
+
+    // What the library calls, from any thread, when something off the GL thread wants a
+    // frame; a phone's host calls its view's requestRender() here.
+    public static void requestFrame() {
+        framesRequested.incrementAndGet();
+    }
+
+    public static int framesRequested() {
+        return framesRequested.get();
+    }
 
     public static native void nativePrepareLaunch();
     public static native void nativeInit(int width, int height);
