@@ -4,12 +4,14 @@
 // (a temporary directory under WS_BENCH_DISK_DIR, default the current directory) with
 // the default synchronous mode, where the disk dominates, and once on /dev/shm, where
 // the cipher's own cost shows. And the launch's cold open: a new connection to a stored
-// database (keyed, for the enciphered one) and one read of the records, on /dev/shm, each
-// on its own and then both in every iteration, taking turns first, for the ratio.
-// The ratios are printed after the table.
+// database (keyed, for the enciphered one) and one read of the records, on /dev/shm. Each
+// workload has a row of its own for its time, and a paired row runs the enciphered and the
+// plain one in every iteration, taking turns first, on one clock: the ratios printed after
+// the table, each beside its target and whether it is met, come from the paired rows.
 #include "storage/PageCipherVfs.h"
 #include "storage/SqliteKey.h"
 
+#include "PairedRun.h"
 #include "RunTimeReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -17,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -81,36 +82,78 @@ void removeDatabase(const std::string& path) {
 
 const std::string kUserId = "bench-device-0123456789";
 
+// A database at `path` holding the records, open for saving: each save writes the other
+// of two documents, so every save changes the stored value.
+class SavingDatabase {
+public:
+    SavingDatabase(const std::string& path, bool enciphered) : path_(path) {
+        PageCipherVfs::install();
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        sqlite3_open_v2(path.c_str(), &db_, flags, enciphered ? PageCipherVfs::kName : "unix");
+        if (enciphered) sqlite3_key(db_, kUserId.data(), static_cast<int>(kUserId.size()));
+        sqlite3_exec(db_,
+                     "create table if not exists user_info(   user_id         text primary key, "
+                     "  game_data       text)",
+                     nullptr, nullptr, nullptr);
+        ready_ = save(db_, kUserId, recordsDocument(0));
+    }
+    ~SavingDatabase() {
+        sqlite3_close(db_);
+        removeDatabase(path_);
+    }
+    SavingDatabase(const SavingDatabase&) = delete;
+    SavingDatabase& operator=(const SavingDatabase&) = delete;
+
+    bool ready() const { return ready_; }
+    bool saveNext() { return save(db_, kUserId, documents_[generation_++ & 1]); }
+    size_t documentBytes() const { return documents_[0].size(); }
+
+private:
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    bool ready_ = false;
+    int generation_ = 0;
+    const std::string documents_[2] = {recordsDocument(1), recordsDocument(2)};
+};
+
 void saveRecords(benchmark::State& state, const std::string& baseDir, bool enciphered) {
-    PageCipherVfs::install();
-    std::string dir = makeTempDir(baseDir);
+    const std::string dir = makeTempDir(baseDir);
     if (dir.empty()) {
         state.SkipWithError(("cannot make a directory under " + baseDir).c_str());
         return;
     }
-    std::string path = dir + "/data.db";
-    sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    sqlite3_open_v2(path.c_str(), &db, flags, enciphered ? PageCipherVfs::kName : "unix");
-    if (enciphered) {
-        sqlite3_key(db, kUserId.data(), static_cast<int>(kUserId.size()));
+    {
+        SavingDatabase db(dir + "/data.db", enciphered);
+        for (auto _ : state) {
+            if (!db.saveNext()) {
+                state.SkipWithError("save failed");
+                break;
+            }
+        }
+        state.counters["document_bytes"] = static_cast<double>(db.documentBytes());
     }
-    sqlite3_exec(db,
-                 "create table if not exists user_info(   user_id         text primary key,   "
-                 "game_data       text)",
-                 nullptr, nullptr, nullptr);
-    int generation = 0;
-    save(db, kUserId, recordsDocument(generation++));
-    std::string documents[2] = {recordsDocument(1), recordsDocument(2)};
-    for (auto _ : state) {
-        if (!save(db, kUserId, documents[generation++ & 1])) {
-            state.SkipWithError("save failed");
-            break;
+    rmdir(dir.c_str());
+}
+
+// Both saves in every iteration, in turn first: on disk by the wall clock (the flushes'
+// waiting is the cost), in memory by the process's CPU time.
+void pairedSaves(benchmark::State& state, const std::string& baseDir, paired_run::Clock clock) {
+    const std::string dir = makeTempDir(baseDir);
+    if (dir.empty()) {
+        state.SkipWithError(("cannot make a directory under " + baseDir).c_str());
+        return;
+    }
+    {
+        SavingDatabase plain(dir + "/plain.db", false);
+        SavingDatabase enciphered(dir + "/enciphered.db", true);
+        if (plain.ready() && enciphered.ready()) {
+            paired_run::run(
+                state, clock, "plain", [&] { return plain.saveNext(); }, "enciphered",
+                [&] { return enciphered.saveNext(); });
+        } else {
+            state.SkipWithError("cannot store the records");
         }
     }
-    state.counters["document_bytes"] = static_cast<double>(documents[0].size());
-    sqlite3_close(db);
-    removeDatabase(path);
     rmdir(dir.c_str());
 }
 
@@ -130,6 +173,12 @@ void BM_SaveInMemory_Plain(benchmark::State& state) {
 }
 void BM_SaveInMemory_Enciphered(benchmark::State& state) {
     saveRecords(state, "/dev/shm", true);
+}
+void BM_SaveOnDisk_Paired(benchmark::State& state) {
+    pairedSaves(state, diskDir(), paired_run::Clock::Wall);
+}
+void BM_SaveInMemory_Paired(benchmark::State& state) {
+    pairedSaves(state, "/dev/shm", paired_run::Clock::ProcessCpu);
 }
 
 // A new connection to the database at path, keyed when enciphered, that reads the one
@@ -196,8 +245,7 @@ void BM_ColdOpen_Enciphered(benchmark::State& state) {
     coldOpen(state, true);
 }
 
-// Both opens in every iteration, in turn first, each timed on its own: the pair sees the
-// same state of a shared machine, which separate rows do not.
+// Both opens in every iteration, in turn first, each timed on the process's CPU clock.
 void BM_ColdOpen_Paired(benchmark::State& state) {
     PageCipherVfs::install();
     const std::string dir = makeTempDir("/dev/shm");
@@ -206,29 +254,14 @@ void BM_ColdOpen_Paired(benchmark::State& state) {
         return;
     }
     const std::string paths[2] = {dir + "/plain.db", dir + "/enciphered.db"};
-    for (int enciphered = 0; enciphered < 2; ++enciphered) {
-        if (!storeDatabase(paths[enciphered], enciphered != 0)) {
-            state.SkipWithError("cannot store the database");
-            return;
-        }
+    if (storeDatabase(paths[0], false) && storeDatabase(paths[1], true)) {
+        paired_run::run(
+            state, paired_run::Clock::ProcessCpu, "plain",
+            [&] { return openAndRead(paths[0], false); }, "enciphered",
+            [&] { return openAndRead(paths[1], true); });
+    } else {
+        state.SkipWithError("cannot store the database");
     }
-    double seconds[2] = {0, 0};
-    int64_t turn = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < 2; ++i) {
-            const int enciphered = (turn + i) & 1;
-            const auto started = std::chrono::steady_clock::now();
-            const bool read = openAndRead(paths[enciphered], enciphered != 0);
-            seconds[enciphered] +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-            if (!read) state.SkipWithError("the stored document did not read back");
-        }
-        ++turn;
-    }
-    const double iterations = static_cast<double>(state.iterations());
-    state.counters["plain_us"] = 1e6 * seconds[0] / iterations;
-    state.counters["enciphered_us"] = 1e6 * seconds[1] / iterations;
-    state.counters["ratio"] = seconds[0] > 0 ? seconds[1] / seconds[0] : 0;
     for (const std::string& path : paths) removeDatabase(path);
     rmdir(dir.c_str());
 }
@@ -237,18 +270,13 @@ BENCHMARK(BM_SaveOnDisk_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveOnDisk_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Plain)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_SaveInMemory_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+// The rows above show each save's time; the paired rows give the ratios printed at the end.
+BENCHMARK(BM_SaveOnDisk_Paired)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(3);
+BENCHMARK(BM_SaveInMemory_Paired)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3);
 // The rows show each open's time; the paired row gives the ratio printed at the end.
 BENCHMARK(BM_ColdOpen_Plain)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_ColdOpen_Enciphered)->Unit(benchmark::kMicrosecond)->MinTime(0.2)->Repetitions(5);
 BENCHMARK(BM_ColdOpen_Paired)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(5);
-
-// The enciphered save's time as a multiple of the plain one's.
-void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& enciphered,
-                const std::string& plain, double target) {
-    if (const double r = reporter.ratio(enciphered, plain)) {
-        std::printf("%s: enciphered / plain = %.3f (target at most %.2f)\n", label, r, target);
-    }
-}
 
 }  // namespace
 
@@ -259,12 +287,13 @@ int main(int argc, char** argv) {
     }
     RunTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "on disk", "BM_SaveOnDisk_Enciphered", "BM_SaveOnDisk_Plain", 1.25);
-    printRatio(reporter, "in memory", "BM_SaveInMemory_Enciphered", "BM_SaveInMemory_Plain", 2.0);
-    const double paired = reporter.counterOf("BM_ColdOpen_Paired", "ratio");
-    if (paired > 0) {
-        std::printf("cold open, paired: enciphered / plain = %.3f (target at most 1.30)\n", paired);
-    }
+    const char* what = "enciphered / plain";
+    paired_run::printAgainstTarget("save on disk, paired", what,
+                                   reporter.counterOf("BM_SaveOnDisk_Paired", "ratio"), 1.25);
+    paired_run::printAgainstTarget("save in memory, paired", what,
+                                   reporter.counterOf("BM_SaveInMemory_Paired", "ratio"), 2.0);
+    paired_run::printAgainstTarget("cold open, paired", what,
+                                   reporter.counterOf("BM_ColdOpen_Paired", "ratio"), 1.30);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,11 +3,13 @@
 // found, against a save of the player's records (40 categories with results), both
 // through the same enciphered database file, in the same run. Once on disk (a temporary
 // directory under WS_BENCH_DISK_DIR, default the current directory) and once on /dev/shm.
-// The ratios are printed after the table.
+// The ratios printed after the table come from paired rows that keep and save in every
+// iteration, taking turns first, on one clock.
 #include "app/KeptPuzzleStore.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
 
+#include "PairedRun.h"
 #include "RunTimeReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -112,15 +114,51 @@ void BM_SaveRecordsInMemory(benchmark::State& state) {
     saveRecords(state, "/dev/shm");
 }
 
+// Keeping the puzzle and saving the records in every iteration, in turn first, through the
+// same database: on disk by the wall clock (the flushes' waiting is the cost), in memory by
+// the process's CPU time.
+void pairedKeepAndSave(benchmark::State& state, const std::string& base, paired_run::Clock clock) {
+    Fixture fixture(base);
+    KeptPuzzle puzzle = hardPuzzle();
+    float time = 10.0f;
+    paired_run::run(
+        state, clock, "save",
+        [&] {
+            time -= 0.001f;
+            fixture.records->updateGameData(time, 5.0f, 3, 2);
+            return true;
+        },
+        "keep",
+        [&] {
+            puzzle.clock += 1.0f;
+            fixture.store->keep(puzzle);
+            return true;
+        });
+}
+void BM_KeepAgainstSaveOnDisk_Paired(benchmark::State& state) {
+    pairedKeepAndSave(state, diskBase(), paired_run::Clock::Wall);
+}
+void BM_KeepAgainstSaveInMemory_Paired(benchmark::State& state) {
+    pairedKeepAndSave(state, "/dev/shm", paired_run::Clock::ProcessCpu);
+}
+
 BENCHMARK(BM_KeepPuzzleOnDisk)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(BM_SaveRecordsOnDisk)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(BM_KeepPuzzleInMemory)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3);
 BENCHMARK(BM_SaveRecordsInMemory)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->Repetitions(3);
+// The rows above show each write's time; the paired rows give the ratios printed at the end.
+BENCHMARK(BM_KeepAgainstSaveOnDisk_Paired)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(3);
+BENCHMARK(BM_KeepAgainstSaveInMemory_Paired)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(3);
 
-void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& keep,
-                const std::string& save) {
-    if (const double r = reporter.ratio(keep, save)) {
-        std::printf("%s: keeping the puzzle / saving the records = %.3f\n", label, r);
+void printRatio(const RunTimeReporter& reporter, const char* label, const std::string& paired) {
+    if (const double r = reporter.counterOf(paired, "ratio")) {
+        std::printf("%s, paired: keeping the puzzle / saving the records = %.3f\n", label, r);
     }
 }
 
@@ -131,8 +169,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RunTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "on disk", "BM_KeepPuzzleOnDisk", "BM_SaveRecordsOnDisk");
-    printRatio(reporter, "in memory", "BM_KeepPuzzleInMemory", "BM_SaveRecordsInMemory");
+    printRatio(reporter, "on disk", "BM_KeepAgainstSaveOnDisk_Paired");
+    printRatio(reporter, "in memory", "BM_KeepAgainstSaveInMemory_Paired");
     benchmark::Shutdown();
     return 0;
 }
