@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -217,10 +218,20 @@ private:
 
 }  // namespace
 
+// The game's busy timeout: kBusyTimeoutMs, or the milliseconds (0 to 60000) that
+// WORDSEARCH_DB_BUSY_TIMEOUT_MS gives, so a session that plays a held lock waits less.
+int DBController::gameBusyTimeoutMs() {
+    const char* text = std::getenv("WORDSEARCH_DB_BUSY_TIMEOUT_MS");
+    if (!text || !*text) return kBusyTimeoutMs;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return *end == '\0' && value >= 0 && value <= 60000 ? static_cast<int>(value) : kBusyTimeoutMs;
+}
+
 DBController* DBController::getInstance() {
     static DBController* instance = new DBController(
         engine::FileUtils::getInstance()->getWritablePath() + kFileName,
-        [] { return Utils::getUDID(); }, UnreadableFile::MoveAside);
+        [] { return Utils::getUDID(); }, UnreadableFile::MoveAside, gameBusyTimeoutMs());
     return instance;
 }
 

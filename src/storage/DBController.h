@@ -34,6 +34,9 @@ public:
     static constexpr const char* kFileName = "data.db";
     static constexpr const char* kUserIdColumn = "user_id";
     static constexpr int kBusyTimeoutMs = 5000;
+    // The busy timeout of the game's controller (getInstance): kBusyTimeoutMs unless
+    // WORDSEARCH_DB_BUSY_TIMEOUT_MS names another.
+    static int gameBusyTimeoutMs();
     // How long a rebuild waits for another process's rebuild to finish.
     static constexpr int kRebuildLockWaitMs = 5000;
     static constexpr const char* kKeptPuzzleTable = "kept_puzzle";

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -210,6 +211,8 @@ TEST(SharedDataDir, ALaunchShowsItsFirstFrameWhileAnotherProcessHoldsTheLock) {
 // fails, and the result reaches the disk when the game goes to the background (the
 // process then killed, as a phone may) or when it quits.
 TEST(SharedDataDir, AResultWhoseSaveFailedIsSavedOnGoingToTheBackgroundOrAtExit) {
+    // The save waits a second for the held lock, not the game's 5 s, before it fails.
+    setenv("WORDSEARCH_DB_BUSY_TIMEOUT_MS", "1000", 1);
     for (const char* how : {"background", "quit"}) {
         SCOPED_TRACE(how);
         TempDir data;
@@ -235,6 +238,7 @@ TEST(SharedDataDir, AResultWhoseSaveFailedIsSavedOnGoingToTheBackgroundOrAtExit)
         }
         EXPECT_EQ(storedRecords(data.path()).size(), 1u);
     }
+    unsetenv("WORDSEARCH_DB_BUSY_TIMEOUT_MS");
 }
 
 }  // namespace
