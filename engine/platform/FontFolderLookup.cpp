@@ -141,6 +141,22 @@ void FontFolderLookup::scan() {
     if (faces_.empty()) ENGINE_LOGW(kTag, "no fonts in %s", folder_.c_str());
 }
 
+std::vector<std::string> FontFolderLookup::fallbackFontFiles() {
+    std::vector<const Face*> order;
+    for (const Face& face : faces()) order.push_back(&face);
+    const std::string& fallback = fallbackFamily_;
+    std::stable_sort(order.begin(), order.end(), [&fallback](const Face* a, const Face* b) {
+        const auto rank = [&fallback](const Face* face) {
+            return (face->family == fallback ? 0 : 2) +
+                   (face->weight == 400 && !face->italic ? 0 : 1);
+        };
+        return rank(a) < rank(b);
+    });
+    std::vector<std::string> files;
+    for (const Face* face : order) files.push_back(face->file);
+    return files;
+}
+
 std::string FontFolderLookup::findFontFile(const std::string& fontName) {
     const Wanted wanted = parseName(fontName);
     for (const std::string& family : {wanted.family, fallbackFamily_, std::string()}) {

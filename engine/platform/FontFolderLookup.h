@@ -26,6 +26,9 @@ public:
                               std::string fallbackFamily = kDefaultFallbackFamily);
 
     std::string findFontFile(const std::string& fontName) override;
+    // Every face of the folder: the fallback family's first, then the others, upright
+    // faces of regular weight before the rest of each.
+    std::vector<std::string> fallbackFontFiles() override;
 
     struct Face {
         std::string file;

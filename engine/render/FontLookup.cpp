@@ -21,6 +21,16 @@ std::map<std::string, std::string>& resolvedNames() {
     return names;
 }
 
+struct Fallbacks {
+    bool asked = false;
+    std::vector<std::string> files;
+};
+
+Fallbacks& fallbacks() {
+    static Fallbacks list;
+    return list;
+}
+
 bool looksLikeFontFile(const std::string& name) {
     if (name.find('/') != std::string::npos) return true;
     const auto dot = name.rfind('.');
@@ -50,6 +60,7 @@ std::string findFontFileUncached(const std::string& fontName) {
 void setFontLookup(std::unique_ptr<FontLookup> lookup) {
     installedLookup() = std::move(lookup);
     resolvedNames().clear();
+    fallbacks() = Fallbacks();
 }
 
 FontLookup* getFontLookup() {
@@ -64,6 +75,15 @@ std::string resolveFontFile(const std::string& fontName) {
     // Misses are not remembered: a file may appear later (downloaded, or a lookup installed).
     if (!file.empty()) names[fontName] = file;
     return file;
+}
+
+const std::vector<std::string>& fallbackFontFiles() {
+    Fallbacks& list = fallbacks();
+    if (!list.asked) {
+        list.asked = true;
+        if (FontLookup* lookup = getFontLookup()) list.files = lookup->fallbackFontFiles();
+    }
+    return list.files;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ public:
     virtual ~FontLookup() = default;
     // The file holding the face for fontName, or "" when no face matches.
     virtual std::string findFontFile(const std::string& fontName) = 0;
+    // Files of faces to take a character from when a label's own face has no glyph for
+    // it, most wanted first. None by default.
+    virtual std::vector<std::string> fallbackFontFiles() { return {}; }
 };
 
 // Installs the process-wide lookup (null removes it); the engine owns it afterwards.
@@ -22,5 +26,9 @@ FontLookup* getFontLookup();
 // Resolves a label's font name: an existing file (directly or through FileUtils' search
 // paths) wins, then the installed lookup. "" when neither knows the name.
 std::string resolveFontFile(const std::string& fontName);
+
+// The installed lookup's fallback faces, asked once per installed lookup (empty without
+// one). The first call may be slow (fontconfig may start); later ones are not.
+const std::vector<std::string>& fallbackFontFiles();
 
 }  // namespace engine

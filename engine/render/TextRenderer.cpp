@@ -11,6 +11,7 @@
 #include <map>
 
 #include "engine/platform/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 
@@ -88,17 +89,51 @@ struct Line {
     FT_Pos extent() const { return leftOverhang + width + rightOverhang; }
 };
 
+FT_F26Dot6 charSize(const TextStyle& style) {
+    return static_cast<FT_F26Dot6>(
+        std::lround(std::max(1.0f, style.fontSize * style.pixelsPerPoint) * 64));
+}
+
+// Characters that need no glyph of their own: a face without them keeps them.
+bool drawsNothing(char32_t code) {
+    return code < 0x20 || code == 0x7F || code == 0x200B || code == 0xFEFF;
+}
+
 class Layout {
 public:
     Layout(FT_Face face, const TextStyle& style) : face_(face), style_(style) {}
 
+    // The face a character is drawn from: 0 for the style's, n for fallback n - 1, the
+    // first that has a glyph for it; 0 when none has (its missing-glyph box then shows).
+    uint32_t faceOf(char32_t code) {
+        const auto known = faceOfCode_.find(code);
+        if (known != faceOfCode_.end()) return known->second;
+        uint32_t chosen = 0;
+        if (!drawsNothing(code) && FT_Get_Char_Index(face_, code) == 0) {
+            const std::vector<std::string>& files = fallbackFontFiles();
+            for (std::size_t i = 0; i < files.size(); ++i) {
+                FT_Face fallback = fallbackFace(i);
+                if (fallback && FT_Get_Char_Index(fallback, code) != 0) {
+                    chosen = static_cast<uint32_t>(i + 1);
+                    break;
+                }
+            }
+        }
+        return faceOfCode_[code] = chosen;
+    }
+
+    FT_Face faceAt(uint32_t index) { return index == 0 ? face_ : fallbackFace(index - 1); }
+    FT_UInt glyphOf(char32_t code) { return FT_Get_Char_Index(faceAt(faceOf(code)), code); }
+
     FT_Pos advance(char32_t previous, char32_t code) {
         FT_Pos kerning = 0;
-        const FT_UInt glyph = FT_Get_Char_Index(face_, code);
-        if (previous && FT_HAS_KERNING(face_)) {
+        const uint32_t faceIndex = faceOf(code);
+        FT_Face face = faceAt(faceIndex);
+        // Pairs are kerned only within one face.
+        if (previous && faceOf(previous) == faceIndex && FT_HAS_KERNING(face)) {
             FT_Vector delta{0, 0};
-            FT_Get_Kerning(face_, FT_Get_Char_Index(face_, previous), glyph, FT_KERNING_DEFAULT,
-                           &delta);
+            FT_Get_Kerning(face, FT_Get_Char_Index(face, previous), FT_Get_Char_Index(face, code),
+                           FT_KERNING_DEFAULT, &delta);
             kerning = delta.x;
         }
         return metrics(code).advance + kerning;
@@ -201,12 +236,29 @@ private:
         FT_Pos inkWidth = 0;
     };
 
+    // Fallback face i at the style's size, opened on first need; null when it cannot be.
+    FT_Face fallbackFace(std::size_t i) {
+        const std::vector<std::string>& files = fallbackFontFiles();
+        if (i >= files.size()) return nullptr;
+        if (fallbacks_.size() < files.size()) fallbacks_.resize(files.size(), nullptr);
+        if (!fallbacks_[i]) {
+            FT_Face face = freeType().face(files[i]);
+            if (face && FT_Set_Char_Size(face, 0, charSize(style_), 72, 72) == 0) {
+                fallbacks_[i] = face;
+            }
+        }
+        return fallbacks_[i];
+    }
+
     const Metrics& metrics(char32_t code) {
         auto cached = metrics_.find(code);
         if (cached != metrics_.end()) return cached->second;
         Metrics value;
-        if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, code), FT_LOAD_DEFAULT) == 0) {
-            const FT_GlyphSlot glyph = face_->glyph;
+        FT_Face face = faceAt(faceOf(code));
+        // Another layout may have sized a shared fallback face differently since.
+        if (face != face_) FT_Set_Char_Size(face, 0, charSize(style_), 72, 72);
+        if (FT_Load_Glyph(face, FT_Get_Char_Index(face, code), FT_LOAD_DEFAULT) == 0) {
+            const FT_GlyphSlot glyph = face->glyph;
             value.advance = glyph->advance.x;
             value.bearing = glyph->metrics.horiBearingX;
             value.inkWidth = glyph->metrics.width;
@@ -217,6 +269,8 @@ private:
     FT_Face face_;
     const TextStyle& style_;
     std::map<char32_t, Metrics> metrics_;
+    std::map<char32_t, uint32_t> faceOfCode_;
+    std::vector<FT_Face> fallbacks_;
 };
 
 struct Box {
@@ -282,17 +336,12 @@ void placeGlyphs(FT_Face face, const TextStyle& style, const Box& box, Visit vis
             const FT_Pos step = layout.advance(previous, code);
             const FT_Pos kerning = step - layout.advance(0, code);
             pen += kerning;
-            visit(FT_Get_Char_Index(face, code), static_cast<int>(pen >> 6),
+            visit(layout.faceOf(code), layout.glyphOf(code), static_cast<int>(pen >> 6),
                   static_cast<int>(baseline >> 6));
             pen += step - kerning;
             previous = code;
         }
     }
-}
-
-FT_F26Dot6 charSize(const TextStyle& style) {
-    return static_cast<FT_F26Dot6>(
-        std::lround(std::max(1.0f, style.fontSize * style.pixelsPerPoint) * 64));
 }
 
 }  // namespace
@@ -316,11 +365,19 @@ bool TextRenderer::layout(const std::string& utf8Text, const TextStyle& style, T
     out->pixelsWide = static_cast<int>(std::ceil(box.width * style.pixelsPerPoint));
     out->pixelsHigh = static_cast<int>(std::ceil(box.height * style.pixelsPerPoint));
     out->fontFile = style.fontFile;
+    out->fallbackFiles.clear();
     out->charSize = charSize(style);
     out->glyphs.clear();
-    placeGlyphs(face, style, box, [out](uint32_t glyph, int penX, int baselineY) {
-        out->glyphs.push_back(PlacedGlyph{glyph, penX, baselineY});
-    });
+    uint32_t facesUsed = 0;
+    placeGlyphs(face, style, box,
+                [out, &facesUsed](uint32_t faceIndex, uint32_t glyph, int penX, int baselineY) {
+                    out->glyphs.push_back(PlacedGlyph{glyph, penX, baselineY, faceIndex});
+                    facesUsed = std::max(facesUsed, faceIndex);
+                });
+    if (facesUsed > 0) {
+        const std::vector<std::string>& files = fallbackFontFiles();
+        out->fallbackFiles.assign(files.begin(), files.begin() + facesUsed);
+    }
     return true;
 }
 

@@ -2,7 +2,8 @@
 // size in logic tests too. Lines break at '\n' and, when a box width is given, before a
 // word that would overflow it. The text box is the box when given, otherwise the measured
 // text. The result is the placed glyphs, which labels draw from the glyph atlas, and
-// single glyphs rendered on request.
+// single glyphs rendered on request. A character the style's face has no glyph for is
+// taken from the first of the font lookup's fallback faces that has one.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ struct PlacedGlyph {
     uint32_t glyphIndex;
     int penX;
     int baselineY;
+    // 0: the layout's font file; n: fallbackFiles[n - 1].
+    uint32_t face = 0;
 };
 
 struct TextLayout {
@@ -39,8 +42,15 @@ struct TextLayout {
     int pixelsWide = 0;  // box size in pixels
     int pixelsHigh = 0;
     std::string fontFile;
-    long charSize = 0;  // FreeType character size, 26.6 pixels
+    std::vector<std::string> fallbackFiles;  // the faces of glyphs fontFile lacks
+    long charSize = 0;                       // FreeType character size, 26.6 pixels
     std::vector<PlacedGlyph> glyphs;
+
+    // The font file a glyph is drawn from.
+    const std::string& fileOf(const PlacedGlyph& glyph) const {
+        return glyph.face == 0 || glyph.face > fallbackFiles.size() ? fontFile
+                                                                    : fallbackFiles[glyph.face - 1];
+    }
 };
 
 // A rendered glyph: its coverage and its offset from the pen (left) and baseline (top,

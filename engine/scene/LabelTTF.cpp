@@ -184,7 +184,8 @@ void LabelTTF::placeGlyphs(float pixelsPerPoint) {
     const float height = getContentSize().height;
     const bool clipsX = dimensions_.width > 0, clipsY = dimensions_.height > 0;
     for (const PlacedGlyph& placed : layout.glyphs) {
-        const GlyphSlot* slot = atlas->glyph(layout.fontFile, layout.charSize, placed.glyphIndex);
+        const GlyphSlot* slot =
+            atlas->glyph(layout.fileOf(placed), layout.charSize, placed.glyphIndex);
         if (!slot || !slot->page) continue;
         // The glyph's box in pixels from the label's top-left corner, clipped to a box the
         // label was given; a box the text sized holds its glyphs, and where rounding at a
@@ -223,7 +224,7 @@ void LabelTTF::prepareGlyphs(const std::string& characters) const {
     if (!TextRenderer::layout(characters, dense, &layout)) return;
     GlyphAtlas* atlas = GlyphAtlas::getInstance();
     for (const PlacedGlyph& placed : layout.glyphs) {
-        atlas->glyph(layout.fontFile, layout.charSize, placed.glyphIndex);
+        atlas->glyph(layout.fileOf(placed), layout.charSize, placed.glyphIndex);
     }
 }
 

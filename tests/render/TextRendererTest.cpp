@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/desktop/FontconfigFontLookup.h"
+#include "engine/render/FontLookup.h"
 #include "engine/render/TextRenderer.h"
 
 namespace {
@@ -128,6 +129,39 @@ TEST_F(TextRendererTest, MissingFontFileIsAnError) {
     EXPECT_FALSE(TextRenderer::measure("a", style_, &width, nullptr));
     TextLayout layout;
     EXPECT_FALSE(TextRenderer::layout("a", style_, &layout));
+}
+
+// A character the label's face has no glyph for (Armenian, which the game's sans face
+// lacks) is taken from the first fallback face that has one; the face's own characters
+// stay its own. Without fallbacks it would be the face's missing-glyph box (index 0).
+TEST_F(TextRendererTest, ACharacterTheFaceLacksComesFromAFallbackFace) {
+    const std::string text = "A\xD4\xB1\xD0\x96";  // A, Armenian capital ayb, Cyrillic zhe
+    engine::setFontLookup(nullptr);
+    TextLayout alone;
+    ASSERT_TRUE(TextRenderer::layout(text, style_, &alone));
+    ASSERT_EQ(alone.glyphs.size(), 3u);
+    EXPECT_EQ(alone.glyphs[1].glyphIndex, 0u) << "the face has no such glyph";
+
+    engine::FontconfigFontLookup::install();
+    TextLayout layout;
+    ASSERT_TRUE(TextRenderer::layout(text, style_, &layout));
+    ASSERT_EQ(layout.glyphs.size(), 3u);
+    EXPECT_EQ(layout.glyphs[0].face, 0u);
+    EXPECT_EQ(layout.glyphs[2].face, 0u) << "Cyrillic is the face's own";
+    EXPECT_EQ(layout.glyphs[2].glyphIndex, alone.glyphs[2].glyphIndex);
+    ASSERT_GT(layout.glyphs[1].face, 0u);
+    EXPECT_NE(layout.glyphs[1].glyphIndex, 0u);
+    EXPECT_NE(layout.fileOf(layout.glyphs[1]), style_.fontFile);
+    EXPECT_GT(layout.glyphs[2].penX, alone.glyphs[2].penX - 1)
+        << "the fallback glyph's advance moves the pen on";
+    engine::GlyphBitmap bitmap;
+    ASSERT_TRUE(TextRenderer::rasteriseGlyph(layout.fileOf(layout.glyphs[1]), layout.charSize,
+                                             layout.glyphs[1].glyphIndex, &bitmap));
+    EXPECT_GT(
+        std::count_if(bitmap.alpha.begin(), bitmap.alpha.end(), [](uint8_t a) { return a > 128; }),
+        10)
+        << "the fallback glyph has ink";
+    engine::setFontLookup(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -24,6 +25,10 @@ const char* const kSansFolders[] = {"/usr/share/fonts/truetype/liberation2",
 // gets when Liberation Sans has none (the setup installs it).
 const char* const kDejaVuExtraLightFile =
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-ExtraLight.ttf";
+// DejaVu Sans (fonts-dejavu-core), the first face asked for characters a label's face
+// lacks.
+const char* const kDejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kDejaVuSansBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 bool readable(const std::string& path) {
     return access(path.c_str(), R_OK) == 0;
@@ -187,6 +192,34 @@ std::string FontconfigFontLookup::findFontFile(const std::string& fontName) {
     }
     if (file.empty()) ENGINE_LOGW(kTag, "no font file for \"%s\"", fontName.c_str());
     return file;
+}
+
+// DejaVu Sans first when it is where Debian puts it (it covers the most scripts of the
+// faces the setup installs), then fontconfig's own order of sans faces for "sans-serif",
+// at most kMostFallbacks in all.
+std::vector<std::string> FontconfigFontLookup::fallbackFontFiles() {
+    constexpr std::size_t kMostFallbacks = 12;
+    std::vector<std::string> files;
+    for (const char* known : {kDejaVuSansFile, kDejaVuSansBoldFile}) {
+        if (readable(known)) files.emplace_back(known);
+    }
+    FcConfig* config = static_cast<FcConfig*>(this->config());
+    if (!config) return files;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif"));
+    if (!pattern) return files;
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcFontSet* sorted = FcFontSort(config, pattern, FcTrue, nullptr, &result);
+    FcPatternDestroy(pattern);
+    for (int i = 0; sorted && i < sorted->nfont && files.size() < kMostFallbacks; ++i) {
+        const std::string file = fileOf(sorted->fonts[i]);
+        if (!file.empty() && std::find(files.begin(), files.end(), file) == files.end()) {
+            files.push_back(file);
+        }
+    }
+    if (sorted) FcFontSetDestroy(sorted);
+    return files;
 }
 
 void FontconfigFontLookup::install() {

@@ -23,6 +23,7 @@ public:
     ~FontconfigFontLookup() override;
 
     std::string findFontFile(const std::string& fontName) override;
+    std::vector<std::string> fallbackFontFiles() override;
 
     // Installs a FontconfigFontLookup as the engine's font lookup.
     static void install();
