@@ -235,8 +235,10 @@ bool Director::drawScene() {
     if (runningScene_) LabelTTF::placeGlyphsBeforeDrawing(*runningScene_, *renderer_);
     // A glyph atlas made again moves every label's texels: nothing drawn before is known.
     const unsigned atlasEpoch = GlyphAtlas::getInstance()->getEpoch();
-    bool whole = wholeRedraw_ || !damageTracking_ || viewport != lastViewport_ ||
-                 frame != lastFrameSize_ || atlasEpoch != lastAtlasEpoch_;
+    // Whether what the frame shows may have changed anywhere (as opposed to a frame drawn
+    // whole only because its buffer lacks too much, whose changes are still known).
+    bool everywhere = wholeRedraw_ || !damageTracking_ || viewport != lastViewport_ ||
+                      frame != lastFrameSize_ || atlasEpoch != lastAtlasEpoch_;
     // Asked before anything is drawn (partial update wants it so).
     const int age = view_->queryBackBufferAge();
     // Whether this surface's frames paint in part; a change of that changes how a
@@ -244,7 +246,7 @@ bool Director::drawScene() {
     const bool inPart = damageTracking_ && age > 0;
     if (inPart != renderer_->paintsInPart()) {
         renderer_->setPaintsInPart(inPart);
-        whole = true;
+        everywhere = true;
     }
     // Cleared before drawing: a change made while drawing is drawn by the next frame.
     wholeRedraw_ = false;
@@ -260,12 +262,12 @@ bool Director::drawScene() {
     pendingDamage_.clear();
     std::vector<OpaqueCover> covers;
     if (runningScene_) {
-        runningScene_->collectDamage(AffineTransform::identity(), whole, damage, &covers);
+        runningScene_->collectDamage(AffineTransform::identity(), everywhere, damage, &covers);
     }
     renderer_->setOpaqueCovers(std::move(covers));
 
     DamageRegion repaint = damage;
-    if (!whole) whole = !addWhatTheBackBufferLacks(age, repaint);
+    bool whole = everywhere || !addWhatTheBackBufferLacks(age, repaint);
     if (!whole && repaint.isEmpty()) {
         if (!swapsEveryFrame) return false;
         // The back buffer already holds the picture; the host swaps it all the same.
@@ -276,13 +278,22 @@ bool Director::drawScene() {
     // Most of the frame changed: one pass over all of it costs less than several.
     if (!whole && repaint.getArea() > 0.7 * frame.width * frame.height) whole = true;
     paint(viewport, world, whole ? nullptr : &repaint);
-    rememberFrame(whole ? nullptr : &damage);
+    // A frame drawn whole for its buffer's sake still changed only what it changed.
+    rememberFrame(everywhere ? nullptr : &damage);
     if (displayStats_) {
         ENGINE_LOGD(kTag, "frame %u: %u draw calls, dt %.4f, %s", totalFrames_,
                     renderer_->getDrawCallsLastFrame(), deltaTime_, whole ? "whole" : "in part");
     }
     view_->swapBuffers();
     return true;
+}
+
+void Director::paintWholeNow() {
+    if (!view_ || !view_->isContextReady()) return;
+    const Size world = getRunningSceneWorldSize();
+    renderer_->beginFrame(view_->viewPortForWorld(world), world);
+    if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endFrame();
 }
 
 bool Director::addWhatTheBackBufferLacks(int age, DamageRegion& repaint) {

@@ -129,6 +129,12 @@ public:
     // A host that renders only on request asks for a frame while this holds.
     bool needsRedraw() const { return wholeRedraw_ || frameWanted_ || changePending_; }
 
+    // Draws the running scene whole into the framebuffer bound now, as the last frame left
+    // it, without running a frame: nothing advances, nothing is counted or swapped, and
+    // the next frame paints what it would have painted anyway. For a host that must show
+    // the picture again in a buffer of its own, and for tests. Needs a live context.
+    void paintWholeNow();
+
     // Off: every frame drawn is drawn whole (a baseline to measure the damage tracking
     // against, and a way to rule it out when chasing a drawing fault).
     void setDamageTrackingEnabled(bool enabled);

@@ -1,0 +1,82 @@
+// Starts a real JVM under -Xcheck:jni with the frame test's Java host on its class path
+// and runs one of its sessions (wordsearch.jvmtest.FrameTourTest) per test, in a process
+// of its own: a GLSurfaceView over a phone's buffer queue, wired as the README says, shows
+// for every frame exactly the frame the library meant.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+constexpr const char* kFontSource = "/usr/share/fonts/truetype/liberation2/";
+
+class FrameJvmTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(data_.path().empty());
+        std::filesystem::create_directories(fonts_ / "fonts");
+        for (const char* face : {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"}) {
+            std::filesystem::create_symlink(std::string(kFontSource) + face,
+                                            fonts_ / (std::string("fonts/") + face));
+        }
+        const std::vector<std::string> options = {
+            std::string("-Djava.class.path=") + WORDSEARCH_FRAME_HOST_JAR,
+            std::string("-Dwordsearch.library=") + WORDSEARCH_TEST_LIBRARY,
+            std::string("-Dwordsearch.assets=") + WORDSEARCH_ASSETS_ZIP,
+            "-Dwordsearch.data=" + data_.path(),
+            "-Dwordsearch.fonts=" + (fonts_ / "fonts"),
+            "-Djava.awt.headless=true",
+            "-Xcheck:jni",
+            "-Xss2m",
+            "-Xmx128m",
+        };
+        std::vector<JavaVMOption> vmOptions;
+        for (const std::string& option : options) {
+            vmOptions.push_back({const_cast<char*>(option.c_str()), nullptr});
+        }
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_6;
+        args.nOptions = static_cast<jint>(vmOptions.size());
+        args.options = vmOptions.data();
+        ASSERT_EQ(JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args), JNI_OK);
+    }
+
+    // Runs the named session; a Java exception is the session's failure.
+    void runSession(const char* name) {
+        jclass sessions = env_->FindClass("wordsearch/jvmtest/FrameTourTest");
+        ASSERT_NE(sessions, nullptr) << "the frame host classes are on the class path";
+        jmethodID session = env_->GetStaticMethodID(sessions, name, "()V");
+        ASSERT_NE(session, nullptr) << name;
+        env_->CallStaticVoidMethod(sessions, session);
+        if (env_->ExceptionCheck()) {
+            env_->ExceptionDescribe();
+            ADD_FAILURE() << name << " failed (the Java exception is above)";
+        }
+        env_->DeleteLocalRef(sessions);
+    }
+
+    // Shut down before the process ends, as the game test's launcher explains.
+    void TearDown() override {
+        if (vm_) vm_->DestroyJavaVM();
+    }
+
+    JavaVM* vm_ = nullptr;
+    JNIEnv* env_ = nullptr;
+    TempDir data_;
+    TempDir fonts_;
+};
+
+TEST_F(FrameJvmTest, ABufferQueueThatLosesItsContentsShowsEveryFrameWhole) {
+    runSession("contentsLostAtEverySwap");
+}
+
+TEST_F(FrameJvmTest, ABufferQueueWithBufferAgeShowsEveryFrameWhole) {
+    runSession("buffersComingBackThreeSwapsOld");
+}
+
+}  // namespace
