@@ -73,14 +73,15 @@ bool writeAll(int fd, const void* data, size_t size) {
 }
 
 bool writeFileAtomically(const std::string& path, const std::string& data, ExistingFile existing,
-                         unsigned mode) {
+                         unsigned mode, Flush flush) {
+    const bool toDisk = flush == Flush::ToDisk;
     // A fixed-length name beside the file rather than the file's name with a suffix, so
     // a name already at the file system's length limit can still be written.
     std::string temporary = temporaryPattern(path);
     const int fd = ::mkstemp(&temporary[0]);
     if (fd < 0) return false;
-    bool ok =
-        ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, static_cast<mode_t>(mode)) == 0 && writeAll(fd, data) &&
+              (!toDisk || ::fsync(fd) == 0);
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -96,7 +97,7 @@ bool writeFileAtomically(const std::string& path, const std::string& data, Exist
     // The new name is in place once rename returns; flushing the directory makes it
     // survive a power loss too. Some file systems refuse to flush a directory, which
     // does not undo the write, so that failure is not reported.
-    if (ok) syncDirectory(parentDirectory(path));
+    if (ok && toDisk) syncDirectory(parentDirectory(path));
     errno = saved;
     return ok;
 }

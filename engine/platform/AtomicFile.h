@@ -33,8 +33,15 @@ bool isTemporaryName(const std::string& name);
 // and flushes the directory so the new name survives a power loss. The parent
 // directory must exist. On failure the old file is untouched, the temporary file is
 // removed and errno tells why. With ExistingFile::Keep, finding a file already at path
-// counts as success. The file gets the given permission bits.
+// counts as success. The file gets the given permission bits. Flush::None leaves out both
+// flushes, for files that are checked again before any use (downloads in progress).
+enum class Flush {
+    ToDisk,  // the bytes and the name survive a power loss once the call returns
+    None     // whole or absent after a crash of the process; a power loss may lose them
+};
+
 bool writeFileAtomically(const std::string& path, const std::string& data,
-                         ExistingFile existing = ExistingFile::Replace, unsigned mode = 0644);
+                         ExistingFile existing = ExistingFile::Replace, unsigned mode = 0644,
+                         Flush flush = Flush::ToDisk);
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "runtime/Utils.h"
 
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <utility>
@@ -77,16 +78,18 @@ const StageHandler::Stage kFileStage{&ResDirMan::onLoadFileStart, &ResDirMan::on
                                      &ResDirMan::onLoadFileFail};
 
 // What the merge needs of an update, without its handler: the merge runs on the worker
-// on a copy, so the main thread's entry is never touched from there.
-std::shared_ptr<ResDirMan::Entry> mergeInputOf(const ResDirMan::Entry& entry) {
+// on its own copy, so the main thread's entry is never touched from there. The lists are
+// moved, not copied (a long list takes a frame's time to copy): the entry needs them no
+// more once its merge starts.
+std::shared_ptr<ResDirMan::Entry> mergeInputOf(ResDirMan::Entry& entry) {
     auto input = std::make_shared<ResDirMan::Entry>();
     input->dir = entry.dir;
     input->dirPath = entry.dirPath;
     input->tempDir = entry.tempDir;
     input->allMD5 = entry.allMD5;
-    input->localFiles = entry.localFiles;
-    input->loadedFiles = entry.loadedFiles;
-    input->staleFiles = entry.staleFiles;
+    input->localFiles = std::move(entry.localFiles);
+    input->loadedFiles = std::move(entry.loadedFiles);
+    input->staleFiles = std::move(entry.staleFiles);
     return input;
 }
 
@@ -99,6 +102,15 @@ void postJob(std::function<void()> work, std::function<void()> then) {
 }
 
 }  // namespace
+
+// What the comparison on the worker hands back: the entry's lists as the comparison and
+// the check of the temporary folder left them, and the files still to download.
+struct ResDirMan::Comparison {
+    bool valid = false;
+    Entry lists;           // localFiles, pendingFiles, staleFiles, sizes
+    FileAttrMap verified;  // pending files already whole in the temporary folder
+    std::deque<DownloadFeed::Item> toFetch;
+};
 
 ResDirMan* ResDirMan::getInstance() {
     static ResDirMan* instance = new ResDirMan();
@@ -232,10 +244,46 @@ void ResDirMan::onLoadFilesMD5Start(int id, const std::string& path, int attempt
 void ResDirMan::onLoadFilesMD5Success(int id, const std::string& path, const std::string& data) {
     Entry* entry = find(id);
     if (!entry) return;
-    if (!compareFilesMD5(localManifest(entry->dirPath + kFilesMD5), data, *entry)) {
+    // Parsing and comparing a list of thousands of files, and looking for them in the
+    // temporary folder, take longer than a frame: on the worker, on copies.
+    auto local = std::make_shared<const std::string>(localManifest(entry->dirPath + kFilesMD5));
+    auto remote = std::make_shared<const std::string>(data);
+    auto result = std::make_shared<Comparison>();
+    result->lists.dir = entry->dir;
+    result->lists.dirPath = entry->dirPath;
+    result->lists.unlistedFiles = entry->unlistedFiles;
+    const std::string tempDir = entry->tempDir;
+    postJob(
+        [this, local, remote, result, tempDir] {
+            result->valid = compareFilesMD5(*local, *remote, result->lists);
+            if (result->valid) checkTemporaryFolder(tempDir, *result);
+        },
+        [this, id, path, result] { onFilesMD5Compared(id, path, std::move(*result)); });
+}
+
+void ResDirMan::checkTemporaryFolder(const std::string& tempDir, Comparison& result) {
+    for (const auto& [path, attr] : result.lists.pendingFiles) {
+        std::string data;
+        if (Utils::readFromFile(tempDir + path, data) && matchesFileAttr(data, attr)) {
+            result.verified.emplace(path, attr);
+        } else {
+            result.toFetch.push_back({path, attr});
+        }
+    }
+}
+
+void ResDirMan::onFilesMD5Compared(int id, const std::string& path, Comparison result) {
+    Entry* entry = find(id);
+    if (!entry) return;
+    if (!result.valid) {
         onLoadFail(id, path, ResDirHandler::kBadManifest);
         return;
     }
+    entry->localFiles = std::move(result.lists.localFiles);
+    entry->pendingFiles = std::move(result.lists.pendingFiles);
+    entry->staleFiles = std::move(result.lists.staleFiles);
+    entry->totalSize = result.lists.totalSize;
+    entry->extraSize = result.lists.extraSize;
     const int64_t need = saturatedAdd(entry->totalSize, entry->extraSize);
     if (need >= 0 && static_cast<uint64_t>(need) >= ResMan::getDiskAvailSize()) {
         onLoadFail(id, path, ResDirHandler::kNoSpace);
@@ -243,50 +291,25 @@ void ResDirMan::onLoadFilesMD5Success(int id, const std::string& path, const std
     }
     entry->handler->onFilesMD5Compared(entry->dir);
     if (!find(id)) return;
+    // The files an interrupted or failed update left whole count as downloaded.
+    for (const auto& [verifiedPath, attr] : result.verified) {
+        entry->pendingFiles.erase(verifiedPath);
+        entry->loadedSize += attr.size;
+    }
+    if (entry->loadedFiles.empty()) {
+        entry->loadedFiles = std::move(result.verified);
+    } else {
+        entry->loadedFiles.insert(result.verified.begin(), result.verified.end());
+    }
     if (entry->pendingFiles.empty()) {
         onLoadSuccess(id);
         return;
     }
-    resumeFromTemporaryFolder(id, *entry);
-}
-
-void ResDirMan::resumeFromTemporaryFolder(int id, Entry& entry) {
-    auto pending = std::make_shared<const FileAttrMap>(entry.pendingFiles);
-    auto verified = std::make_shared<std::vector<std::string>>();
-    const std::string tempDir = entry.tempDir;
-    postJob(
-        [pending, verified, tempDir] {
-            for (const auto& [path, attr] : *pending) {
-                std::string data;
-                if (Utils::readFromFile(tempDir + path, data) && matchesFileAttr(data, attr)) {
-                    verified->push_back(path);
-                }
-            }
-        },
-        [this, id, verified] {
-            Entry* entry = find(id);
-            if (!entry) return;
-            for (const std::string& path : *verified) {
-                auto found = entry->pendingFiles.find(path);
-                if (found == entry->pendingFiles.end()) continue;
-                entry->loadedSize += found->second.size;
-                entry->loadedFiles.insert(*found);
-                entry->pendingFiles.erase(found);
-            }
-            startDownloads(id);
-        });
-}
-
-void ResDirMan::startDownloads(int id) {
-    Entry* entry = find(id);
-    if (!entry) return;
-    if (entry->pendingFiles.empty()) {
-        onLoadSuccess(id);
-        return;
-    }
-    for (int i = 0; i < kMaxParallelDownloads && find(id) && !entry->pendingFiles.empty(); ++i) {
-        startNextFile(id, *entry);
-    }
+    // The files follow one another at the network's pace, four at a time; each one's
+    // start and end still reach this entry in order on the main thread.
+    entry->feedGroup = ResMan::getInstance()->loadFeed(
+        std::move(result.toFetch), entry->tempDir, std::make_unique<StageHandler>(id, kFileStage),
+        kMaxParallelDownloads);
 }
 
 void ResDirMan::onLoadFilesMD5Fail(int id, const std::string& path) {
@@ -294,7 +317,14 @@ void ResDirMan::onLoadFilesMD5Fail(int id, const std::string& path) {
 }
 
 void ResDirMan::onLoadFileStart(int id, const std::string& path, int attempt) {
-    if (Entry* entry = find(id)) entry->handler->onFileLoadStart(entry->dir, path, attempt);
+    Entry* entry = find(id);
+    if (!entry) return;
+    auto pending = entry->pendingFiles.find(path);
+    if (pending != entry->pendingFiles.end()) {
+        entry->loadingFiles.insert(*pending);
+        entry->pendingFiles.erase(pending);
+    }
+    entry->handler->onFileLoadStart(entry->dir, path, attempt);
 }
 
 void ResDirMan::onLoadFileSuccess(int id, const std::string& path, const std::string& data) {
@@ -310,26 +340,12 @@ void ResDirMan::onLoadFileSuccess(int id, const std::string& path, const std::st
     }
     entry->handler->onFileLoadSuccess(entry->dir, path, data);
     if (!find(id)) return;
-    if (!entry->pendingFiles.empty()) {
-        startNextFile(id, *entry);
-    } else if (entry->loadingFiles.empty()) {
-        onLoadSuccess(id);
-    }
+    // The feed starts the next files itself; the update ends with the last of them.
+    if (entry->pendingFiles.empty() && entry->loadingFiles.empty()) onLoadSuccess(id);
 }
 
 void ResDirMan::onLoadFileFail(int id, const std::string& path) {
     onLoadFail(id, path, ResDirHandler::kDownloadFailed);
-}
-
-void ResDirMan::startNextFile(int id, Entry& entry) {
-    auto next = entry.pendingFiles.begin();
-    const std::string path = next->first;
-    const FileAttr attr = next->second;
-    entry.loadingFiles[path] = attr;
-    entry.pendingFiles.erase(next);
-    // The file is checked against its manifest line and saved on the network thread.
-    ResMan::getInstance()->loadRes(
-        path, entry.tempDir, std::make_unique<StageHandler>(id, kFileStage), true, false, attr);
 }
 
 void ResDirMan::onLoadSuccess(int id) {
@@ -376,6 +392,8 @@ std::unique_ptr<ResDirHandler> ResDirMan::finish(int id, bool removeTemporaryFol
     // Gone before the handler hears of it, so a new update of the directory may start
     // from the handler without this one's clean-up touching it.
     if (removeTemporaryFolder) Utils::rmdir(found->second.tempDir + found->second.dir);
+    // Nothing more starts; the downloads in flight end into the temporary folder.
+    if (found->second.feedGroup != 0) ResMan::getInstance()->closeFeed(found->second.feedGroup);
     loadingDirs_.erase(found->second.dir);
     entries_.erase(found);
     return handler;

@@ -60,6 +60,7 @@ public:
         int64_t totalSize = 0;
         int64_t extraSize = 0;
         int64_t loadedSize = 0;
+        int feedGroup = 0;  // the ResMan group downloading the files, once it runs
         std::unique_ptr<ResDirHandler> handler;
     };
 
@@ -122,9 +123,13 @@ private:
     void requestAllMD5(int id, std::set<std::string> unlistedFiles);
     // Takes the pending files already verified in the temporary folder as downloaded,
     // then starts the downloads of the rest.
-    void resumeFromTemporaryFolder(int id, Entry& entry);
-    void startDownloads(int id);
-    void startNextFile(int id, Entry& entry);
+    // The comparison's result back on the main thread: the space check, then the
+    // downloads of what the temporary folder does not hold already.
+    struct Comparison;
+    void onFilesMD5Compared(int id, const std::string& path, Comparison result);
+    // Sorts the pending files of `result` into those already whole in the temporary
+    // folder and those to fetch (on the worker).
+    static void checkTemporaryFolder(const std::string& tempDir, Comparison& result);
     void onMerged(int id, bool merged);
     void deleteStaleFiles(Entry& entry);
     bool copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr);

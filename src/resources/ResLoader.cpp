@@ -3,6 +3,7 @@
 // completion is announced.
 #include "resources/ResLoader.h"
 
+#include "engine/platform/AtomicFile.h"
 #include "engine/platform/Log.h"
 #include "runtime/Utils.h"
 
@@ -26,14 +27,15 @@ bool ExpectedBytes::matches(const std::string& body) const {
 
 ResLoader* ResLoader::init(const std::string& url, const std::string& path,
                            const std::string& savePath, int groupId, int attempt, bool saveFile,
-                           bool saveOnMainThread, const ExpectedBytes& expected) {
+                           bool saveOnMainThread, const ExpectedBytes& expected,
+                           std::shared_ptr<DownloadFeed> feed) {
     return new ResLoader(url, path, savePath, groupId, attempt, saveFile, saveOnMainThread,
-                         expected);
+                         expected, std::move(feed));
 }
 
 ResLoader::ResLoader(const std::string& url, const std::string& path, const std::string& savePath,
                      int groupId, int attempt, bool saveFile, bool saveOnMainThread,
-                     const ExpectedBytes& expected)
+                     const ExpectedBytes& expected, std::shared_ptr<DownloadFeed> feed)
     : URLLoader(url),
       path(path),
       savePath(savePath),
@@ -41,8 +43,10 @@ ResLoader::ResLoader(const std::string& url, const std::string& path, const std:
       attempt(attempt),
       saveFile(saveFile),
       saveOnMainThread(saveOnMainThread),
-      expected(expected) {
+      expected(expected),
+      feed(std::move(feed)) {
     maxBodyBytes_ = expected.maxBodyBytes(maxBodyBytes_);
+    if (this->feed) postEvents();
 }
 
 void ResLoader::onResponseSuccess(const NetReq& req, const std::string& body) {
@@ -55,11 +59,21 @@ void ResLoader::onResponseSuccess(const NetReq& req, const std::string& body) {
         finish(kEventTypeResSaveFailed);
         return;
     }
+    // Taken first: once its completion is posted, this loader may be gone.
+    const std::shared_ptr<DownloadFeed> next = feed;
     URLLoader::onResponseSuccess(req, body);
+    if (next) next->fileCompleted();
 }
 
 bool ResLoader::save(const std::string& body) const {
-    if (!savePath.empty() && Utils::writeToFile(savePath, body)) return true;
+    // A feed's files go to the temporary folder, where every one is checked again before
+    // it is merged: a power loss may lose them, so they are not flushed one by one.
+    if (feed && !savePath.empty() && Utils::mkdir(savePath) &&
+        engine::writeFileAtomically(savePath, body, engine::ExistingFile::Replace, 0644,
+                                    engine::Flush::None)) {
+        return true;
+    }
+    if (!feed && !savePath.empty() && Utils::writeToFile(savePath, body)) return true;
     ENGINE_LOGW(kTag, "cannot save %s to %s", path.c_str(), savePath.c_str());
     return false;
 }

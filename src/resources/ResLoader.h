@@ -7,12 +7,14 @@
 // "kEventTypeResSaveFailed" instead of the completion.
 #pragma once
 
+#include "resources/DownloadFeed.h"
 #include "resources/FilesMD5.h"
 #include "resources/URLLoader.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -32,7 +34,8 @@ class ResLoader : public URLLoader {
 public:
     static ResLoader* init(const std::string& url, const std::string& path,
                            const std::string& savePath, int groupId, int attempt, bool saveFile,
-                           bool saveOnMainThread, const ExpectedBytes& expected = {});
+                           bool saveOnMainThread, const ExpectedBytes& expected = {},
+                           std::shared_ptr<DownloadFeed> feed = nullptr);
 
     void onResponseSuccess(const NetReq& req, const std::string& body) override;
     // Writes `body` to savePath, on whichever thread saves it; false (and logged) when
@@ -46,9 +49,12 @@ public:
     const bool saveFile;
     const bool saveOnMainThread;
     const ExpectedBytes expected;
+    // The feed the file belongs to, if any: its loaders post their events, and a
+    // completion starts the feed's next file on the worker.
+    const std::shared_ptr<DownloadFeed> feed;
 
 private:
     ResLoader(const std::string& url, const std::string& path, const std::string& savePath,
               int groupId, int attempt, bool saveFile, bool saveOnMainThread,
-              const ExpectedBytes& expected);
+              const ExpectedBytes& expected, std::shared_ptr<DownloadFeed> feed);
 };

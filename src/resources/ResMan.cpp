@@ -126,11 +126,44 @@ void ResMan::startFile(int groupId, const std::string& path, const std::string& 
     load(groupId, path, savePath, getResUrl(path), 1, saveFile, saveOnMainThread, expected);
 }
 
+int ResMan::loadFeed(std::deque<DownloadFeed::Item> items, const std::string& saveDir,
+                     std::unique_ptr<ResHandler> handler, size_t maxParallel) {
+    const int groupId = newGroup(saveDir, static_cast<int>(items.size()), std::move(handler));
+    if (items.empty()) {
+        onLoadComplete(groupId);
+        return groupId;
+    }
+    const std::string dir = withSlash(saveDir);
+    // Runs on whichever thread ends the previous file: it touches none of the group
+    // tables, only makes the file's loader and queues its request.
+    auto start = [this, groupId, dir](const std::shared_ptr<DownloadFeed>& feed,
+                                      const DownloadFeed::Item& item) {
+        ExpectedBytes expected;
+        expected.attr = item.attr;
+        load(groupId, item.path, getResSavePath(dir, item.path), getResUrl(item.path), 1, true,
+             false, expected, feed);
+    };
+    // Completions waiting for the main thread: a frame's delivery of this many stays
+    // near a millisecond, and at 60 frames a second still passes thousands a second.
+    constexpr size_t kMaxUndelivered = 64;
+    auto feed = std::make_shared<DownloadFeed>(std::move(items), maxParallel, kMaxUndelivered,
+                                               std::move(start));
+    groups_[groupId].feed = feed;
+    feed->pump();
+    return groupId;
+}
+
+void ResMan::closeFeed(int groupId) {
+    Entry* group = findGroup(groupId);
+    if (!group || !group->feed) return;
+    group->remaining -= static_cast<int>(group->feed->close());
+}
+
 void ResMan::load(int groupId, const std::string& path, const std::string& savePath,
                   const std::string& url, int attempt, bool saveFile, bool saveOnMainThread,
-                  const ExpectedBytes& expected) {
+                  const ExpectedBytes& expected, const std::shared_ptr<DownloadFeed>& feed) {
     ResLoader* loader = ResLoader::init(url, path, savePath, groupId, attempt, saveFile,
-                                        saveOnMainThread, expected);
+                                        saveOnMainThread, expected, feed);
     loader->addEventListener(kEventTypeLoadStart, this, eventHandler(&ResMan::onResLoadStart), 0);
     loader->addEventListener(kEventTypeLoadComplete, this, eventHandler(&ResMan::onResLoadComplete),
                              0);
@@ -187,6 +220,7 @@ void ResMan::onResLoadComplete(Event* event) {
     // The handler may have started other groups; look this one up again.
     group = findGroup(loader->groupId);
     if (group && --group->remaining <= 0) onLoadComplete(loader->groupId);
+    if (loader->feed) loader->feed->completionDelivered();
 }
 
 void ResMan::onResLoadFailed(Event* event) {
@@ -197,7 +231,8 @@ void ResMan::onResLoadFailed(Event* event) {
         return;
     }
     load(loader->groupId, loader->path, loader->savePath, getResUrl(loader->path),
-         loader->attempt + 1, loader->saveFile, loader->saveOnMainThread, loader->expected);
+         loader->attempt + 1, loader->saveFile, loader->saveOnMainThread, loader->expected,
+         loader->feed);
 }
 
 void ResMan::onResSaveFailed(Event* event) {
@@ -209,9 +244,12 @@ void ResMan::onResFailed(int groupId, const std::string& path) {
     Entry* group = findGroup(groupId);
     if (!group) return;
     ++group->failed;
+    const std::shared_ptr<DownloadFeed> feed = group->feed;
     group->handler->onLoadOneFail(path);
     group = findGroup(groupId);
     if (group && --group->remaining <= 0) onLoadComplete(groupId);
+    // After the handler, which may have closed the feed: its slot goes to the next file.
+    if (feed) feed->fileFailed();
 }
 
 void ResMan::onLoadComplete(int groupId) {

@@ -9,12 +9,14 @@
 // once without any request. Every segment of a path is percent-escaped in its URL.
 #pragma once
 
+#include "resources/DownloadFeed.h"
 #include "resources/FilesMD5.h"
 #include "resources/ResHandler.h"
 #include "resources/ResLoader.h"
 #include "runtime/EventListener.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +34,7 @@ public:
         int remaining = 0;  // files not yet finished either way
         int failed = 0;
         std::unique_ptr<ResHandler> handler;  // never null; deleted when the group completes
+        std::shared_ptr<DownloadFeed> feed;   // the files of a feed group, else null
     };
 
     static constexpr int kMaxAttempts = 3;
@@ -67,6 +70,18 @@ public:
     // A group of several files; an empty list completes at once.
     void loadRes(const std::vector<std::string>& paths, const std::string& saveDir,
                  std::unique_ptr<ResHandler> handler, bool saveFile, bool saveOnMainThread);
+    // A feed group: the files of `items`, each checked against its size and digest and
+    // saved on the network thread under `saveDir`, at most `maxParallel` at once, the
+    // next one started on the worker as soon as one completes (see DownloadFeed), so the
+    // group downloads at the network's pace rather than a file per frame. The handler
+    // hears of every file in order on the main thread, as for any group. Paths must be
+    // safe relative paths (the caller checks them). Returns the group's id.
+    int loadFeed(std::deque<DownloadFeed::Item> items, const std::string& saveDir,
+                 std::unique_ptr<ResHandler> handler, size_t maxParallel);
+    // Starts no more files of a feed group; the files in flight still end through the
+    // handler, and the group completes once they have.
+    void closeFeed(int groupId);
+
     // Fetches one file into `saveDir` and reports it through EventMan's
     // "kSingleFileLoadEvent" with `tag`; status 3 at once when `expectedSize` is not less
     // than the free space or the path is unsafe. Bytes that do not meet `expected` fail
@@ -85,7 +100,7 @@ private:
                    bool saveOnMainThread, const ExpectedBytes& expected);
     void load(int groupId, const std::string& path, const std::string& savePath,
               const std::string& url, int attempt, bool saveFile, bool saveOnMainThread,
-              const ExpectedBytes& expected);
+              const ExpectedBytes& expected, const std::shared_ptr<DownloadFeed>& feed = nullptr);
     Entry* findGroup(int groupId);
 
     void onResLoadStart(Event* event);

@@ -6,6 +6,7 @@
 #include "net/NetMan.h"
 
 #include <atomic>
+#include <memory>
 
 namespace {
 std::atomic<size_t> g_liveLoaders{0};
@@ -47,7 +48,23 @@ void URLLoader::load() {
                                maxBodyBytes_, lowSpeed);
 }
 
+namespace {
+// A posted event of a loader; the final one owns the loader and ends it after delivery.
+class PostedLoadEvent : public URLLoadEvent {
+public:
+    PostedLoadEvent(const std::string& type, URLLoader* loader, bool finished)
+        : URLLoadEvent(type, loader, finished) {}
+    ~PostedLoadEvent() override {
+        if (finished) delete loader;
+    }
+};
+}  // namespace
+
 void URLLoader::onLoadStart(const NetReq&) {
+    if (postsEvents_) {
+        postEvent(std::make_unique<PostedLoadEvent>(kEventTypeLoadStart, this, false));
+        return;
+    }
     URLLoadEvent event(kEventTypeLoadStart, this, false);
     dispatchEvent(&event);
 }
@@ -62,6 +79,10 @@ void URLLoader::onResponseFailed(const NetReq&) {
 }
 
 void URLLoader::finish(const char* type) {
+    if (postsEvents_) {
+        postEvent(std::make_unique<PostedLoadEvent>(type, this, true));
+        return;  // this loader may be gone already
+    }
     {
         URLLoadEvent event(type, this, true);
         dispatchEvent(&event);

@@ -5,7 +5,7 @@
 // while the worker waits, so a listener may read `data` during delivery.
 //
 // Ownership: the caller owns a loader until it calls load(). From then on the loader owns
-// itself and deletes itself as soon as its final event has been delivered, so a listener
+// itself and is deleted as soon as its final event has been delivered, so a listener
 // must not keep the pointer past that event (listeners that may outlive the download
 // remove themselves with removeAllForListener before then).
 #pragma once
@@ -67,9 +67,17 @@ public:
 
 protected:
     explicit URLLoader(const std::string& url);
-    // Dispatches the final event of `type` and then deletes this loader.
+    // Dispatches the final event of `type` and then deletes this loader; a loader that
+    // posts its events hands the final one over and is deleted after its delivery.
     void finish(const char* type);
+    // From now on the loader's events are posted (EventDispatcher::postEvent): the
+    // worker goes on without waiting for the main thread, and the loader lives until its
+    // final event has been delivered there.
+    void postEvents() { postsEvents_ = true; }
 
     // A longer body fails the download as soon as it passes this bound.
     size_t maxBodyBytes_;
+
+private:
+    bool postsEvents_ = false;
 };

@@ -14,7 +14,15 @@ EventDispatchQueue* EventDispatchQueue::getInstance() {
 void EventDispatchQueue::add(EventDispatcher* dispatcher, Event* event) {
     {
         ScopedMutex guard(mutex_);
-        pending_.emplace_back(dispatcher, event);
+        pending_.push_back({dispatcher, event, false});
+    }
+    if (wake_) wake_();
+}
+
+void EventDispatchQueue::post(EventDispatcher* dispatcher, std::unique_ptr<Event> event) {
+    {
+        ScopedMutex guard(mutex_);
+        pending_.push_back({dispatcher, event.release(), true});
     }
     if (wake_) wake_();
 }
@@ -24,8 +32,12 @@ void EventDispatchQueue::update(float) {
     while (!pending_.empty()) {
         const auto entry = pending_.front();
         pending_.pop_front();
-        entry.first->deliver(entry.second);
-        entry.second->handled.broadcast();  // the worker may destroy the event from here on
+        entry.dispatcher->deliver(entry.event);
+        if (entry.owned) {
+            delete entry.event;
+        } else {
+            entry.event->handled.broadcast();  // the worker may destroy the event from here on
+        }
     }
 }
 

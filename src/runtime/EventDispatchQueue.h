@@ -1,7 +1,8 @@
 // The hand-off of events from worker threads to the main thread. A worker's
 // dispatchEvent() appends (dispatcher, event) here and blocks on the event's `handled`
 // signal; the main thread drains the queue once per frame in update(), delivering each
-// event and then releasing its worker. The queue does not own the events. Its drain asks
+// event and then releasing its worker. The queue does not own those events; events a
+// worker posts without waiting are owned by the queue and destroyed after delivery. Its drain asks
 // for frames only while events wait, and a worker adding one calls the wake hook, so a
 // host that draws on request is woken for it instead of drawing every frame.
 #pragma once
@@ -10,6 +11,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -26,6 +28,9 @@ public:
 
     // Appends the pair; called by a worker's dispatchEvent().
     void add(EventDispatcher* dispatcher, Event* event);
+    // Appends an event the queue owns (a worker's postEvent()): delivered in turn like
+    // the others, then destroyed instead of signalled.
+    void post(EventDispatcher* dispatcher, std::unique_ptr<Event> event);
     // Main thread, once per frame: delivers every queued event in the order added and
     // broadcasts each event's `handled` signal after its delivery. The mutex is held for
     // the whole drain, so workers dispatching meanwhile are added after it ends.
@@ -45,7 +50,12 @@ public:
 private:
     EventDispatchQueue() = default;
 
-    std::deque<std::pair<EventDispatcher*, Event*>> pending_;
+    struct Pending {
+        EventDispatcher* dispatcher;
+        Event* event;
+        bool owned;  // posted: destroyed after delivery, nobody waits on it
+    };
+    std::deque<Pending> pending_;
     Mutex mutex_;
     std::function<void()> wake_;
 };

@@ -79,6 +79,14 @@ void EventDispatcher::dispatchEvent(Event* event) {
     event->handled.wait(0);
 }
 
+void EventDispatcher::postEvent(std::unique_ptr<Event> event) {
+    if (Thread::isInMainThread() || !Thread::hasMainThreadId()) {
+        deliver(event.get());
+        return;
+    }
+    EventDispatchQueue::getInstance()->post(this, std::move(event));
+}
+
 void EventDispatcher::deliver(Event* event) {
     auto typeIt = listeners_.find(event->type);
     if (typeIt == listeners_.end()) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class Event;
@@ -39,6 +40,11 @@ public:
     // Delivers `event` to the listeners of its type (see the file comment). The caller
     // owns the event and keeps it alive until this returns.
     void dispatchEvent(Event* event);
+    // Delivers `event` as dispatchEvent does, without waiting: on the main thread at once,
+    // from any other thread through the queue, in the same order as every dispatched or
+    // posted event, the calling thread going on at once. The queue owns the event and
+    // destroys it on the main thread after its delivery.
+    void postEvent(std::unique_ptr<Event> event);
 
     // Whether any listener is registered for `type`.
     bool hasEventListener(const std::string& type) const;

@@ -435,23 +435,27 @@ TEST_F(ResDirManTest, TenFilesDownloadAtMostFourAtATime) {
     std::map<std::string, std::string> served;
     for (int i = 0; i < 10; ++i) served["f" + std::to_string(i)] = std::string(10 + i, 'a' + i);
     server_.putDir(kDir, served, "v2");
-    server_.hold("audio_ogg/f0");
+    for (const auto& [name, data] : served) server_.hold("audio_ogg/" + name);
     DirUpdater::getInstance()->addDir(kDir);
+    // With every file held, the requests that reached the server and those queued for a
+    // worker are the downloads in flight.
+    const auto inFlight = [&] {
+        size_t requested = 0;
+        for (const auto& [name, data] : served)
+            requested += server_.requestCount("audio_ogg/" + name);
+        return requested + NetMan::getInstance()->pendingCount(NetMan::kDownloadQueue);
+    };
     size_t mostInFlight = 0;
-    // While f0 is held, the others pass through until four downloads wait on it.
     runUntil([&] {
-        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
-        return server_.requestCount("audio_ogg/f9") > 0 || listener_.ended();
+        mostInFlight = std::max(mostInFlight, inFlight());
+        return mostInFlight >= 4 || listener_.ended();
     });
     for (int i = 0; i < 100; ++i) {
         frame();
-        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
+        mostInFlight = std::max(mostInFlight, inFlight());
     }
-    server_.release("audio_ogg/f0");
-    runUntil([&] {
-        mostInFlight = std::max(mostInFlight, ResMan::getInstance()->groupCount());
-        return listener_.ended();
-    });
+    for (const auto& [name, data] : served) server_.release("audio_ogg/" + name);
+    runUntil([&] { return listener_.ended(); });
     EXPECT_EQ(mostInFlight, 4u);
     EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete);
     ASSERT_EQ(listener_.percents.size(), 10u);
@@ -795,4 +799,78 @@ TEST_F(ResDirManTest, ARelativeWritableDirectoryIsTakenFromTheCurrentOne) {
     EXPECT_EQ(listener_.types().back(), kEventTypeUpdateComplete) << "code " << failureCode();
     EXPECT_EQ(read(temp_ / "relative/data/audio_ogg/a.ogg"), "new a!");
     EXPECT_EQ(read(temp_ / "relative/data/audio_ogg/all.md5"), "v2");
+}
+
+namespace {
+
+// Every step of one update as the main thread heard of it.
+class StepLog : public ResDirHandler {
+public:
+    struct Shared {
+        std::vector<std::pair<std::string, std::string>> steps;  // (what, path)
+        bool onMainThreadOnly = true;
+        int result = -1;
+    };
+    explicit StepLog(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    void onAllMD5LoadStart(const std::string&, const std::string&, int) override {}
+    void onAllMD5Compared(const std::string&, bool) override {}
+    void onFilesMD5LoadStart(const std::string&, const std::string&, int) override {}
+    void onFilesMD5Compared(const std::string&) override {}
+    void onFileLoadStart(const std::string&, const std::string& path, int) override {
+        note("start", path);
+    }
+    void onFileLoadSuccess(const std::string&, const std::string& path,
+                           const std::string&) override {
+        note("done", path);
+    }
+    void onLoadSuccess(const std::string&) override { shared_->result = 0; }
+    void onLoadFail(const std::string&, const std::string&, int) override { shared_->result = 1; }
+
+private:
+    void note(const char* what, const std::string& path) {
+        shared_->onMainThreadOnly = shared_->onMainThreadOnly && Thread::isInMainThread();
+        shared_->steps.emplace_back(what, path);
+    }
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace
+
+TEST_F(ResDirManTest, FilesFollowOneAnotherWithoutWaitingForAFrameAndArriveInOrder) {
+    constexpr int kFiles = 24;
+    std::map<std::string, std::string> served;
+    for (int i = 0; i < kFiles; ++i) served["f" + std::to_string(i)] = "file " + std::to_string(i);
+    server_.putDir(kDir, served, "v2");
+    auto log = std::make_shared<StepLog::Shared>();
+    ASSERT_TRUE(ResDirMan::getInstance()->loadDir(kDir, std::make_unique<StepLog>(log)));
+    const auto fileRequests = [&] {
+        size_t count = 0;
+        for (const auto& [name, data] : served) count += server_.requestCount(kDir + "/" + name);
+        return count;
+    };
+    runUntil([&] { return fileRequests() > 0 || log->result >= 0; });
+    // No frame from here on: each completion starts the next download by itself, and
+    // the main thread hears of nothing until its next frame.
+    const size_t heardBefore = log->steps.size();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (fileRequests() < served.size() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(fileRequests(), served.size()) << "downloads waited for the main thread's frames";
+    EXPECT_EQ(log->steps.size(), heardBefore);
+
+    runUntil([&] { return log->result >= 0; });
+    EXPECT_EQ(log->result, 0);
+    EXPECT_TRUE(log->onMainThreadOnly);
+    // Every file was heard of twice, its start first.
+    std::map<std::string, int> seen;
+    for (const auto& [what, path] : log->steps) {
+        if (what == "start") {
+            EXPECT_EQ(seen[path]++, 0) << path << " started twice";
+        } else {
+            EXPECT_EQ(seen[path]++, 1) << path << " done before its start";
+        }
+    }
+    EXPECT_EQ(seen.size(), served.size());
+    for (const auto& [name, data] : served) EXPECT_EQ(read(writable(kDir + "/" + name)), data);
 }
