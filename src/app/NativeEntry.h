@@ -1,6 +1,7 @@
 // The entry points every host calls: the Android host through the JNI natives of
 // com.tarnwick.lib.GameRenderer (JniLibrary.cpp, one native per function here, named in
-// brackets), the desktop window and the headless host directly.
+// brackets), the desktop window and the headless host directly: their frames, touches,
+// back key, pause and resume come in here and nowhere else.
 //
 // Every one of them but nativePrepareLaunch is called on the GL thread (Android: the
 // GLSurfaceView's render thread, with the renderer's context current), never on two
@@ -85,8 +86,9 @@
 //   nativeOnPause() / nativeOnResume()  [nativeOnPause ()V / nativeOnResume ()V]
 //       from onPause / onResume. A pause that an activity the game itself opened caused
 //       (its interstitial, a reward video) and the resume that follows when it closes
-//       are not a trip to the background: no ad is offered and no pause screen opened
-//       for that return. Any other pair is one.
+//       are not a trip to the background: no ad is offered for that return, and what
+//       else reacts to a return asks HostActivities::isReturnFromBackground()
+//       (services/HostActivities.h). Any other pair is one.
 #pragma once
 
 #include <functional>
