@@ -19,6 +19,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "puzzle/Board.h"
+#include "puzzle/FirstWordHint.h"
 #include "puzzle/Grid.h"
 #include "puzzle/KeptPuzzle.h"
 #include "puzzle/PlayFeedback.h"
@@ -149,6 +150,8 @@ public:
     engine::LabelTTF* getLetterLabel(const Grid& grid) const;
     engine::DrawNode* getMoveLine() const { return moveLine_; }
     engine::LabelTTF* getSelectedLabel() const { return selectedLabel_; }
+    // The newcomer's hint in the band, null once a first word was ever found.
+    engine::LabelTTF* getHintLabel() const { return hint_.label(); }
     engine::LabelTTF* getTimeLabel() const { return timeLabel_; }
     engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel_; }
     engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel_; }
@@ -231,6 +234,7 @@ private:
     Grid startGrid_;
     Grid endGrid_;
     engine::LabelTTF* selectedLabel_ = nullptr;
+    FirstWordHint hint_;
     engine::LabelTTF* timeLabel_ = nullptr;
     engine::LabelTTF* bestTimeLabel_ = nullptr;
     engine::LabelTTF* foundCountLabel_ = nullptr;
