@@ -261,7 +261,7 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
     selectedLabel_->setPosition(layout.selectionText);
     selectedLabel_->setColor(Color3B(255, 0, 0));
     addChild(selectedLabel_, 100);
-    hint_.addTo(this, layout.selectionText, layout.selectionBand.size.width - 20, 100);
+    firstWordHint_.addTo(this, layout.selectionText, layout.selectionBand.size.width - 20, 100);
     prepareGlyphs();
 }
 
@@ -618,7 +618,7 @@ void WordGameScene::touchMoved(engine::Touch* touch) {
 void WordGameScene::showSelection() {
     drawMoveline(endGrid_);
     selectedLabel_->setString(getMoveLineChars());
-    hint_.selectionShown(true);
+    firstWordHint_.selectionShown(true);
 }
 
 // A selection that will not be checked (the touch was cancelled, the scene was covered,
@@ -628,7 +628,7 @@ void WordGameScene::dropSelection() {
     selecting_ = false;
     moveLine_->clear();
     selectedLabel_->setString("");
-    hint_.selectionShown(false);
+    firstWordHint_.selectionShown(false);
 }
 
 bool WordGameScene::isSelectingTouch(const engine::Touch* touch) const {
@@ -654,7 +654,7 @@ void WordGameScene::checkAnswer() {
     const int answer = board_.answerFor(startGrid_, endGrid_);
     if (answer < 0) {
         selectedLabel_->setString("");
-        hint_.selectionShown(false);
+        firstWordHint_.selectionShown(false);
         answerUnfoundSelection();
         return;
     }
@@ -696,7 +696,7 @@ bool WordGameScene::showFound(int questionIndex, const Grid& from, const Grid& t
                               const Color4F& colour) {
     if (!board_.markFound(questionIndex)) return false;
     selectedLabel_->setString(board_.questions()[questionIndex].text);
-    hint_.wordFound();
+    firstWordHint_.wordFound();
     char count[32];
     std::snprintf(count, sizeof count, "%d / %d", board_.foundCount(),
                   static_cast<int>(board_.questions().size()));

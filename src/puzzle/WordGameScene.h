@@ -151,7 +151,7 @@ public:
     engine::DrawNode* getMoveLine() const { return moveLine_; }
     engine::LabelTTF* getSelectedLabel() const { return selectedLabel_; }
     // The newcomer's hint in the band, null once a first word was ever found.
-    engine::LabelTTF* getHintLabel() const { return hint_.label(); }
+    engine::LabelTTF* getFirstWordHintLabel() const { return firstWordHint_.label(); }
     engine::LabelTTF* getTimeLabel() const { return timeLabel_; }
     engine::LabelTTF* getBestTimeLabel() const { return bestTimeLabel_; }
     engine::LabelTTF* getFoundCountLabel() const { return foundCountLabel_; }
@@ -234,7 +234,7 @@ private:
     Grid startGrid_;
     Grid endGrid_;
     engine::LabelTTF* selectedLabel_ = nullptr;
-    FirstWordHint hint_;
+    FirstWordHint firstWordHint_;
     engine::LabelTTF* timeLabel_ = nullptr;
     engine::LabelTTF* bestTimeLabel_ = nullptr;
     engine::LabelTTF* foundCountLabel_ = nullptr;

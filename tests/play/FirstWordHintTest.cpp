@@ -24,7 +24,7 @@ const std::vector<std::string> kQuestions = {"CAT", "DOG"};
 class FirstWordHintTest : public PlaySceneFixture {
 protected:
     bool hintShown() const {
-        const engine::LabelTTF* hint = scene->getHintLabel();
+        const engine::LabelTTF* hint = scene->getFirstWordHintLabel();
         return hint && hint->isVisible() && hint->getParent() == scene;
     }
 };
@@ -32,9 +32,11 @@ protected:
 TEST_F(FirstWordHintTest, ShowsInTheBandUntilTheFirstWordIsFound) {
     ASSERT_NE(startScene(kLetters, kQuestions), nullptr);
     ASSERT_TRUE(hintShown());
-    EXPECT_EQ(scene->getHintLabel()->getString(), FirstWordHint::kText);
-    EXPECT_EQ(scene->getHintLabel()->getPosition(), scene->getSelectedLabel()->getPosition());
-    EXPECT_LE(scene->getHintLabel()->getContentSize().width, scene->getGridRect().size.width);
+    EXPECT_EQ(scene->getFirstWordHintLabel()->getString(), FirstWordHint::kText);
+    EXPECT_EQ(scene->getFirstWordHintLabel()->getPosition(),
+              scene->getSelectedLabel()->getPosition());
+    EXPECT_LE(scene->getFirstWordHintLabel()->getContentSize().width,
+              scene->getGridRect().size.width);
 
     // A selection's letters take the band; a miss gives it back to the hint.
     touchDown(Grid(8, 3));
@@ -45,18 +47,18 @@ TEST_F(FirstWordHintTest, ShowsInTheBandUntilTheFirstWordIsFound) {
 
     dragLine(Grid(8, 0), Grid(8, 2));
     ASSERT_EQ(scene->getFoundCount(), 1);
-    EXPECT_EQ(scene->getHintLabel(), nullptr);
+    EXPECT_EQ(scene->getFirstWordHintLabel(), nullptr);
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey(FirstWordHint::kFoundKey, false));
 
     // The next puzzle knows.
     ASSERT_NE(startScene(kLetters, kQuestions), nullptr);
-    EXPECT_EQ(scene->getHintLabel(), nullptr);
+    EXPECT_EQ(scene->getFirstWordHintLabel(), nullptr);
 }
 
 TEST_F(FirstWordHintTest, AFirstWordFoundInAnEarlierRunLeavesNoHint) {
     engine::UserDefault::getInstance()->setBoolForKey(FirstWordHint::kFoundKey, true);
     ASSERT_NE(startScene(kLetters, kQuestions), nullptr);
-    EXPECT_EQ(scene->getHintLabel(), nullptr);
+    EXPECT_EQ(scene->getFirstWordHintLabel(), nullptr);
 }
 
 }  // namespace
