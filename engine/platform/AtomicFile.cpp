@@ -8,9 +8,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace engine {
 
@@ -30,9 +32,61 @@ void syncDirectory(const std::string& directory) {
     ::close(fd);
 }
 
-bool publish(const std::string& temporary, const std::string& path, ExistingFile existing) {
-    if (existing == ExistingFile::Replace) return ::rename(temporary.c_str(), path.c_str()) == 0;
-    return ::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST;
+// Whether an errno says the file system has no such operation (FAT and exFAT have no
+// hard links; some kernels or file systems know no rename flags).
+bool unsupported(int error) {
+    return error == EPERM || error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS ||
+           error == EINVAL || error == EMLINK || error == EXDEV;
+}
+
+// A rename that never replaces a file at `to`: true when the file took the name, false
+// with errno EEXIST when another was there, or with the error.
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+#if defined(__GLIBC__) && defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+#elif defined(__linux__) && defined(SYS_renameat2)
+    return ::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 1u) == 0;
+#else
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
+// The last way to keep an existing file: the path is created only if nothing is there,
+// then written and flushed.
+bool createExclusively(const std::string& path, const std::string& data, unsigned mode) {
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return errno == EEXIST;
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    const int saved = errno;
+    if (::close(fd) != 0 && ok) return false;
+    if (!ok) {
+        ::unlink(path.c_str());
+        errno = saved;
+    }
+    return ok;
+}
+
+// Publishes the temporary file under path. For Keep a file already there stands: a link
+// where links work, else a rename that does not replace, else an exclusive create.
+// `consumed` says whether the temporary file is gone (renamed).
+bool publish(const std::string& temporary, const std::string& path, ExistingFile existing,
+             const std::string& data, unsigned mode, bool& consumed) {
+    consumed = false;
+    if (existing == ExistingFile::Replace) {
+        consumed = ::rename(temporary.c_str(), path.c_str()) == 0;
+        return consumed;
+    }
+    if (::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST) return true;
+    if (!unsupported(errno)) return false;
+    if (renameWithoutReplacing(temporary, path)) {
+        consumed = true;
+        return true;
+    }
+    if (errno == EEXIST) return true;
+    if (!unsupported(errno)) return false;
+    return createExclusively(path, data, mode);
 }
 
 }  // namespace
@@ -87,13 +141,13 @@ bool writeFileAtomically(const std::string& path, const std::string& data, Exist
         ok = false;
         saved = errno;
     }
-    const bool renamed = ok && existing == ExistingFile::Replace;
-    if (ok && !publish(temporary, path, existing)) {
+    bool renamed = false;
+    if (ok && !publish(temporary, path, existing, data, mode, renamed)) {
         ok = false;
         saved = errno;
     }
     // A renamed temporary file is gone; a linked or failed one is not.
-    if (!renamed || !ok) ::unlink(temporary.c_str());
+    if (!renamed) ::unlink(temporary.c_str());
     // The new name is in place once rename returns; flushing the directory makes it
     // survive a power loss too. Some file systems refuse to flush a directory, which
     // does not undo the write, so that failure is not reported.

@@ -29,7 +29,8 @@ std::string temporaryPattern(const std::string& path);
 bool isTemporaryName(const std::string& name);
 
 // Writes data to a temporary file with a unique name beside path, flushes it to disk,
-// then publishes it under path in one step (rename, or link for ExistingFile::Keep)
+// then publishes it under path in one step (rename; for ExistingFile::Keep a link, or
+// where links are refused a rename that replaces nothing, or at last an exclusive create)
 // and flushes the directory so the new name survives a power loss. The parent
 // directory must exist. On failure the old file is untouched, the temporary file is
 // removed and errno tells why. With ExistingFile::Keep, finding a file already at path

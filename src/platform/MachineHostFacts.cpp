@@ -1,20 +1,26 @@
 // The machine's own device facts. The device id is the key the player's records are
 // enciphered under, so it is read tolerantly: an id file that an editor or another tool
 // rewrote with a line ending, surrounding blanks, quotes, capital letters, a byte-order
-// mark or UTF-16 still gives the same id. A file that cannot be read now is never
-// replaced; only a file that was read and holds no id at all is.
+// mark, UTF-16, a terminating NUL, a "name=" before it or the id twice still gives the
+// same id. A file that cannot be read now is never replaced, and one that holds bytes
+// but no id that can be read is kept under a name of its own before a new id is made.
 #include "platform/MachineHostFacts.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <random>
+#include <vector>
 
 #include "base/TextUtils.h"
 #include "engine/platform/AtomicFile.h"
@@ -55,20 +61,42 @@ std::string asSingleBytes(const std::string& text) {
     return bytes;
 }
 
-// The id a file's text holds: 32 hex digits, either case, with white space and one pair
-// of quotes around them, in any of the encodings asSingleBytes reads; in the lower case
-// it is written in. "" when the text holds no id.
-std::string idFromText(const std::string& text) {
-    std::string id = asSingleBytes(text);
-    TextUtils::trim(id);
-    if (id.size() >= 2 && (id.front() == '"' || id.front() == '\'') && id.back() == id.front()) {
-        id = id.substr(1, id.size() - 2);
-        TextUtils::trim(id);
+// The runs of hex digits in a text, in order.
+std::vector<std::string> hexRuns(const std::string& bytes) {
+    std::vector<std::string> runs;
+    std::string run;
+    for (char c : bytes) {
+        if (std::isxdigit(static_cast<unsigned char>(c))) {
+            run.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        } else if (!run.empty()) {
+            runs.push_back(run);
+            run.clear();
+        }
     }
-    if (id.size() != kIdBytes * 2) return std::string();
-    for (char& c : id) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::string();
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!run.empty()) runs.push_back(run);
+    return runs;
+}
+
+// The id a file's text holds: 32 hex digits, either case, in any of the encodings
+// asSingleBytes reads, around which anything that is no hex digit may stand (white space,
+// quotes, a terminating NUL, "id="), or written twice; in the lower case it is written
+// in. "" when the text holds no id or more than one.
+std::string idFromText(const std::string& text) {
+    std::string id;
+    for (const std::string& run : hexRuns(asSingleBytes(text))) {
+        std::string candidate;
+        if (run.size() == kIdBytes * 2) {
+            candidate = run;
+        } else if (run.size() == kIdBytes * 4 &&
+                   run.compare(0, kIdBytes * 2, run, kIdBytes * 2, kIdBytes * 2) == 0) {
+            candidate = run.substr(0, kIdBytes * 2);  // written twice without a break
+        } else if (run.size() >= kIdBytes) {
+            return std::string();  // id-like digits that are no id (one too many, say)
+        } else {
+            continue;  // a stray digit, as the d of "id="
+        }
+        if (!id.empty() && id != candidate) return std::string();
+        id = candidate;
     }
     return id;
 }
@@ -80,8 +108,9 @@ enum class IdFile {
     Unreadable  // the file is there but cannot be read now (EIO, EACCES, EMFILE...)
 };
 
-IdFile readId(const std::string& path, std::string& id) {
+IdFile readId(const std::string& path, std::string& id, size_t* size = nullptr) {
     id.clear();
+    if (size) *size = 0;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return IdFile::Missing;
@@ -105,6 +134,7 @@ IdFile readId(const std::string& path, std::string& id) {
         if (n == 0 || text.size() >= sizeof buffer) break;
     }
     ::close(fd);
+    if (size) *size = text.size();
     id = idFromText(text);
     return id.empty() ? IdFile::NoId : IdFile::Read;
 }
@@ -126,31 +156,96 @@ std::string randomId() {
 
 // Publishes the id under its final name in one step, so no reader ever sees a
 // half-written id. A new id never replaces an existing file, so when another process got
-// there first its id stands; a damaged file (no id in it) is replaced.
-bool publishId(const std::string& path, const std::string& id, bool replaceDamaged) {
+// there first its id stands; only an empty file is replaced.
+bool publishId(const std::string& path, const std::string& id, bool replaceEmpty) {
     return engine::writeFileAtomically(
-        path, id + "\n",
-        replaceDamaged ? engine::ExistingFile::Replace : engine::ExistingFile::Keep);
+        path, id + "\n", replaceEmpty ? engine::ExistingFile::Replace : engine::ExistingFile::Keep);
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Moves an id file whose id cannot be read out of it to a name of its own beside it,
+// never replacing another file. ENOENT when another process moved it first.
+bool keepUnreadableIdFile(const std::string& dir, const std::string& path) {
+    const std::string base = joinPath(dir, MachineHostFacts::kUnreadableIdPrefix) + utcStamp();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        if (errno == ENOENT) return false;
+        // No links here (FAT, exFAT): a rename to a name nothing has.
+        if (::access(name.c_str(), F_OK) == 0) continue;
+        return ::rename(path.c_str(), name.c_str()) == 0;
+    }
+    errno = EEXIST;
+    return false;
 }
 }  // namespace
 
 std::string MachineHostFacts::deviceId(const std::string& dir) {
     const std::string path = joinPath(dir, kDeviceIdFile);
     std::string id;
-    const IdFile found = readId(path, id);
+    size_t size = 0;
+    const IdFile found = readId(path, id, &size);
     // A file that is there but cannot be read now may hold the only key to the records:
     // it is never replaced, and no id is given until it can be read.
     if (found == IdFile::Read || found == IdFile::Unreadable) return id;
-    const bool damaged = found == IdFile::NoId;
-    if (damaged)
-        ENGINE_LOGW(kTag, "replacing the device id file %s, which holds no id", path.c_str());
-    if (!publishId(path, randomId(), damaged)) {
+    if (found == IdFile::NoId && size > 0) {
+        // Its bytes may still be the key to the records (written by hand, cut short):
+        // they are kept under a name of their own, never overwritten.
+        if (!keepUnreadableIdFile(dir, path) && errno != ENOENT) {
+            ENGINE_LOGE(kTag, "the device id file %s holds no id and cannot be kept aside: %s",
+                        path.c_str(), std::strerror(errno));
+            return std::string();
+        }
+        ENGINE_LOGW(kTag, "the device id file %s holds no id that can be read; kept as %s*",
+                    path.c_str(), kUnreadableIdPrefix);
+    }
+    if (!publishId(path, randomId(), found == IdFile::NoId && size == 0)) {
         ENGINE_LOGE(kTag, "cannot keep a device id in %s: %s", dir.c_str(), std::strerror(errno));
         return std::string();
     }
     // Read back: when another process published first, its id is the one that stands.
     readId(path, id);
     return id;
+}
+
+std::vector<std::string> MachineHostFacts::formerIds(const std::string& dir) {
+    std::vector<std::string> ids;
+    DIR* directory = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!directory) return ids;
+    std::vector<std::string> names;
+    while (dirent* entry = ::readdir(directory)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, std::strlen(kUnreadableIdPrefix), kUnreadableIdPrefix) == 0) {
+            names.push_back(name);
+        }
+    }
+    ::closedir(directory);
+    for (const std::string& name : names) {
+        std::ifstream in(joinPath(dir, name.c_str()), std::ios::binary);
+        std::string text(4096, '\0');
+        in.read(&text[0], static_cast<std::streamsize>(text.size()));
+        text.resize(static_cast<size_t>(in.gcount()));
+        // Every 32 digits in a row could be the id (one digit too many: two candidates).
+        for (const std::string& run : hexRuns(asSingleBytes(text))) {
+            for (size_t at = 0; at + kIdBytes * 2 <= run.size() && ids.size() < 64; ++at) {
+                const std::string id = run.substr(at, kIdBytes * 2);
+                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+            }
+        }
+    }
+    return ids;
 }
 
 std::string MachineHostFacts::language() {

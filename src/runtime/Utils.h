@@ -83,6 +83,9 @@ public:
     // gives none, the id kept in the writable directory, as hosts without a VM use.
     static std::string getUDID();
     static std::string getDeviceId();
+    // Ids the machine's kept unreadable id files may have held (see MachineHostFacts):
+    // keys a database of an earlier id may still open under.
+    static std::vector<std::string> getFormerUDIDs();
     static std::string getPlatform();  // "google", "amazon" or empty
     static int getDPI();
     static float getRealSizeInMM(float size);  // 0 when the DPI is unknown

@@ -6,9 +6,11 @@
 #include <cctype>
 
 #include "engine/base/Director.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 #include "platform/HostBridge.h"
+#include "platform/MachineHostFacts.h"
 
 namespace {
 
@@ -35,6 +37,10 @@ std::string Utils::getUDID() {
 
 std::string Utils::getDeviceId() {
     return deviceIdOrMachineId();
+}
+
+std::vector<std::string> Utils::getFormerUDIDs() {
+    return MachineHostFacts::formerIds(engine::FileUtils::getInstance()->getWritablePath());
 }
 
 std::string Utils::getPlatform() {

@@ -229,10 +229,15 @@ int DBController::gameBusyTimeoutMs() {
 }
 
 DBController* DBController::getInstance() {
-    static DBController* instance = new DBController(
-        engine::FileUtils::getInstance()->getWritablePath() + kFileName,
-        [] { return Utils::getUDID(); }, UnreadableFile::MoveAside, gameBusyTimeoutMs());
+    static DBController* instance =
+        openForLaunch(engine::FileUtils::getInstance()->getWritablePath() + kFileName).release();
     return instance;
+}
+
+std::unique_ptr<DBController> DBController::openForLaunch(const std::string& path) {
+    return std::make_unique<DBController>(
+        path, [] { return Utils::getUDID(); }, UnreadableFile::MoveAside, gameBusyTimeoutMs(),
+        [] { return Utils::getFormerUDIDs(); });
 }
 
 bool DBController::isDBExists() {
@@ -248,11 +253,13 @@ DBController::DBController(const std::string& filePath, const std::string& id,
 }
 
 DBController::DBController(const std::string& filePath, std::function<std::string()> idSource,
-                           UnreadableFile whenUnreadable, int busyTimeout)
+                           UnreadableFile whenUnreadable, int busyTimeout,
+                           std::function<std::vector<std::string>()> formerKeys)
     : path_(filePath),
       idSource_(std::move(idSource)),
       unreadable_(whenUnreadable),
-      busyTimeoutMs_(busyTimeout) {
+      busyTimeoutMs_(busyTimeout),
+      formerKeys_(std::move(formerKeys)) {
     PageCipherVfs::install();
     ensureOpen();
 }

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,9 @@ public:
     // The process-wide controller on the writable directory's "data.db", keyed by
     // Utils::getUDID(); opened on first use and kept for the life of the process.
     static DBController* getInstance();
+    // The launch's controller on the database at path: keyed by Utils::getUDID(), moving
+    // unusable files aside, trying the ids of kept unreadable id files on foreign ones.
+    static std::unique_ptr<DBController> openForLaunch(const std::string& path);
     // Whether "data.db" exists in the writable directory (a new player has none).
     static bool isDBExists();
 
@@ -72,8 +76,11 @@ public:
                  int busyTimeoutMs = kBusyTimeoutMs);
     // The same with the key asked of idSource; while it answers "" (the id cannot be
     // read now) nothing is opened, and it is asked again before the next statement.
+    // formerKeys gives keys a file of another id may be under (ids a lost id file held);
+    // the one that opens such a file is written beside it when it is kept aside.
     DBController(const std::string& path, std::function<std::string()> idSource,
-                 UnreadableFile unreadable, int busyTimeoutMs = kBusyTimeoutMs);
+                 UnreadableFile unreadable, int busyTimeoutMs = kBusyTimeoutMs,
+                 std::function<std::vector<std::string>()> formerKeys = {});
     ~DBController();
     DBController(const DBController&) = delete;
     DBController& operator=(const DBController&) = delete;
@@ -88,11 +95,7 @@ public:
     // it, when known, is kept beside it, byte for byte, in <kept path>.device-id.
     const std::string& getMovedAsidePath() const { return movedAsidePath_; }
     static constexpr const char* kAsideIdSuffix = ".device-id";
-    // Keys a file enciphered under another id may be under (ids a lost id file held);
-    // the one that opens such a file is written beside it when it is kept aside.
-    void setFormerKeySource(std::function<std::vector<std::string>()> source) {
-        formerKeys_ = std::move(source);
-    }
+
     // How long a statement waits for another connection's lock before it fails.
     void setBusyTimeout(int milliseconds);
     // SQLite's message for the last failure, for log lines.

@@ -3,6 +3,7 @@
 // for the whole process.
 #include "FileHelpers.h"
 #include "engine/platform/FileUtils.h"
+#include "platform/MachineHostFacts.h"
 #include "runtime/Utils.h"
 #include "storage/DBController.h"
 #include "storage/Game.h"
@@ -10,7 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <cctype>
 #include <fstream>
@@ -18,6 +23,31 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// A file system without hard links (FAT, exFAT) and, optionally, without a rename that
+// replaces nothing: this program's link() and renameat2() refuse while these are set,
+// as those file systems do.
+namespace {
+bool gLinksRefused = false;
+bool gNoReplaceRefused = false;
+}  // namespace
+
+extern "C" int link(const char* from, const char* to) {
+    if (gLinksRefused) {
+        errno = EPERM;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+}
+
+extern "C" int renameat2(int fromDir, const char* from, int toDir, const char* to,
+                         unsigned int flags) {
+    if (gNoReplaceRefused) {
+        errno = EINVAL;
+        return -1;
+    }
+    return static_cast<int>(syscall(SYS_renameat2, fromDir, from, toDir, to, flags));
+}
 
 namespace {
 
@@ -51,9 +81,7 @@ struct Launch {
     explicit Launch(const std::string& dir) {
         engine::FileUtils::getInstance()->setWritablePath(dir);
         id = Utils::getUDID();
-        db = std::make_unique<DBController>(
-            dir + "/" + DBController::kFileName, [] { return Utils::getUDID(); },
-            DBController::UnreadableFile::MoveAside);
+        db = DBController::openForLaunch(dir + "/" + DBController::kFileName);
         game = std::make_unique<Game>(db.get());
         game->getGameDataFromDB();
     }
@@ -149,6 +177,116 @@ TEST(LaunchDatabase, AnIdFileThatCannotBeReadAtLaunchKeepsTheRecordsUntilItCanBe
     expected[4][2] = GameData(4.0f, 14.0f);
     EXPECT_EQ(again.game->getRecords(), expected);
     EXPECT_EQ(again.id, id);
+}
+
+std::vector<std::string> namesIn(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Where links are refused (and where a rename that replaces nothing is refused too), a
+// new player gets an id, saves, and the next launch has the same id and the result; a
+// damaged file moved aside there gets the id that opens it beside it.
+TEST(LaunchDatabase, OnAFileSystemWithoutLinksANewPlayerGetsAnIdAndSaves) {
+    for (bool noReplaceRefused : {false, true}) {
+        SCOPED_TRACE(noReplaceRefused ? "no links, no rename flags" : "no links");
+        TempDir dir;
+        gLinksRefused = true;
+        gNoReplaceRefused = noReplaceRefused;
+        std::string id;
+        {
+            Launch launch(dir.path());
+            id = launch.id;
+            ASSERT_EQ(id.size(), 32u);
+            launch.game->updateGameData(12.0f, 5.0f, 4, 0);
+            EXPECT_FALSE(launch.game->hasUnsavedChanges());
+        }
+        EXPECT_EQ(readWholeFile(dir / "device-id"), id + "\n");
+        EXPECT_EQ(MachineHostFacts::deviceId(dir.path()), id) << "read back from the file";
+        DBController again(dir / DBController::kFileName, id);
+        Game game(&again);
+        game.getGameDataFromDB();
+        EXPECT_EQ(game.getGameData(4, 0), GameData(5.0f, 12.0f));
+
+        // A damaged file is kept aside with its key beside it.
+        std::string bytes = readWholeFile(dir / DBController::kFileName);
+        for (size_t page = 1; page < bytes.size() / 4096; ++page) bytes[page * 4096 + 2048] ^= 0x5a;
+        std::ofstream(dir / DBController::kFileName, std::ios::binary | std::ios::trunc) << bytes;
+        Launch damaged(dir.path());
+        damaged.game->updateGameData(10.0f, 4.0f, 5, 0);
+        ASSERT_NE(damaged.db->getMovedAsidePath(), "");
+        EXPECT_EQ(readWholeFile(damaged.db->getMovedAsidePath() + DBController::kAsideIdSuffix),
+                  id);
+        for (const std::string& name : namesIn(dir.path())) {
+            EXPECT_EQ(name.find(".XXXXXX"), std::string::npos) << name;
+        }
+        gLinksRefused = false;
+        gNoReplaceRefused = false;
+    }
+}
+
+// The id file as tools and accidents leave it: the old bytes are never lost, an id that
+// can be read out of it is used as it is, and every database kept aside opens under
+// the key kept beside it.
+TEST(LaunchDatabase, IdFilesThatDoNotReadAsAnIdAreNeverOverwritten) {
+    TempDir first;
+    std::string id;
+    Game::Records stored;
+    {
+        Launch launch(first.path());
+        id = launch.id;
+        launch.game->updateGameData(30.0f, 3.0f, 2, 1);
+        stored = launch.game->getRecords();
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool readsAsTheId;
+    } cases[] = {
+        {"NUL-terminated", id + std::string(1, '\0'), true},
+        {"written twice", id + "\n" + id + "\n", true},
+        {"written twice without a break", id + id, true},
+        {"after a name", "id=" + id + "\n", true},
+        {"one digit too many", id + "7\n", false},
+        {"garbage", "\x01\x02 not an id at all \xff", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir next;
+        copyFile(first / DBController::kFileName, next / DBController::kFileName);
+        std::ofstream(next / "device-id", std::ios::binary) << c.bytes;
+        Launch launch(next.path());
+        if (c.readsAsTheId) {
+            EXPECT_EQ(launch.id, id);
+            EXPECT_EQ(launch.game->getRecords(), stored);
+            EXPECT_EQ(readWholeFile(next / "device-id"), c.bytes) << "left as it is";
+            EXPECT_EQ(launch.db->getMovedAsidePath(), "");
+            continue;
+        }
+        EXPECT_NE(launch.id, id);
+        std::string keptBytes;
+        for (const std::string& name : namesIn(next.path())) {
+            if (name.rfind(MachineHostFacts::kUnreadableIdPrefix, 0) == 0) {
+                keptBytes = readWholeFile(next / name);
+            }
+        }
+        EXPECT_EQ(keptBytes, c.bytes) << "the old bytes are kept beside";
+        const std::string aside = launch.db->getMovedAsidePath();
+        ASSERT_NE(aside, "");
+        const std::string keyPath = aside + DBController::kAsideIdSuffix;
+        if (fileExists(keyPath)) {
+            DBController kept(aside, readWholeFile(keyPath));
+            Game keptGame(&kept);
+            keptGame.getGameDataFromDB();
+            EXPECT_EQ(keptGame.getRecords(), stored) << "the kept file opens under its key";
+        }
+        // The id is in the digits: its key is found and kept beside.
+        EXPECT_EQ(fileExists(keyPath), std::string(c.name) == "one digit too many");
+    }
 }
 
 }  // namespace
