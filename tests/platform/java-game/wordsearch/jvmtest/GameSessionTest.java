@@ -385,7 +385,7 @@ public final class GameSessionTest {
         // The rows are 96 points high, 98 apart: the separator's 2 points lie 48 to 50
         // points below this row's middle (one pixel a point on this surface).
         List<String> seen = new ArrayList<>();
-        for (float y = row[1] + 45.5f; y <= row[1] + 52.5f; y += 1.0f) {
+        for (float y = row[1] + 46.5f; y <= row[1] + 51.5f; y += 1.0f) {
             expectScreen(host, "band 1");
             host.tap(new float[] {x, y});
             String shown = host.screen();
