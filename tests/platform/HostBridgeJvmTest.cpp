@@ -172,27 +172,37 @@ void setHostDeviceId(const char* id) {
     env->DeleteLocalRef(bridge);
 }
 
-// The id keys the records: a host without one must not get them stored in clear.
+// The id keys the records: a host without one must not get them stored in clear. The
+// machine's id is the one its device-id file in the writable directory keeps, written
+// here so that every run keys the records alike and reads them back under that id.
 TEST_F(HostBridgeJvmTest, WithoutAnIdFromTheHostTheRecordsAreKeyedByTheMachineId) {
+    const std::string machineId = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
     TempDir dir;
+    dir.write("device-id", machineId + "\n");
     auto* files = engine::FileUtils::getInstance();
     const std::string previous = files->getWritablePath();
     files->setWritablePath(dir.path());
+    const std::string records = "[[{\"star\": 5, \"time\": 12}]]";
     for (const char* answer : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(answer ? "empty" : "null");
         setHostDeviceId(answer);
         const std::string id = Utils::getUDID();
-        EXPECT_FALSE(id.empty()) << (answer ? "empty" : "null");
-        EXPECT_EQ(id, HostBridge::getMachineDeviceId());
+        EXPECT_EQ(id, machineId);
+        EXPECT_EQ(HostBridge::getMachineDeviceId(), machineId);
         {
             DBController db(dir / "data.db", id);
             EXPECT_TRUE(db.isEnciphered());
-            EXPECT_TRUE(db.updateGameData("[[{\"star\": 5, \"time\": 12}]]"));
+            EXPECT_TRUE(db.updateGameData(records));
         }
         std::ifstream in(dir / "data.db", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         EXPECT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.find("SQLite format 3"), std::string::npos);
         EXPECT_EQ(bytes.find("star"), std::string::npos);
+        std::string stored;
+        DBController reader(dir / "data.db", machineId);
+        EXPECT_TRUE(reader.readGameData(stored));
+        EXPECT_EQ(stored, records) << "read back under the machine's id";
     }
     setHostDeviceId("java-device-7f3a");
     EXPECT_EQ(Utils::getUDID(), "java-device-7f3a");
