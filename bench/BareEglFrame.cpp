@@ -1,14 +1,16 @@
 // The launch benchmark's baseline: a bare program that makes the same kind of off-screen
 // GLES2 context as the headless host (Mesa's surfaceless platform, an RGBA8 720 x 1280
-// pbuffer), compiles one shader program, draws one triangle, finishes the frame as the
-// host's swap does (a pbuffer's swap alone leaves a software rasteriser's queued work
-// undone, so the frame would never be drawn), swaps and prints "ok". Nothing else is
-// loaded, so its time from exec to "ok" is what any GL program pays for a first frame.
+// pbuffer), compiles one shader program, draws one triangle (or, with --clear-only, only
+// clears), finishes the frame as the host's swap does (a pbuffer's swap alone leaves a
+// software rasteriser's queued work undone, so the frame would never be drawn), swaps and
+// prints "ok". Nothing else is loaded, so its time from exec to "ok" is what any GL
+// program pays for a first frame.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "LaunchPhases.h"
 
@@ -35,9 +37,30 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
+// One program compiled and linked, and one triangle drawn with it.
+void drawTriangle() {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program,
+                   compile(GL_VERTEX_SHADER,
+                           "attribute vec2 p; void main() { gl_Position = vec4(p, 0, 1); }"));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
+                                    "precision mediump float;"
+                                    "void main() { gl_FragColor = vec4(1, 0.5, 0, 1); }"));
+    glBindAttribLocation(program, 0, "p");
+    glLinkProgram(program);
+    glUseProgram(program);
+    const float triangle[] = {-1, -1, 1, -1, 0, 1};
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
 }  // namespace
 
-int main() {
+// With --clear-only the frame is a clear alone, no shader compiled: the anchor of what the
+// context and one swapped frame cost by themselves.
+int main(int argc, char** argv) {
+    const bool clearOnly = argc > 1 && std::strcmp(argv[1], "--clear-only") == 0;
     // The same marks as the host's, where the bare program has the phase.
     headless::markLaunchPhase("exec-and-libraries");
     EGLDisplay display = openDisplay();
@@ -66,23 +89,10 @@ int main() {
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, surface, surface, context)) return 1;
     headless::markLaunchPhase("gl-context");
 
-    const GLuint program = glCreateProgram();
-    glAttachShader(program,
-                   compile(GL_VERTEX_SHADER,
-                           "attribute vec2 p; void main() { gl_Position = vec4(p, 0, 1); }"));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
-                                    "precision mediump float;"
-                                    "void main() { gl_FragColor = vec4(1, 0.5, 0, 1); }"));
-    glBindAttribLocation(program, 0, "p");
-    glLinkProgram(program);
-    glUseProgram(program);
     glViewport(0, 0, 720, 1280);
     glClearColor(1, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    const float triangle[] = {-1, -1, 1, -1, 0, 1};
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, triangle);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (!clearOnly) drawTriangle();
     glFinish();
     eglSwapBuffers(display, surface);
     headless::markLaunchPhase("first-frame");

@@ -288,8 +288,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     for (const auto& [name, totals] : pairedTotals) {
         if (totals.second <= 0) continue;
-        std::printf("%s: baseline / generator = %.2fx (target at least 2.00x)\n", name.c_str(),
-                    totals.first / totals.second);
+        const double speedUp = totals.first / totals.second;
+        std::printf("%s: baseline / generator = %.2fx (target at least 2.00x: %s)\n", name.c_str(),
+                    speedUp, speedUp >= 2.0 ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     return 0;
