@@ -32,8 +32,13 @@ PrintablePuzzle PrintablePuzzle::fromGenerator(const wordsearch& generator,
     const int height = generator.YSize();
     for (int y = height - 1; y >= 0; --y) {
         std::string row;
-        for (int x = 0; x < width; ++x) row += generator.LetterText(x, y);
+        std::vector<std::string> cells;
+        for (int x = 0; x < width; ++x) {
+            cells.push_back(generator.LetterText(x, y));
+            row += cells.back();
+        }
         puzzle.rows.push_back(row);
+        puzzle.cells.push_back(cells);
     }
     for (const Word& word : generator.words) {
         if (!word.placed) continue;

@@ -1,7 +1,8 @@
 // One generated puzzle as a printed sheet and the tool's JSON show it: its category and
 // difficulty, its letters row by row from the top, and each placed word with the cells
 // of its first and last letter. Rows count down from the top and columns rightward from
-// the left, both from 0, so rows[row][column] is the letter of a cell. Words the
+// the left, both from 0, so cells[row][column] is the letter of a cell (a letter of any
+// script, as UTF-8). Words the
 // generator could not place are left out: a printed list asks only for words that are
 // in the grid.
 #pragma once
@@ -27,10 +28,11 @@ struct PrintablePuzzle {
 
     std::string category;
     std::string difficulty;
-    std::vector<std::string> rows;  // top row first
-    std::vector<PlacedWord> words;  // in the order of the puzzle's word list
+    std::vector<std::string> rows;                // top row first, as UTF-8 text
+    std::vector<std::vector<std::string>> cells;  // the same, one letter a cell
+    std::vector<PlacedWord> words;                // in the order of the puzzle's word list
 
-    int columnCount() const { return rows.empty() ? 0 : static_cast<int>(rows.front().size()); }
+    int columnCount() const { return cells.empty() ? 0 : static_cast<int>(cells.front().size()); }
     int rowCount() const { return static_cast<int>(rows.size()); }
 
     // The filled generator's grid and placed words; a word's index is its position in

@@ -95,7 +95,7 @@ void addGrid(SheetPage& page, const PrintablePuzzle& puzzle, const GridPlacement
     const double lift = measure.capHeight(style.face, size) / 2;
     for (int row = 0; row < puzzle.rowCount(); ++row) {
         for (int column = 0; column < puzzle.columnCount(); ++column) {
-            page.texts.push_back(text(std::string(1, puzzle.rows[row][column]),
+            page.texts.push_back(text(puzzle.cells[row][column],
                                       grid.left + (column + 0.5) * grid.cell,
                                       grid.top + (row + 0.5) * grid.cell + lift, size, style.face,
                                       SheetAnchor::Centre, style.colour, style.role));

@@ -32,6 +32,7 @@
 #include "SheetLayout.h"
 #include "SheetWriters.h"
 #include "base/RandomSource.h"
+#include "puzzle/CatalogueText.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/Letters.h"
 #include "puzzle/wordsearch.h"
@@ -43,8 +44,13 @@ constexpr long kMostPuzzles = 100000000;
 constexpr long kMostSheetPuzzles = 500;
 
 const char* const kUsage =
-    "usage: wordsearch-grid [--assets DIR] [--difficulty easy|medium|hard] [--category ID] "
-    "[--count N] [--seed N] [--json] [--pdf FILE] [--svg FILE] [--paper a4|letter]\n"
+    "usage: wordsearch-grid [--assets DIR] [--language CODE] [--difficulty easy|medium|hard] "
+    "[--category ID|NAME | --words FILE] [--count N] [--seed N] [--json] [--pdf FILE] "
+    "[--svg FILE] [--paper a4|letter] | --list-categories\n"
+    "  --language CODE  the catalogue's language: en (default), de, fr, es, it or ru\n"
+    "  --category ID|NAME  the category by its id or its name in the language (any case)\n"
+    "  --words FILE  your own words, one a line (UTF-8), instead of a category\n"
+    "  --list-categories  print the language's categories (id, name, words) and stop\n"
     "  --count N   how many puzzles to build, from 1 to 100000000 (default 1)\n"
     "  --seed N    the puzzles of seed N (0 to 4294967295); the same seed gives the same set\n"
     "  --pdf FILE, --svg FILE  write the puzzles as a printable sheet, one a page, then the\n"
@@ -55,7 +61,10 @@ const char* const kUsage =
 struct Options {
     std::string assetsDir = WORDSEARCH_ASSETS_DIR;
     int difficulty = GameConfigs::kGameModeEasy;
-    int category = 0;  // 0: a random category for each puzzle
+    std::string category;  // an id or a name; "": a random category for each puzzle
+    std::string language = GameConfigs::kEnglish;
+    std::string wordsPath;
+    bool listCategories = false;
     long count = 1;
     bool json = false;
     bool seedGiven = false;
@@ -64,6 +73,11 @@ struct Options {
     std::string svgPath;
     std::string paper;  // empty: A4
     bool printsSheet() const { return !pdfPath.empty() || !svgPath.empty(); }
+    // Found once the catalogue is read: the category's id (0: a random one for each
+    // puzzle) and the filler letters.
+    int categoryId = 0;
+    std::vector<std::string> alphabet;
+    std::vector<double> weights;
 };
 
 [[noreturn]] void usageError(const std::string& problem) {
@@ -127,10 +141,10 @@ const OptionEntry kOptionTable[] = {
     {"--assets", true, [](Options& o, const std::string& v) { o.assetsDir = v; }},
     {"--difficulty", true,
      [](Options& o, const std::string& v) { o.difficulty = parseDifficulty(v); }},
-    {"--category", true,
-     [](Options& o, const std::string& v) {
-         o.category = static_cast<int>(parsePositive("--category", v, 1000000));
-     }},
+    {"--category", true, [](Options& o, const std::string& v) { o.category = v; }},
+    {"--language", true, [](Options& o, const std::string& v) { o.language = v; }},
+    {"--words", true, [](Options& o, const std::string& v) { o.wordsPath = v; }},
+    {"--list-categories", false, [](Options& o, const std::string&) { o.listCategories = true; }},
     {"--count", true,
      [](Options& o, const std::string& v) { o.count = parsePositive("--count", v, kMostPuzzles); }},
     {"--json", false, [](Options& o, const std::string&) { o.json = true; }},
@@ -165,6 +179,9 @@ Options parseOptions(int argc, char** argv) {
         entry->apply(options, value);
     }
     checkSheetOptions(options);
+    if (!options.category.empty() && !options.wordsPath.empty()) {
+        usageError("--category and --words each say where the words come from: give one");
+    }
     return options;
 }
 
@@ -196,18 +213,144 @@ private:
     std::chrono::steady_clock::time_point last_;
 };
 
-void loadCatalogue(GameConfigs& configs, const std::string& assetsDir) {
-    const std::string path = assetsDir + "/" + GameConfigs::kSubjectsFile;
+bool readWhole(const std::string& path, std::string& out) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    if (!file) return false;
+    std::stringstream text;
+    text << file.rdbuf();
+    out = text.str();
+    return true;
+}
+
+// The English catalogue and, for another language, its word list.
+void loadCatalogue(GameConfigs& configs, const std::string& assetsDir,
+                   const std::string& language) {
+    const std::string path = assetsDir + "/" + GameConfigs::kSubjectsFile;
+    std::string text;
+    if (!readWhole(path, text)) {
         std::fprintf(stderr, "wordsearch-grid: cannot open %s\n", path.c_str());
         std::exit(1);
     }
-    std::stringstream text;
-    text << file.rdbuf();
-    if (!configs.loadSubjectsFromText(text.str()) || configs.getSubjects().empty()) {
+    if (!configs.loadSubjectsFromText(text) || configs.getSubjects().empty()) {
         std::fprintf(stderr, "wordsearch-grid: %s holds no categories\n", path.c_str());
         std::exit(1);
+    }
+    if (language == GameConfigs::kEnglish) return;
+    const auto& codes = GameConfigs::languageFileCodes();
+    if (std::find(codes.begin(), codes.end(), language) == codes.end()) {
+        std::string known = GameConfigs::kEnglish;
+        for (const std::string& code : codes) known += ", " + code;
+        usageError("unknown language \"" + language + "\" (" + known + ")");
+    }
+    const std::string listPath = assetsDir + "/" + GameConfigs::kLanguageFolder + language + ".txt";
+    if (!readWhole(listPath, text) || !configs.addLanguageFromText(text)) {
+        std::fprintf(stderr, "wordsearch-grid: %s is not a word list\n", listPath.c_str());
+        std::exit(1);
+    }
+    configs.setLanguage(language);
+}
+
+// The small letter of a capital of the alphabets the catalogue uses (Latin with its
+// accents, Greek, Cyrillic); any other character as it is.
+char32_t smallLetter(char32_t c) {
+    const bool latin = (c >= U'A' && c <= U'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    const bool greek = c >= 0x391 && c <= 0x3A9 && c != 0x3A2;
+    if (latin || greek || (c >= 0x410 && c <= 0x42F)) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c >= 0x100 && c <= 0x17F && c % 2 == 0 && c != 0x130 && c != 0x138) return c + 1;
+    return c;
+}
+
+// The category an id or a name names in the current language: the name in any case of
+// its letters, after composition.
+int findCategory(const GameConfigs& configs, const std::string& wanted) {
+    char* end = nullptr;
+    errno = 0;
+    const long id = std::strtol(wanted.c_str(), &end, 10);
+    if (!wanted.empty() && *end == '\0' && errno == 0) {
+        if (id > 0 && configs.getSubjects().count(static_cast<int>(id)) != 0) {
+            return static_cast<int>(id);
+        }
+        usageError("no category " + wanted + " in the catalogue");
+    }
+    const auto folded = [](const std::string& text) {
+        std::u32string codes;
+        if (!letters::decodeUtf8(letters::toNfc(text), codes)) return text;
+        for (char32_t& c : codes) c = smallLetter(c);
+        return letters::encodeUtf8(codes);
+    };
+    for (const auto& entry : configs.getSubjects()) {
+        if (folded(entry.second.name) == folded(wanted)) return entry.first;
+    }
+    usageError("no category named \"" + wanted + "\" (--list-categories lists them)");
+}
+
+void listCategories(const GameConfigs& configs) {
+    for (const auto& entry : configs.getSubjects()) {
+        std::printf("%d %s (%zu words)\n", entry.first, entry.second.name.c_str(),
+                    entry.second.wordlist.size());
+    }
+}
+
+// The id the words of --words are kept under: past every catalogue id.
+constexpr int kOwnWordsCategory = GameConfigs::kMaxSubjectId + 1;
+
+// Reads --words: one word a line, blank lines skipped. Each word must be one a puzzle can
+// hold and fit the difficulty's grid; otherwise the run stops, naming the word.
+std::vector<std::string> readOwnWords(const std::string& path, int longest) {
+    std::string text;
+    if (!readWhole(path, text)) {
+        std::fprintf(stderr, "wordsearch-grid: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        const std::size_t start = line.find_first_not_of(' ');
+        if (start != std::string::npos) lines.push_back(line.substr(start));
+    }
+    std::vector<std::string> skipped;
+    const std::vector<std::string> words = playableWords(path, lines, &skipped);
+    if (!skipped.empty()) usageError("a word the grid cannot hold: " + skipped.front());
+    for (const std::string& word : words) {
+        if (static_cast<int>(letters::letterCount(word)) > longest) {
+            usageError("\"" + word + "\" has more letters than the grid's " +
+                       std::to_string(longest) + " (try a larger --difficulty)");
+        }
+    }
+    if (words.empty()) usageError(path + " holds no words");
+    return words;
+}
+
+// The filler letters of a puzzle of one's own words: the language's, unless the words
+// use letters beyond A-Z while the language is English; then their own letters, each
+// as often as the words use it.
+void fillerForOwnWords(const std::vector<std::string>& words, const GameConfigs& configs,
+                       std::vector<std::string>& alphabet, std::vector<double>& weights) {
+    alphabet = configs.getFillerAlphabet();
+    weights = configs.getFillerWeights();
+    std::vector<std::string> seen;
+    std::vector<double> counts;
+    bool beyondAtoZ = false;
+    for (const std::string& word : words) {
+        std::vector<std::string> cells;
+        letters::splitLetters(word, cells);
+        for (const std::string& cell : cells) {
+            beyondAtoZ = beyondAtoZ || cell.size() != 1 || cell[0] < 'A' || cell[0] > 'Z';
+            const auto at = std::find(seen.begin(), seen.end(), cell);
+            if (at == seen.end()) {
+                seen.push_back(cell);
+                counts.push_back(1);
+            } else {
+                counts[static_cast<std::size_t>(at - seen.begin())] += 1;
+            }
+        }
+    }
+    if (alphabet.empty() && beyondAtoZ) {
+        alphabet = seen;
+        weights = counts;
     }
 }
 
@@ -219,7 +362,8 @@ struct Puzzle {
 
 // Builds one puzzle as the play scene does: the word choice, create() and a read of
 // every letter.
-void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& letterSum) {
+void buildPuzzle(GameConfigs& configs, int category, const std::vector<std::string>& alphabet,
+                 const std::vector<double>& weights, Puzzle& puzzle, unsigned& letterSum) {
     if (category > 0) {
         configs.setCurrentSubjectId(category);
     } else {
@@ -231,6 +375,7 @@ void buildPuzzle(GameConfigs& configs, int category, Puzzle& puzzle, unsigned& l
     puzzle.generator = wordsearch();
     puzzle.generator.setXSize(mode.columns);
     puzzle.generator.setYSize(mode.rows);
+    puzzle.generator.setFillerAlphabet(alphabet, weights);
     for (std::size_t i = 0; i < words.size(); ++i) {
         Word word(words[i]);
         word.index = static_cast<int>(i);
@@ -329,7 +474,8 @@ void printStatistics(GameConfigs& configs, const Options& options) {
     for (long i = 0; i < options.count; ++i) {
         progress.done(i);
         const auto start = std::chrono::steady_clock::now();
-        buildPuzzle(configs, options.category, puzzle, letterSum);
+        buildPuzzle(configs, options.categoryId, options.alphabet, options.weights, puzzle,
+                    letterSum);
         const auto end = std::chrono::steady_clock::now();
         micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         asked += puzzle.asked;
@@ -358,7 +504,8 @@ int printSheets(GameConfigs& configs, const Options& options) {
     unsigned letterSum = 0;
     Puzzle puzzle;
     for (long i = 0; i < options.count; ++i) {
-        buildPuzzle(configs, options.category, puzzle, letterSum);
+        buildPuzzle(configs, options.categoryId, options.alphabet, options.weights, puzzle,
+                    letterSum);
         puzzles.push_back(PrintablePuzzle::fromGenerator(
             puzzle.generator, configs.getCurrentSubject().name, configs.getCurrentGameMode().name));
     }
@@ -400,11 +547,30 @@ int main(int argc, char** argv) {
     Options options = parseOptions(argc, argv);
     if (!options.seedGiven) options.seed = RandomSource::system();
     GameConfigs& configs = *GameConfigs::getInstance();
-    loadCatalogue(configs, options.assetsDir);
-    if (options.category > 0 && configs.getSubjects().count(options.category) == 0) {
-        usageError("no category " + std::to_string(options.category) + " in the catalogue");
+    loadCatalogue(configs, options.assetsDir, options.language);
+    if (options.listCategories) {
+        listCategories(configs);
+        return 0;
     }
     while (configs.getCurrentGameModeIndex() != options.difficulty) configs.addGameMode();
+    options.alphabet = configs.getFillerAlphabet();
+    options.weights = configs.getFillerWeights();
+    if (!options.category.empty()) options.categoryId = findCategory(configs, options.category);
+    if (!options.wordsPath.empty()) {
+        const std::vector<std::string> words =
+            readOwnWords(options.wordsPath, configs.getCurrentGameMode().rows);
+        fillerForOwnWords(words, configs, options.alphabet, options.weights);
+        options.categoryId = kOwnWordsCategory;
+        configs.setCurrentSubjectId(kOwnWordsCategory);
+        Subject& own = configs.getCurrentSubject();
+        own.wordlist = words;
+        // The list's title is its file's name, without folder and extension.
+        std::string title = options.wordsPath.substr(options.wordsPath.find_last_of('/') + 1);
+        if (title.rfind('.') != std::string::npos && title.rfind('.') > 0) {
+            title = title.substr(0, title.rfind('.'));
+        }
+        own.name = title;
+    }
     seededRandom.seed(options.seed);
     RandomSource::set(&drawSeeded);
 
@@ -419,7 +585,8 @@ int main(int argc, char** argv) {
     for (long i = 0; i < options.count; ++i) {
         progress.done(i);
         if (i > 0) std::printf("\n");
-        buildPuzzle(configs, options.category, puzzle, letterSum);
+        buildPuzzle(configs, options.categoryId, options.alphabet, options.weights, puzzle,
+                    letterSum);
         printPuzzle(configs, puzzle);
     }
     return 0;

@@ -12,12 +12,14 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ToolRun.h"
 #include "base/JsonText.h"
+#include "puzzle/Letters.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -106,12 +108,18 @@ struct FoundGrid {
     std::size_t letters = 0;
 };
 
-FoundGrid gridOnPage(const TextPage& page) {
+// Whether a word of the page's text is one letter of a cell: a capital A-Z, or with
+// anyAlphabet any one letter.
+bool isCellLetter(const std::string& text, bool anyAlphabet) {
+    if (!anyAlphabet) return text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z';
+    std::vector<std::string> cells;
+    return letters::splitLetters(text, cells) && cells.size() == 1 && cells[0] == text;
+}
+
+FoundGrid gridOnPage(const TextPage& page, bool anyAlphabet = false) {
     std::vector<Word> cells;
     for (const Word& word : page.words) {
-        if (word.text.size() == 1 && word.text[0] >= 'A' && word.text[0] <= 'Z') {
-            cells.push_back(word);
-        }
+        if (isCellLetter(word.text, anyAlphabet)) cells.push_back(word);
     }
     FoundGrid grid;
     std::vector<double> xs, ys;
@@ -121,10 +129,16 @@ FoundGrid gridOnPage(const TextPage& page) {
     }
     grid.columnX = clusterMeans(xs, 3);
     grid.rowY = clusterMeans(ys, 3);
-    grid.rows.assign(grid.rowY.size(), std::string(grid.columnX.size(), '?'));
+    std::vector<std::vector<std::string>> letterRows(
+        grid.rowY.size(), std::vector<std::string>(grid.columnX.size(), "?"));
     for (const Word& cell : cells) {
-        grid.rows[nearest(grid.rowY, cell.centreY)][nearest(grid.columnX, cell.centreX)] =
-            cell.text[0];
+        letterRows[nearest(grid.rowY, cell.centreY)][nearest(grid.columnX, cell.centreX)] =
+            cell.text;
+    }
+    for (const auto& row : letterRows) {
+        std::string text;
+        for (const std::string& letter : row) text += letter;
+        grid.rows.push_back(text);
     }
     grid.letters = cells.size();
     return grid;
@@ -348,6 +362,44 @@ TEST_F(PrintedSheet, SvgIsValidXmlWithOneTextElementPerCell) {
 
 // A seed names a set: given again it gives the same puzzles and the same SVG; a run
 // without one reports the seed it drew, and that seed makes the same set again.
+// A Russian set read back from outside: each puzzle page's letters, as pdftotext finds
+// them, are the rows the JSON of the same run gives, all of them Cyrillic, and every
+// word of the list (a word of two parts in two) is on the page.
+TEST(PrintedSheetLanguage, ARussianSheetHasTheLettersOfItsJson) {
+    TempDir dir;
+    const std::string pdf = dir / "ru.pdf";
+    const clitest::RunResult result = runTool(
+        "--language ru --seed 11 --category 8 --difficulty "
+        "hard --count 2 --json --pdf '" +
+        pdf + "'");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    const Json::Value report = parseJson(result.output);
+    ASSERT_EQ(report["puzzles"].size(), 2u);
+    for (Json::ArrayIndex i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Json::Value& puzzle = report["puzzles"][i];
+        EXPECT_EQ(puzzle["category"].asString(), "\u041a\u043e\u0441\u043c\u043e\u0441");
+        std::vector<std::string> rows;
+        for (const Json::Value& row : puzzle["rows"]) rows.push_back(row.asString());
+        const TextPage text = textOfPage(pdf, static_cast<int>(i) + 1);
+        const FoundGrid grid = gridOnPage(text, true);
+        EXPECT_EQ(grid.letters, 169u);
+        EXPECT_EQ(grid.rows, rows);
+        for (const std::string& row : rows) {
+            std::u32string codes;
+            ASSERT_TRUE(letters::decodeUtf8(row, codes));
+            for (char32_t c : codes) EXPECT_TRUE(c >= 0x400 && c <= 0x4FF) << row;
+        }
+        std::set<std::string> onPage;
+        for (const Word& word : text.words) onPage.insert(word.text);
+        for (const Json::Value& word : puzzle["words"]) {
+            std::istringstream parts(word["word"].asString());
+            std::string part;
+            while (parts >> part) EXPECT_EQ(onPage.count(part), 1u) << word["word"].asString();
+        }
+    }
+}
+
 TEST(PrintedSheetSeed, TheSameSeedMakesTheSameSheet) {
     TempDir dir;
     auto sheet = [&](const std::string& seed, const std::string& name) {
