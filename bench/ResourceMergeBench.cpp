@@ -2,11 +2,14 @@
 // whole merge (manifests, checks against size and digest, atomic copies) of 16 files of
 // 256 KB from tmp/ into the cache, against plain copies of the same files, as the merge
 // made them before it checked them, in the same run. On /dev/shm, so the disk's flushes
-// do not hide the digests' cost. The ratio is printed after the table.
+// do not hide the digests' cost. The ratio printed after the table comes from a paired
+// row that merges and copies in every iteration, taking turns first, on the process's CPU
+// time.
 #include "resources/FilesMD5.h"
 #include "resources/ResDirMan.h"
 #include "runtime/Utils.h"
 
+#include "PairedRun.h"
 #include "RunTimeReporter.h"
 
 #include "engine/platform/FileUtils.h"
@@ -57,6 +60,28 @@ private:
     ResDirMan::Entry entry_;
 };
 
+// One whole merge of the scene's downloads into the cache.
+bool mergeOnce(const MergeScene& scene) {
+    ResDirMan::Entry entry;
+    entry.dir = scene.entry().dir;
+    entry.dirPath = scene.entry().dirPath;
+    entry.tempDir = scene.entry().tempDir;
+    entry.allMD5 = scene.entry().allMD5;
+    entry.loadedFiles = scene.entry().loadedFiles;
+    return ResDirMan::getInstance()->mergeSaveToCache(entry);
+}
+
+// Plain copies of the scene's downloads into the cache.
+bool copyOnce(const MergeScene& scene) {
+    const std::string cache = Utils::getCacheDiretory();
+    for (const auto& loaded : scene.entry().loadedFiles) {
+        if (!Utils::copyFile(scene.entry().tempDir + loaded.first, cache + loaded.first)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void BM_MergeChecked(benchmark::State& state) {
     MergeScene scene;
     if (!scene.ready()) {
@@ -64,13 +89,7 @@ void BM_MergeChecked(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ResDirMan::Entry entry;
-        entry.dir = scene.entry().dir;
-        entry.dirPath = scene.entry().dirPath;
-        entry.tempDir = scene.entry().tempDir;
-        entry.allMD5 = scene.entry().allMD5;
-        entry.loadedFiles = scene.entry().loadedFiles;
-        if (!ResDirMan::getInstance()->mergeSaveToCache(entry)) {
+        if (!mergeOnce(scene)) {
             state.SkipWithError("merge failed");
             break;
         }
@@ -83,24 +102,38 @@ void BM_PlainCopies(benchmark::State& state) {
         state.SkipWithError("cannot make a directory under /dev/shm");
         return;
     }
-    const std::string cache = Utils::getCacheDiretory();
     for (auto _ : state) {
-        for (const auto& loaded : scene.entry().loadedFiles) {
-            if (!Utils::copyFile(scene.entry().tempDir + loaded.first, cache + loaded.first)) {
-                state.SkipWithError("copy failed");
-                break;
-            }
+        if (!copyOnce(scene)) {
+            state.SkipWithError("copy failed");
+            break;
         }
     }
 }
 
+// Both in every iteration, in turn first, on the process's CPU clock (every thread).
+void BM_MergeAgainstCopies_Paired(benchmark::State& state) {
+    MergeScene scene;
+    if (!scene.ready()) {
+        state.SkipWithError("cannot make a directory under /dev/shm");
+        return;
+    }
+    paired_run::run(
+        state, paired_run::Clock::ProcessCpu, "copies", [&] { return copyOnce(scene); }, "merge",
+        [&] { return mergeOnce(scene); });
+}
+
 BENCHMARK(BM_MergeChecked)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainCopies)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// The rows above show each one's time; the paired row gives the ratio printed at the end.
+BENCHMARK(BM_MergeAgainstCopies_Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->Repetitions(3);
 
-// The merge with its checks as a multiple of plain copies.
+// The merge with its checks as a multiple of plain copies, from the paired row.
 void printRatio(const RunTimeReporter& reporter) {
-    if (const double r = reporter.ratio("BM_MergeChecked", "BM_PlainCopies")) {
-        std::printf("merge with checks / plain copies = %.3f\n", r);
+    if (const double r = reporter.counterOf("BM_MergeAgainstCopies_Paired", "ratio")) {
+        std::printf("merge with checks / plain copies, paired = %.3f\n", r);
     }
 }
 
