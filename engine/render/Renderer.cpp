@@ -273,7 +273,8 @@ void Renderer::drawTriangles(Texture2D* texture, GLProgram* program, const V2F_C
 }
 
 bool Renderer::liesOutsideRepaint(const std::vector<Rect>& worldRects) const {
-    if (!repaintingPart_ || !offscreen_.empty()) return false;
+    // A node that gave no rectangles draws nothing, or did not say where: it is drawn.
+    if (!repaintingPart_ || !offscreen_.empty() || worldRects.empty()) return false;
     for (const Rect& r : worldRects) {
         if (!(r.getMaxX() < repaintWorld_.getMinX() - 1 ||
               r.getMinX() > repaintWorld_.getMaxX() + 1 ||

@@ -89,7 +89,8 @@ public:
     // Whether this frame paints only part of the framebuffer.
     bool isRepaintingPart() const { return repaintingPart_; }
     // Whether a drawing that lies within these world rectangles would touch no pixel
-    // being painted (never while the whole frame, or a render texture, is drawn).
+    // being painted (never while the whole frame, or a render texture, is drawn, nor
+    // for no rectangles at all: a drawing that did not say where it lies).
     bool liesOutsideRepaint(const std::vector<Rect>& worldRects) const;
     // The opaque rectangles of this frame, in painting order (Node::collectDamage).
     void setOpaqueCovers(std::vector<OpaqueCover> covers) { covers_ = std::move(covers); }
