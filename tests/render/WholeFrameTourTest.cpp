@@ -1,10 +1,14 @@
 // A played stretch of the play screen, every frame painting only what changed onto a back
 // buffer that keeps the last frame (as the headless host's does), checked frame by frame
 // against the same moment then drawn whole onto the same surface: byte for byte. (A
-// framebuffer of another format would round soft edges a step apart.) When the two are
+// framebuffer of another format would round soft edges a step apart; softpipe rounds a
+// level apart under a scissor.) When the two are
 // equal the surface holds what it held, so the next frame paints onto its own picture.
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,11 @@ protected:
     void SetUp() override {
         RenderedPlaySceneFixture::SetUp();
         view.setSwapBehaviour({false, true});
+        // Softpipe (the emulated arm64 run's rasteriser) rounds soft edges a level apart
+        // where a frame is cut to a scissor; what a missed damage rectangle leaves behind
+        // is a stale picture, tens of levels off. Every other rasteriser here is exact.
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        if (renderer && std::strstr(renderer, "softpipe")) roundingAllowed_ = 1;
     }
     void TearDown() override {
         view.setSwapBehaviour({});
@@ -49,7 +58,7 @@ protected:
         ++compared_;
         ASSERT_EQ(shown.rgba.size(), whole.rgba.size());
         for (size_t i = 0; i < shown.rgba.size(); ++i) {
-            if (shown.rgba[i] == whole.rgba[i]) continue;
+            if (std::abs(shown.rgba[i] - whole.rgba[i]) <= roundingAllowed_) continue;
             const size_t pixel = i / 4;
             ADD_FAILURE() << step << ": pixel (" << pixel % kWidth << ", " << pixel / kWidth
                           << " from the top) differs from the frame drawn whole";
@@ -71,6 +80,7 @@ protected:
     static constexpr int kHeight = static_cast<int>(playtest::kFrameHeight);
     int compared_ = 0;
     int partialFrames_ = 0;
+    int roundingAllowed_ = 0;  // levels a channel may differ by
 };
 
 TEST_F(WholeFrameTourTest, EveryFramePaintedInPartIsTheFrameDrawnWhole) {
