@@ -10,6 +10,7 @@
 #include "FuzzAssets.h"
 #include "FuzzCheck.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/Letters.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void drawPuzzleWords(GameConfigs& configs, int subjectId) {
         FUZZ_CHECK(words.size() <= static_cast<size_t>(item.wordCount));
         FUZZ_CHECK(questions.size() <= words.size());
         for (const std::string& word : words)
-            FUZZ_CHECK(static_cast<int>(word.size()) <= item.rows);
+            FUZZ_CHECK(static_cast<int>(letters::letterCount(word)) <= item.rows);
         configs.addGameMode();
     }
 }
