@@ -36,6 +36,12 @@ void KeptPuzzleStore::load(const std::map<int32_t, Subject>& catalogue) {
     }
     stored_ = !text.empty();
     if (text.empty()) return;
+    if (text.size() > kMaxDocumentBytes) {
+        ENGINE_LOGW(kTag, "the kept puzzle is dropped: %zu bytes, more than any puzzle holds",
+                    text.size());
+        drop();
+        return;
+    }
     auto puzzle = std::make_unique<KeptPuzzle>();
     std::string why;
     if (!KeptPuzzle::fromText(text, *puzzle, why) || !puzzle->fitsCatalogue(catalogue, why)) {

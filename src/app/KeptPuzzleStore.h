@@ -8,6 +8,8 @@
 // not be made is made at the next keep or drop, or on going to the background.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -34,6 +36,9 @@ public:
     void retryPending();
 
     static constexpr int kLockWaitMs = 100;
+    // The largest kept document read: far above any real puzzle (a few KB), so a document
+    // beyond it is refused before it is parsed and never delays the launch.
+    static constexpr size_t kMaxDocumentBytes = 256 * 1024;
 
 private:
     DBController* db_;

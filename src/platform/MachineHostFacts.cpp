@@ -8,6 +8,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <time.h>
 #include <unistd.h>
@@ -102,21 +103,28 @@ std::string idFromText(const std::string& text) {
 }
 
 enum class IdFile {
-    Read,       // the file holds an id
-    Missing,    // there is no file
-    NoId,       // the file was read and holds no id
-    Unreadable  // the file is there but cannot be read now (EIO, EACCES, EMFILE...)
+    Read,        // the file holds an id
+    Missing,     // there is no file
+    NoId,        // the file was read and holds no id
+    Unreadable,  // the file is there but cannot be read now (EIO, EACCES, EMFILE...)
+    NotAFile     // a FIFO, a socket or a device: it holds no id and is moved aside
 };
 
 IdFile readId(const std::string& path, std::string& id, size_t* size = nullptr) {
     id.clear();
     if (size) *size = 0;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO put at the path would never answer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return IdFile::Missing;
         ENGINE_LOGE(kTag, "the device id in %s cannot be read now: %s", path.c_str(),
                     std::strerror(errno));
         return IdFile::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return IdFile::NotAFile;
     }
     // An id file is one short line; anything much longer is not one.
     char buffer[256];
@@ -173,8 +181,8 @@ std::string utcStamp() {
 
 // Moves an id file whose id cannot be read out of it to a name of its own beside it,
 // never replacing another file. ENOENT when another process moved it first.
-bool keepUnreadableIdFile(const std::string& dir, const std::string& path) {
-    const std::string base = joinPath(dir, MachineHostFacts::kUnreadableIdPrefix) + utcStamp();
+bool keepUnreadableIdFile(const std::string& dir, const std::string& path, const char* prefix) {
+    const std::string base = joinPath(dir, prefix) + utcStamp();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
         if (::link(path.c_str(), name.c_str()) == 0) {
@@ -200,10 +208,19 @@ std::string MachineHostFacts::deviceId(const std::string& dir) {
     // A file that is there but cannot be read now may hold the only key to the records:
     // it is never replaced, and no id is given until it can be read.
     if (found == IdFile::Read || found == IdFile::Unreadable) return id;
+    if (found == IdFile::NotAFile) {
+        if (!keepUnreadableIdFile(dir, path, "device-id.unusable-") && errno != ENOENT) {
+            ENGINE_LOGE(kTag, "the device id path %s is no file and cannot be moved aside: %s",
+                        path.c_str(), std::strerror(errno));
+            return std::string();
+        }
+        ENGINE_LOGW(kTag, "the device id path %s was no file; kept as device-id.unusable-*",
+                    path.c_str());
+    }
     if (found == IdFile::NoId && size > 0) {
         // Its bytes may still be the key to the records (written by hand, cut short):
         // they are kept under a name of their own, never overwritten.
-        if (!keepUnreadableIdFile(dir, path) && errno != ENOENT) {
+        if (!keepUnreadableIdFile(dir, path, kUnreadableIdPrefix) && errno != ENOENT) {
             ENGINE_LOGE(kTag, "the device id file %s holds no id and cannot be kept aside: %s",
                         path.c_str(), std::strerror(errno));
             return std::string();

@@ -15,6 +15,7 @@
 #include "storage/SqliteKey.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,9 +40,15 @@ constexpr const char* kTag = "DBController";
 // Whether the file begins with SQLite's plain-text signature: a database in clear.
 bool isInClear(const std::string& path) {
     static const char kSignature[16] = "SQLite format 3";  // with its terminating zero
-    std::ifstream in(path, std::ios::binary);
+    // Without blocking: a FIFO put at the path would never answer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
     char header[sizeof kSignature] = {};
-    return in.read(header, sizeof header) && std::memcmp(header, kSignature, sizeof header) == 0;
+    const bool read = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                      ::pread(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header);
+    ::close(fd);
+    return read && std::memcmp(header, kSignature, sizeof header) == 0;
 }
 
 int64_t monotonicMillis() {
@@ -99,8 +106,14 @@ bool isUnusableAsDatabase(const std::string& path, const char** what) {
         *what = errno == ELOOP ? "a symbolic link loop" : "a dangling symbolic link";
         return true;
     }
-    if (S_ISDIR(link.st_mode) || (S_ISLNK(link.st_mode) && S_ISDIR(target.st_mode))) {
+    const mode_t mode = S_ISLNK(link.st_mode) ? target.st_mode : link.st_mode;
+    if (S_ISDIR(mode)) {
         *what = "a directory";
+        return true;
+    }
+    // Reading a FIFO, a socket or a device would block or read what is no database.
+    if (!S_ISREG(mode)) {
+        *what = S_ISFIFO(mode) ? "a FIFO" : S_ISSOCK(mode) ? "a socket" : "a device";
         return true;
     }
     return false;
@@ -305,18 +318,30 @@ bool DBController::fileWasReplaced() const {
            static_cast<uint64_t>(info.st_dev) != openedDevice_;
 }
 
-bool DBController::open() {
+bool DBController::moveUnusableAside(const std::string& path) {
     const char* what = nullptr;
-    if (unreadable_ == UnreadableFile::MoveAside && isUnusableAsDatabase(path_, &what)) {
-        const std::string aside = moveWithoutReplacing(path_, path_ + ".unusable-" + utcStamp());
-        if (aside.empty()) {
-            ENGINE_LOGE(kTag, "%s is %s and cannot be moved aside: %s", path_.c_str(), what,
-                        std::strerror(errno));
-        } else {
-            ENGINE_LOGW(kTag, "%s was %s; kept as %s, starting a fresh database", path_.c_str(),
-                        what, aside.c_str());
-            movedAsidePath_ = aside;
-        }
+    if (!isUnusableAsDatabase(path, &what)) return true;
+    if (unreadable_ != UnreadableFile::MoveAside) {
+        ENGINE_LOGE(kTag, "%s is %s; it is not opened", path.c_str(), what);
+        return false;
+    }
+    const std::string aside = moveWithoutReplacing(path, path + ".unusable-" + utcStamp());
+    if (aside.empty()) {
+        ENGINE_LOGE(kTag, "%s is %s and cannot be moved aside: %s", path.c_str(), what,
+                    std::strerror(errno));
+        return false;
+    }
+    ENGINE_LOGW(kTag, "%s was %s; kept as %s", path.c_str(), what, aside.c_str());
+    if (path == path_) movedAsidePath_ = aside;
+    return true;
+}
+
+bool DBController::open() {
+    // What is at the path (and at its journal's) is looked at without opening it, so
+    // something that is no file never blocks or is taken for a database.
+    if (!moveUnusableAside(path_) || !moveUnusableAside(path_ + "-journal")) {
+        handleError(SQLITE_CANTOPEN);
+        return false;
     }
     int rc = sqlite3_open(path_.c_str(), &database_);
     if (rc != SQLITE_OK) {

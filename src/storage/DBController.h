@@ -45,8 +45,8 @@ public:
 
     // What opening does with a database file that cannot be used as it is: one stored in
     // clear, one enciphered under another device id, one damaged (a quick_check that ran
-    // to its end reports problems), and a path that is no file (a directory, a dangling
-    // link).
+    // to its end reports problems), and a path that is no regular file (a directory, a
+    // FIFO, a socket, a device, a dangling link), also at the journal's path.
     enum class UnreadableFile {
         Keep,      // leave it: reads fail and writes return false
         MoveAside  // build a fresh database beside it with every row that can be read and
@@ -184,6 +184,10 @@ private:
     // opens and creates the tables. False when it stays closed.
     bool ensureOpen();
     bool open();
+    // Moves what is at path aside when it is no regular file (a directory, a FIFO, a
+    // socket, a device, a broken link); false when it stays (this controller keeps such
+    // things, or the move failed), and then nothing is opened.
+    bool moveUnusableAside(const std::string& path);
     void applyBusyWaiting();
     // Creates the two tables unless done; on an unreadable file, moves it aside first
     // when this controller does that.

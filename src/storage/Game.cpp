@@ -23,15 +23,27 @@ namespace {
 constexpr const char* kTag = "Game";
 
 // Whether an entry of the records document holds a result: an object whose members are
-// numbers (or missing, which reads as 0). A member that is null (an unreadable number
-// read as null) or of another type makes the entry no result, so the others keep theirs.
+// numbers (or missing, which reads as 0), or one number and a null (an unreadable number
+// read as null), which loses only that member. A member of another type makes the entry
+// no result, so the others keep theirs.
 bool holdsResult(const Json::Value& entry) {
     if (!entry.isObject()) return false;
+    bool anyNumber = false;
     for (const char* member : {"star", "time"}) {
         const Json::Value& value = entry.get(member, Json::Value(0));
-        if (!value.isNumeric()) return false;
+        if (!value.isNumeric() && !value.isNull()) return false;
+        anyNumber = anyNumber || value.isNumeric();
     }
-    return true;
+    return anyNumber;
+}
+
+// The entry with each member that is null read as none (-1).
+Json::Value withNullsAsNone(const Json::Value& entry) {
+    Json::Value readable = entry;
+    for (const char* member : {"star", "time"}) {
+        if (entry.isMember(member) && entry[member].isNull()) readable[member] = -1.0;
+    }
+    return readable;
 }
 
 GameData resultIn(const Game::Records& records, int32_t category, size_t slot) {
@@ -48,7 +60,7 @@ std::vector<GameData> decodeResults(int32_t category, const Json::Value& element
         const Json::Value& entry = element[j];
         GameData result;
         if (holdsResult(entry)) {
-            result.decode(JsonStream(entry));
+            result.decode(JsonStream(withNullsAsNone(entry)));
         } else if (!entry.isNull()) {
             ENGINE_LOGW(kTag, "skipping stored result %u of category %d: not a result", j,
                         category);
@@ -144,8 +156,11 @@ bool Game::mergeStoredRecords(const std::string& text) {
             // Unchanged since this process last read or saved it: what is held here (a
             // result the rules chose to replace it with, say) stands.
             if (result == resultIn(recordsInStore_, category.first, slot)) continue;
-            // Stored by another process or run: per slot the better result stays.
-            if (result.isBetterThan(results[slot])) results[slot] = result;
+            // Stored by another process or run: per slot the better result stays, and
+            // where nothing is held what is stored (a result missing a member included).
+            if (result.isBetterThan(results[slot]) || results[slot] == GameData()) {
+                results[slot] = result;
+            }
         }
     }
     recordsInStore_ = std::move(stored);

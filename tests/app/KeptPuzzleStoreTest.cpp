@@ -256,4 +256,19 @@ TEST_F(KeptPuzzleStoreTest, AFinishedGameThatBeatsNoRecordIsForgottenAlone) {
     EXPECT_EQ(storedText(), "");
 }
 
+// A kept document beyond any real puzzle's size is refused before it is parsed, even
+// one that would parse (a sound puzzle padded with white space).
+TEST_F(KeptPuzzleStoreTest, AKeptDocumentBeyondTheSizeBoundIsRefusedUnread) {
+    const std::string padded =
+        soundPuzzle().toText() + std::string(KeptPuzzleStore::kMaxDocumentBytes, ' ');
+    ASSERT_TRUE(database.updateKeptPuzzle(padded));
+    store.load(catalogue());
+    EXPECT_EQ(store.kept(), nullptr);
+    EXPECT_EQ(storedText(), "") << "dropped as a damaged one is";
+
+    ASSERT_TRUE(database.updateKeptPuzzle(soundPuzzle().toText() + "   "));
+    store.load(catalogue());
+    EXPECT_NE(store.kept(), nullptr) << "a little white space is still a puzzle";
+}
+
 }  // namespace

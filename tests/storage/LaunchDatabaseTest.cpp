@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -286,6 +288,48 @@ TEST(LaunchDatabase, IdFilesThatDoNotReadAsAnIdAreNeverOverwritten) {
         }
         // The id is in the digits: its key is found and kept beside.
         EXPECT_EQ(fileExists(keyPath), std::string(c.name) == "one digit too many");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A FIFO (or another thing that is no file) at data.db, at its journal or at device-id:
+// the launch is never held by it; it is moved aside and a fresh file starts. The launch
+// runs in a child that an alarm ends, so a launch that blocks fails here.
+TEST(LaunchDatabase, AFifoAtTheDatabaseItsJournalOrTheIdFileNeverHoldsTheLaunch) {
+    for (const char* name : {"data.db", "data.db-journal", "device-id"}) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        if (std::string(name) == "data.db-journal") {
+            Launch first(dir.path());
+            first.game->updateGameData(12.0f, 5.0f, 4, 0);
+        }
+        ASSERT_EQ(mkfifo((dir / name).c_str(), 0600), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(5);
+            Launch launch(dir.path());
+            launch.game->updateGameData(10.0f, 4.0f, 5, 0);
+            _exit(launch.game->hasUnsavedChanges() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "the launch was held (ended by signal "
+                                       << (WIFSIGNALED(status) ? WTERMSIG(status) : 0) << ")";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save after the launch failed";
+        bool keptAside = false;
+        for (const std::string& entry : namesIn(dir.path())) {
+            keptAside = keptAside || entry.rfind(std::string(name) + ".unusable-", 0) == 0;
+        }
+        EXPECT_TRUE(keptAside);
+        struct stat info {};
+        if (std::string(name) != "data.db-journal") {
+            ASSERT_EQ(stat((dir / name).c_str(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "a fresh file in its place";
+        }
     }
 }
 

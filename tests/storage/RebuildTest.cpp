@@ -480,3 +480,25 @@ TEST(ReplacedFile, AConnectionOnTheReplacedFileLeavesTheNewFilesJournalAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a process killed while building a file or writing an aside's key left behind is
+// removed at the next launch; the kept files themselves stay.
+TEST(Leftovers, TemporaryFilesOfAKilledRebuildOrKeyWriteGoAtTheNextLaunch) {
+    TempDir dir;
+    const std::string path = dir / "data.db";
+    makePlayerDatabase(path);
+    const std::string aside = path + ".unreadable-20240101T000000Z";
+    writeFile(aside, "kept");
+    writeFile(aside + DBController::kAsideIdSuffix, kDeviceId);
+    writeFile(aside + DBController::kAsideIdSuffix + ".Ab12Cd", "device-");
+    writeFile(path + DatabaseRebuild::kTemporaryInfix + "Xy34Zw", "half a database");
+    launch(path);
+    EXPECT_EQ(
+        namesIn(dir.path()),
+        (std::vector<std::string>{"data.db", "data.db.lock", "data.db.unreadable-20240101T000000Z",
+                                  "data.db.unreadable-20240101T000000Z.device-id"}));
+}
+
+}  // namespace

@@ -215,12 +215,13 @@ TEST_F(SharedDatabaseTest, UnreadableNumbersInTheStoredRecordsLoseOnlyTheirMembe
             ASSERT_TRUE(h.db.updateGameData(recordsWithTime(token)));
         }
         Holder h(path);
-        // Category 7 had only that result.
-        EXPECT_EQ(h.game.getRecords().size(), 49u);
-        EXPECT_EQ(h.game.getGameData(7, 0), GameData()) << "the one result is lost";
+        // Category 7's one result keeps its stars; only its time is lost.
+        EXPECT_EQ(h.game.getRecords().size(), 50u);
+        EXPECT_EQ(h.game.getGameData(7, 0), GameData(4.0f, -1.0f)) << "only the time is lost";
         EXPECT_EQ(h.game.getGameData(8, 0), GameData(4.0f, 28.0f));
         h.game.updateGameData(10.0f, 5.0f, 60, 0);
-        EXPECT_EQ(Holder(path).game.getRecords().size(), 50u);
+        EXPECT_EQ(Holder(path).game.getRecords().size(), 51u);
+        EXPECT_EQ(Holder(path).game.getGameData(7, 0), GameData(4.0f, -1.0f));
         EXPECT_GE(keptDocuments(path), 1) << "the text it had is kept";
     }
 }
