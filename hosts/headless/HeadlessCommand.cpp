@@ -31,6 +31,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
         {"frames", {CommandKind::Frames, 1, 1, "frames n"}},
         {"background", {CommandKind::Background, 0, 0, "background"}},
         {"foreground", {CommandKind::Foreground, 0, 0, "foreground"}},
+        {"back", {CommandKind::Back, 0, 0, "back"}},
         {"shot", {CommandKind::Shot, 1, 1, "shot file.png"}},
         {"dump", {CommandKind::Dump, 0, 0, "dump"}},
         {"sounds", {CommandKind::Sounds, 0, 0, "sounds"}},

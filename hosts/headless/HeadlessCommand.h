@@ -18,6 +18,7 @@ enum class CommandKind {
     Frames,      // frames n
     Background,  // background
     Foreground,  // foreground
+    Back,        // back (the phone's back key)
     Shot,        // shot file.png
     Dump,        // dump
     Sounds,      // sounds

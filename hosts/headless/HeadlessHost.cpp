@@ -216,6 +216,13 @@ std::string HeadlessHost::execute(const Command& command) {
             inBackground_ = true;
             if (hooks_.enterBackground) hooks_.enterBackground();
             return "ok";
+        case CommandKind::Back: {
+            if (!hooks_.entry.back) return "error: back: this host has no back key";
+            const bool taken = hooks_.entry.back();
+            // The screen it asked for comes with the next frame, as on a phone.
+            frames(1);
+            return taken ? "taken" : "not taken";
+        }
         case CommandKind::Foreground:
             inBackground_ = false;
             if (hooks_.enterForeground) hooks_.enterForeground();

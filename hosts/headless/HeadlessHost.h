@@ -33,6 +33,8 @@ struct EntryPoints {
     std::function<void(int id, float x, float y)> touchBegin;
     std::function<void(int id, float x, float y)> touchMove;
     std::function<void(int id, float x, float y)> touchEnd;
+    // The back key: whether the game took it.
+    std::function<bool()> back;
 };
 
 struct HostHooks {

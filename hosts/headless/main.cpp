@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
         [&resources] { return resources->waitUntilNetworkIdle(); },
         nativePrepareLaunch,
         {nativeRender, nativeTouchBegin,
-         [](int id, float x, float y) { nativeTouchesMove(1, &id, &x, &y); }, nativeTouchEnd}};
+         [](int id, float x, float y) { nativeTouchesMove(1, &id, &x, &y); }, nativeTouchEnd,
+         nativeKeyBack}};
     headless::HeadlessHost host(std::move(hooks));
     // Declared after the host: the network stops while the host still runs frames.
     headless::ResourceUpdate resourceUpdate(host);

@@ -141,6 +141,28 @@ TEST_F(HeadlessGameTest, ShotsAfterIdleFramesShowTheCurrentScreen) {
     EXPECT_EQ(host_.finish(), 0);
 }
 
+// The back key through the game's entry point: left to the host in the lobby, the pause
+// in play, and the game again from the pause.
+TEST_F(HeadlessGameTest, TheBackKeyGoesThroughTheGamesEntryPoint) {
+    const auto shows = [&](const char* layer) {
+        return host_.ask("dump").find(std::string("\"class\":\"") + layer + "\"") !=
+               std::string::npos;
+    };
+    EXPECT_EQ(host_.ask("back"), "not taken");
+    EXPECT_TRUE(shows("WordGameLobby"));
+    EXPECT_EQ(host_.ask("tap 360 84"), "ok");  // quick play
+    EXPECT_EQ(host_.ask("frames 2"), "ok");
+    ASSERT_TRUE(shows("WordGameScene"));
+    EXPECT_EQ(host_.ask("back"), "taken");
+    EXPECT_TRUE(shows("WordGamePausedScene"));
+    EXPECT_EQ(host_.ask("back"), "taken");
+    EXPECT_TRUE(shows("WordGameScene"));
+    EXPECT_FALSE(shows("WordGamePausedScene"));
+    EXPECT_EQ(host_.ask("back extra").rfind("error:", 0), 0u);
+    EXPECT_EQ(host_.ask("quit"), "ok");
+    EXPECT_EQ(host_.finish(), 1);
+}
+
 TEST_F(HeadlessGameTest, RefusesBadOptions) {
     e2etest::HostProcess bad;
     ASSERT_TRUE(bad.start(WORDSEARCH_HEADLESS_HOST, {"--size", "12"}));

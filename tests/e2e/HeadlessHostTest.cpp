@@ -114,7 +114,8 @@ protected:
              {[] { return Director::getInstance()->mainLoop(); },
               [](int id, float x, float y) { GLView::getInstance()->handleTouchBegin(id, x, y); },
               [](int id, float x, float y) { GLView::getInstance()->handleTouchMove(id, x, y); },
-              [](int id, float x, float y) { GLView::getInstance()->handleTouchEnd(id, x, y); }}});
+              [](int id, float x, float y) { GLView::getInstance()->handleTouchEnd(id, x, y); },
+              /*back=*/{}}});
         hostcommon::HostOptions options;
         options.width = kWidth;
         options.height = kHeight;
@@ -271,6 +272,10 @@ TEST_F(HeadlessHostTest, TheAdCommandsNeedAStandInAdNetwork) {
         send("ads ready on\nhost-calls\n"),
         (std::vector<std::string>{"error: ads: this host has no stand-in ad network",
                                   "error: host-calls: this host has no stand-in ad network"}));
+}
+
+TEST_F(HeadlessHostTest, TheBackKeyNeedsTheGamesEntryPoint) {
+    EXPECT_EQ(send("back\n"), std::vector<std::string>{"error: back: this host has no back key"});
 }
 
 TEST_F(HeadlessHostTest, QuitStopsReading) {

@@ -36,6 +36,7 @@ TEST(HeadlessCommandLine, ParsesEveryCommand) {
         {"frames 12", CommandKind::Frames, 0, 0, 0, 0, 12, ""},
         {"background", CommandKind::Background, 0, 0, 0, 0, 0, ""},
         {"foreground", CommandKind::Foreground, 0, 0, 0, 0, 0, ""},
+        {"back", CommandKind::Back, 0, 0, 0, 0, 0, ""},
         {"shot out/my shot.png", CommandKind::Shot, 0, 0, 0, 0, 0, "out/my shot.png"},
         {"dump", CommandKind::Dump, 0, 0, 0, 0, 0, ""},
         {"sounds", CommandKind::Sounds, 0, 0, 0, 0, 0, ""},
