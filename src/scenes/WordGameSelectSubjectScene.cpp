@@ -156,12 +156,20 @@ void WordGameSelectSubjectScene::addBand() {
     clip_->addChild(scroller_);
 
     packBandPictures();
+    // A wide world takes the tiles two to a row, so a tile is not stretched across it.
+    const int columns = twoColumns() ? 2 : 1;
+    const float gap = kTilePitch - kTileHeight;
+    const float tileWidth = (win.width - gap * (columns - 1)) / columns;
     float contentLength = kContentTail;
     float y = win.height - kBandTopMargin - kTileHeight;
+    int column = 0;
     for (const auto& entry : GameConfigs::getInstance()->getSubjects()) {
-        addTile(entry.first, entry.second.name, y);
-        contentLength += kTilePitch;
-        y -= kTilePitch;
+        addTile(entry.first, entry.second.name, Vec2(column * (tileWidth + gap), y), tileWidth);
+        if (column == 0) contentLength += kTilePitch;
+        if (++column == columns) {
+            column = 0;
+            y -= kTilePitch;
+        }
     }
     scroller_->setParam(kScrollVertical, band.size, contentLength);
 }
@@ -187,11 +195,10 @@ engine::Sprite* WordGameSelectSubjectScene::bandPicture(const std::string& file)
     return picture(file);
 }
 
-void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name, float y) {
-    const engine::Size win = winSize();
-    engine::LayerColor* tile =
-        engine::LayerColor::create(MenuPalette::kWhite, win.width, kTileHeight);
-    tile->setPosition(Vec2(0, y));
+void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name, const Vec2& at,
+                                         float width) {
+    engine::LayerColor* tile = engine::LayerColor::create(MenuPalette::kWhite, width, kTileHeight);
+    tile->setPosition(at);
     const float middle = kTileHeight * 0.5f;
 
     const auto& subjects = GameConfigs::getInstance()->getSubjects();
@@ -209,7 +216,7 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
 
     engine::Sprite* arrow = bandPicture(kArrowPicture);
     arrow->setAnchorPoint(Vec2(1, 0.5f));
-    arrow->setPosition(Vec2(win.width - 20, middle));
+    arrow->setPosition(Vec2(width - 20, middle));
     tile->addChild(arrow);
 
     const GameConfigs* configs = GameConfigs::getInstance();
@@ -225,7 +232,7 @@ void WordGameSelectSubjectScene::addTile(int categoryId, const std::string& name
     // a separator starts one of its two tiles.
     const float reach = (kTilePitch - kTileHeight) * 0.5f;
     engine::LabelTTF* blank = engine::LabelTTF::create(
-        " ", MenuPalette::kLightFont, 36, engine::Size(win.width, kTileHeight + 2 * reach),
+        " ", MenuPalette::kLightFont, 36, engine::Size(width, kTileHeight + 2 * reach),
         engine::TextHAlignment::Center, engine::TextVAlignment::Top);
     engine::MenuItemLabel* item = engine::MenuItemLabel::create(
         blank, this, engine::menuHandler(&WordGameSelectSubjectScene::menuStartGameCallback));

@@ -56,8 +56,8 @@ private:
     void addTopBar();
     void addQuickPlay();
     void addBand();
-    // One tile at y (its bottom edge) in the band's scroller.
-    void addTile(int categoryId, const std::string& name, float y);
+    // A tile this wide with its bottom-left corner at `at` in the band's content.
+    void addTile(int categoryId, const std::string& name, const engine::Vec2& at, float width);
     static void packBandPictures();
     static engine::Sprite* bandPicture(const std::string& file);
     // An image button whose position depends on its picture's size.
