@@ -25,6 +25,7 @@ PICTURES=(
   "circle.svg                       64   64  common/lobby/circle.png"
   "button_settings.svg              64   64  common/lobby/wordsearch_lobby_settings.png"
   "button_email.svg                 64   64  common/lobby/wordsearch_lobby_email.png"
+  "button_stats.svg                 64   64  common/lobby/wordsearch_lobby_stats.png"
   "lobby_arrow.svg                  28   44  common/lobby/wordsearch_lobby_arrow.png"
   "quickplay.svg                   320   88  common/lobby/wordsearch_quickplay.png"
   "button_back.svg                  64   64  common/select/wordsearch_select_back.png"

@@ -10,6 +10,7 @@
 #include "app/GameScenes.h"
 #include "app/KeptPuzzleStore.h"
 #include "app/LaunchPreparation.h"
+#include "app/TallyStore.h"
 #include "audio/AudioPlayer.h"
 #include "engine/base/Director.h"
 #include "engine/base/NotificationCenter.h"
@@ -25,6 +26,7 @@
 #include "services/AdsController.h"
 #include "services/HostActivities.h"
 #include "services/LogicMan.h"
+#include "storage/DBController.h"
 #include "storage/Game.h"
 
 bool GameApplication::frameworkStartUp_ = false;
@@ -61,6 +63,10 @@ void GameApplication::initGame() {
     configs->setRecordStore(&records);
     keptPuzzleStore = &LaunchPreparation::keptPuzzleStore();
     PuzzleKeeper::install(keptPuzzleStore);
+    // The statistics' tally of games and daily puzzles.
+    static TallyStore tally(DBController::getInstance());
+    tally.load();
+    TallyKeeper::install(&tally);
 
     AudioPlayer* audio = AudioPlayer::getInstance();
     audio->loadConfig();

@@ -11,6 +11,7 @@
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSelectSubjectScene.h"
 #include "scenes/WordGameSetting.h"
+#include "scenes/WordGameStatisticsScene.h"
 #include "widgets/IndicatorLayer.h"
 #include "widgets/ModalLayer.h"
 
@@ -27,6 +28,7 @@ void installGameScenes() {
     table.pause = &WordGamePausedScene::scene;
     table.result = &WordGameFinishedScene::scene;
     table.settings = &WordGameSetting::scene;
+    table.statistics = &WordGameStatisticsScene::scene;
     installBackSteps();
 }
 

@@ -171,7 +171,17 @@ bool readFound(const Json::Value& found, KeptPuzzle& out, std::string& why) {
     return true;
 }
 
-bool readHints(const Json::Value& root, KeptPuzzle& out, std::string& why) {
+// The members a kept puzzle may have beyond its first form: the daily puzzle's day and the
+// hints used.
+bool readExtras(const Json::Value& root, KeptPuzzle& out, std::string& why) {
+    if (root.isMember("daily")) {
+        const Json::Value& daily = root["daily"];
+        if (!daily.isIntegral() || daily.asInt64() < 0) {
+            why = "the daily puzzle's day is not one";
+            return false;
+        }
+        out.dailyDay = daily.asInt64();
+    }
     if (!root.isMember("hints")) return true;
     if (!readInt(root, "hints", out.hints) || out.hints < 0 || out.hints > KeptPuzzle::kMostHints) {
         why = "the hints used are out of their range";
@@ -228,6 +238,7 @@ std::string KeptPuzzle::toText() const {
     }
     root["clock"] = clock;
     if (hints > 0) root["hints"] = hints;
+    if (dailyDay >= 0) root["daily"] = static_cast<Json::Int64>(dailyDay);
     return compactJsonText(root);
 }
 
@@ -241,7 +252,7 @@ bool KeptPuzzle::fromText(const std::string& text, KeptPuzzle& out, std::string&
     }
     return readHeader(root, out, why) && readRows(root["rows"], out, why) &&
            readWords(root["words"], out, why) && readFound(root["found"], out, why) &&
-           readClock(root["clock"], out, why) && readHints(root, out, why);
+           readClock(root["clock"], out, why) && readExtras(root, out, why);
 }
 
 bool KeptPuzzle::fitsCatalogue(const std::map<int32_t, Subject>& subjects, std::string& why) const {

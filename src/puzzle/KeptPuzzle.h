@@ -46,6 +46,9 @@ struct KeptPuzzle {
     // hints passes over; a document without it has none.
     int32_t hints = 0;
     static constexpr int32_t kMostHints = 1000;
+    // The day of the daily puzzle this is (DailyPuzzle's day numbers), -1 for any other;
+    // a member of its own like the hints.
+    int64_t dailyDay = -1;
 
     // The document's text.
     std::string toText() const;

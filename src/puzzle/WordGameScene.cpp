@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "audio/AudioPlayer.h"
@@ -21,11 +22,14 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/DailyPuzzle.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/HintPicker.h"
 #include "puzzle/Letters.h"
 #include "puzzle/PuzzleKeeper.h"
+#include "puzzle/TallyKeeper.h"
 #include "puzzle/wordsearch.h"
+#include "runtime/Clock.h"
 #include "runtime/SceneFlow.h"
 #include "services/AdPlaces.h"
 #include "services/HostActivities.h"
@@ -139,6 +143,39 @@ WordGameScene* WordGameScene::create() {
     return engine::createAutoreleased<WordGameScene>();
 }
 
+engine::Scene* WordGameScene::dailyScene(int64_t day) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    DailyPuzzle::Choice choice;
+    if (!DailyPuzzle::choose(day, configs->getSubjects(), choice)) return nullptr;
+    configs->setCurrentSubjectId(choice.subjectId);
+    configs->setCurrentGameModeIndex(choice.difficulty);
+    configs->setCurrentGameType(GameConfigs::kGameTypeClassical);
+    engine::Scene* made = nullptr;
+    DailyPuzzle::withSeededRandom(choice.seed, [&made, day] {
+        engine::Scene* root = engine::Scene::create();
+        WordGameScene* layer =
+            engine::createAutoreleased<WordGameScene>(&WordGameScene::initDaily, day);
+        if (root && layer) {
+            root->addChild(layer);
+            made = root;
+        }
+    });
+    return made;
+}
+
+bool WordGameScene::initDaily(int64_t day) {
+    dailyDay_ = day;
+    return init();
+}
+
+int64_t WordGameScene::today() {
+    const int64_t seconds = Clock::wallMilliseconds() / 1000;
+    const std::time_t now = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DailyPuzzle::dayOf(seconds, local.tm_gmtoff);
+}
+
 WordGameScene* WordGameScene::createWithLetters(const std::vector<std::string>& rowsTopFirst,
                                                 const std::vector<std::string>& questions) {
     return engine::createAutoreleased<WordGameScene>(&WordGameScene::initWithFixedLetters,
@@ -194,6 +231,7 @@ bool WordGameScene::initFromKept(const KeptPuzzle& puzzle) {
 
     configs->setGameTime(puzzle.clock);
     configs->setHintsUsed(puzzle.hints);
+    dailyDay_ = puzzle.dailyDay;
     timeLabel_->setString(configs->getFormatGameTime());
     for (const KeptPuzzle::FoundWord& found : puzzle.found) {
         const KeptPuzzle::Colour& c = found.colour;
@@ -740,6 +778,7 @@ KeptPuzzle WordGameScene::keptPuzzle(float chargedSeconds) const {
         puzzle.found.push_back({found.question, found.from, found.to, {c.r, c.g, c.b, c.a}});
     }
     puzzle.hints = GameConfigs::getInstance()->getHintsUsed();
+    puzzle.dailyDay = dailyDay_;
     const float clock = GameConfigs::getInstance()->getGameTime();
     if (gameType_ == GameConfigs::kGameTypeBlitz) {
         // A kept blitz clock stays above zero (a kept game has time left): with less left
@@ -823,6 +862,7 @@ void WordGameScene::gameOver() {
     } else {
         configs->checkGameOver();
     }
+    recordTally(configs->getLastOutcome());
     AudioPlayer::getInstance()->playEffectByKey(configs->isGameTimeOver() ? "fx-lose"
                                                                           : "win-short_6");
     if (configs->isGameTimeOver()) {
@@ -843,6 +883,17 @@ void WordGameScene::celebrateWin() {
     feedback_->celebrate(lines, words, [this] {
         celebrating_ = false;
         showResultScene();
+    });
+}
+
+void WordGameScene::recordTally(const GameOutcome& game) const {
+    TallyKeeper* keeper = TallyKeeper::installed();
+    if (!keeper) return;
+    const int slot = GameConfigs::recordSlot(gameType_, difficulty_);
+    const int64_t daily = dailyDay_;
+    keeper->record([&game, slot, daily](PlayerTally& tally) {
+        tally.gameEnded(slot, !game.timeOver, game.usedTime);
+        if (!game.timeOver && daily >= 0) tally.dailyDone(daily, game.usedTime);
     });
 }
 

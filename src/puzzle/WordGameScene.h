@@ -69,6 +69,15 @@ public:
     static engine::Scene* scene();
     static WordGameScene* create();
 
+    // A scene holding the daily puzzle of a day (DailyPuzzle's day numbers): its category
+    // and difficulty become the current ones, the game classical, and its words and grid
+    // are drawn from the day's stream. Null with an empty catalogue.
+    static engine::Scene* dailyScene(int64_t day);
+    // The local calendar day now, by the game's wall clock.
+    static int64_t today();
+    // The day of the daily puzzle in play, -1 for any other puzzle.
+    int64_t getDailyDay() const { return dailyDay_; }
+
     // A play layer over a given letter grid instead of a generated one: rowsTopFirst
     // holds one string per grid row as seen on screen, top row first, each as long as the
     // current difficulty's side; questions are the words to find. Null when the rows do
@@ -180,6 +189,7 @@ private:
 
     bool initWithFixedLetters(const FixedLetters& letters);
     bool initFromKept(const KeptPuzzle& puzzle);
+    bool initDaily(int64_t day);
     void initGrid(const PlayLayout& layout);
     void initData();
     void initWordSearch();
@@ -218,6 +228,9 @@ private:
     void highlightQuestionLabel(int questionIndex, const engine::Color4F& colour);
     engine::DrawNode* batchedMarks(engine::DrawNode*& marks, engine::Node* parent);
     void stopGame();
+    // Counts the game that just ended in the statistics' tally (and the daily puzzle's
+    // day, when it was one and was won).
+    void recordTally(const GameOutcome& game) const;
 
     // The play screen's two scene changes, through the scene table: the result scene
     // takes this scene's place; the pause scene is pushed over it (not once the game has
@@ -253,6 +266,7 @@ private:
     bool celebrating_ = false;
     float secondsSinceKeep_ = 0;
     std::vector<int> hintedWords_;
+    int64_t dailyDay_ = -1;
     std::unique_ptr<PlayFeedback> feedback_;
     bool continuing_ = false;  // built from a kept puzzle: nothing to drop
     int subjectId_ = 0;

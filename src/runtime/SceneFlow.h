@@ -31,6 +31,7 @@ struct Table {
     Factory pause;
     Factory result;
     Factory settings;
+    Factory statistics;
 };
 
 // The game's table (empty until filled).

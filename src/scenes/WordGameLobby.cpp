@@ -13,8 +13,11 @@
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "puzzle/DailyPuzzle.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/PuzzleKeeper.h"
+#include "puzzle/TallyKeeper.h"
+#include "puzzle/WordGameScene.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "services/AdPlaces.h"
@@ -70,9 +73,12 @@ void WordGameLobby::initUI() {
     engine::Menu* start = addStartButtons(modeY, gameModeLabel_->getContentSize().height);
     std::vector<Block> blocks{{title}, choices, {start}};
     const PuzzleKeeper* keeper = PuzzleKeeper::installed();
+    float lowest = start->getPositionY();
     if (keeper && keeper->kept()) {
         blocks.push_back(addContinueRow(*keeper->kept(), start->getPositionY()));
+        lowest = blocks.back().back()->getPositionY();
     }
+    blocks.push_back(addDailyRow(lowest));
     // The title, the choices and the buttons share out the space above the band, in one
     // column on every world: a title screen of a few lines, which two columns would
     // leave half empty.
@@ -104,6 +110,9 @@ void WordGameLobby::addCornerButtons() {
     const float apart = std::max(settingsWidth + 30, screenframe::kMinimumTouchPoints);
     addImageButton(kEmailPicture, engine::menuHandler(&WordGameLobby::menuEmailCallback),
                    Vec2(settings->getPositionX() - apart, settings->getPositionY()), 1);
+    // The statistics in the opposite corner.
+    addImageButton(kStatisticsPicture, engine::menuHandler(&WordGameLobby::menuStatisticsCallback),
+                   Vec2(60, settings->getPositionY()), 1);
 }
 
 LabelTTF* WordGameLobby::addChoice(const std::string& current, float y, engine::MenuHandler minus,
@@ -213,6 +222,24 @@ MenuScene::Block WordGameLobby::addContinueRow(const KeptPuzzle& kept, float sta
     return {menu, line};
 }
 
+MenuScene::Block WordGameLobby::addDailyRow(float aboveY) {
+    engine::Menu* menu =
+        addPillButton("DAILY PUZZLE", true, engine::menuHandler(&WordGameLobby::menuDailyCallback));
+    menu->setPosition(Vec2(winSize().width * 0.5f, aboveY - kButtonHeight * 0.5f - 40));
+    const int64_t today = WordGameScene::today();
+    const TallyKeeper* keeper = TallyKeeper::installed();
+    const PlayerTally tally = keeper ? keeper->tally() : PlayerTally();
+    const std::string about = CivilDate::fromDays(today).text() + "  \xC2\xB7  " +
+                              (tally.isDailyDone(today) ? "done" : "not done yet") +
+                              "  \xC2\xB7  streak " + std::to_string(tally.currentStreak(today));
+    LabelTTF* line = text(about, MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
+    line->setPosition(
+        Vec2(winSize().width * 0.5f, menu->getPositionY() - kButtonHeight * 0.5f - 24));
+    addChild(line);
+    dailyLine_ = line;
+    return {menu, line};
+}
+
 // ---- Choices ---------------------------------------------------------------------------
 
 void WordGameLobby::showGameType() {
@@ -269,6 +296,16 @@ void WordGameLobby::menuSettingCallback(engine::Ref*) {
 
 void WordGameLobby::menuEmailCallback(engine::Ref*) {
     playEffect("btn-click");
+}
+
+void WordGameLobby::menuDailyCallback(engine::Ref*) {
+    playEffect("btn-click");
+    SceneFlow::replace(this, [] { return WordGameScene::dailyScene(WordGameScene::today()); });
+}
+
+void WordGameLobby::menuStatisticsCallback(engine::Ref*) {
+    playEffect("btn-click");
+    SceneFlow::push(this, SceneFlow::table().statistics);
 }
 
 void WordGameLobby::menuContinueCallback(engine::Ref*) {

@@ -42,8 +42,16 @@ public:
     void menuSettingCallback(engine::Ref* sender);
     void menuEmailCallback(engine::Ref* sender);
     void menuContinueCallback(engine::Ref* sender);
+    // Today's daily puzzle (WordGameScene::dailyScene), and the statistics pushed over
+    // the lobby.
+    void menuDailyCallback(engine::Ref* sender);
+    void menuStatisticsCallback(engine::Ref* sender);
+    static constexpr const char* kStatisticsPicture = "common/lobby/wordsearch_lobby_stats.png";
 
     void onEnterTransitionDidFinish() override;
+    // "2027-01-04 · done · streak 3": today's date, whether its daily puzzle is done and
+    // the streak.
+    engine::LabelTTF* getDailyLine() const { return dailyLine_; }
 
     engine::LabelTTF* getGameTypeLabel() const { return gameTypeLabel_; }
     engine::LabelTTF* getGameModeLabel() const { return gameModeLabel_; }
@@ -70,9 +78,12 @@ private:
     // "START GAME" and quick play; returns the y of "START GAME".
     engine::Menu* addStartButtons(float difficultyY, float difficultyHeight);
     Block addContinueRow(const KeptPuzzle& kept, float startY);
+    // "DAILY PUZZLE" with today's date, whether it is done and the streak below it.
+    Block addDailyRow(float aboveY);
     void showGameType();
     void showGameMode();
 
     engine::LabelTTF* gameTypeLabel_ = nullptr;  // child of the layer
+    engine::LabelTTF* dailyLine_ = nullptr;
     engine::LabelTTF* gameModeLabel_ = nullptr;  // child of the layer
 };

@@ -432,6 +432,11 @@ std::string DBController::keptPuzzleTableStatement() {
            " text primary key, " + kKeptPuzzleColumn + " text)";
 }
 
+std::string DBController::playerTallyTableStatement() {
+    return std::string("create table if not exists ") + kPlayerTallyTable + "(" + kUserIdColumn +
+           " text primary key, " + kPlayerTallyColumn + " text)";
+}
+
 int DBController::createTables() {
     int rc = sqlite3_exec(database_, "begin", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return rc;
@@ -441,6 +446,10 @@ int DBController::createTables() {
     }
     if (rc == SQLITE_OK) {
         rc = sqlite3_exec(database_, keptPuzzleTableStatement().c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        rc =
+            sqlite3_exec(database_, playerTallyTableStatement().c_str(), nullptr, nullptr, nullptr);
     }
     if (rc == SQLITE_OK) rc = sqlite3_exec(database_, "commit", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) sqlite3_exec(database_, "rollback", nullptr, nullptr, nullptr);
@@ -719,7 +728,8 @@ void DBController::restoreFromAsideIfEmpty() {
 std::vector<std::pair<std::string, std::string>> DBController::knownTables() const {
     return {{GameData::TABLE_NAME, kCreateRecordsTable},
             {GameSettingInfo::TABLE_NAME, settingsTableStatement()},
-            {kKeptPuzzleTable, keptPuzzleTableStatement()}};
+            {kKeptPuzzleTable, keptPuzzleTableStatement()},
+            {kPlayerTallyTable, playerTallyTableStatement()}};
 }
 
 void DBController::handleError(int resultCode) {
@@ -1067,6 +1077,14 @@ std::string DBController::getGameSetting() {
 
 bool DBController::updateGameSetting(const std::string& data) {
     return update(GameSettingInfo::TABLE_NAME, userId_, GameSettingInfo::COLUMN_GAME_SETTING, data);
+}
+
+bool DBController::readPlayerTally(std::string& out) {
+    return get(kPlayerTallyTable, userId_, kPlayerTallyColumn, out);
+}
+
+bool DBController::updatePlayerTallyMerged(const Merge& merge) {
+    return updateMerged(kPlayerTallyTable, kPlayerTallyColumn, merge);
 }
 
 bool DBController::readKeptPuzzle(std::string& out) {

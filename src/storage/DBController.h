@@ -42,6 +42,10 @@ public:
     static constexpr int kRebuildLockWaitMs = 5000;
     static constexpr const char* kKeptPuzzleTable = "kept_puzzle";
     static constexpr const char* kKeptPuzzleColumn = "puzzle";
+    // The statistics' tally of games played and won and the daily streak: a document of
+    // its own table, which an earlier build neither makes nor reads.
+    static constexpr const char* kPlayerTallyTable = "player_tally";
+    static constexpr const char* kPlayerTallyColumn = "tally";
 
     // What opening does with a database file that cannot be used as it is: one stored in
     // clear, one enciphered under another device id, one damaged (a quick_check that ran
@@ -159,6 +163,10 @@ public:
 
     // The kept puzzle document ("kept_puzzle"."puzzle"), read as readGameData reads;
     // deleting removes the device's row (true when none is left).
+    // The tally document ("player_tally"."tally"), read as readGameData reads and saved
+    // by a read-merge-write (updateMerged).
+    bool readPlayerTally(std::string& out);
+    bool updatePlayerTallyMerged(const Merge& merge);
     bool readKeptPuzzle(std::string& out);
     bool updateKeptPuzzle(const std::string& data);
     bool deleteKeptPuzzle();
@@ -237,6 +245,7 @@ private:
     std::vector<std::pair<std::string, std::string>> knownTables() const;
     static std::string settingsTableStatement();
     static std::string keptPuzzleTableStatement();
+    static std::string playerTallyTableStatement();
 
     bool prepare(const std::string& sql, sqlite3_stmt** statement);
     bool bindAll(sqlite3_stmt* statement, const std::vector<const std::string*>& values);

@@ -42,6 +42,7 @@ const NamedPicture kPictures[] = {
     {"common/lobby/circle.png", 256, 256},
     {"common/lobby/wordsearch_lobby_settings.png", 100, 100},
     {"common/lobby/wordsearch_lobby_email.png", 100, 100},
+    {"common/lobby/wordsearch_lobby_stats.png", 100, 100},
     {"common/lobby/wordsearch_lobby_arrow.png", 60, 60},
     {"common/lobby/wordsearch_quickplay.png", 720, 180},
     {"common/select/wordsearch_select_back.png", 100, 96},

@@ -30,9 +30,10 @@ struct BlockCase {
     float spaceBottom;     // the lobby's block stands above its quick-play band
 };
 
+// The first visible label whose text holds `text`.
 const engine::LabelTTF* labelWithText(const engine::Node* node, const std::string& text) {
     if (auto* label = dynamic_cast<const engine::LabelTTF*>(node)) {
-        if (label->isVisible() && label->getString() == text) return label;
+        if (label->isVisible() && label->getString().find(text) != std::string::npos) return label;
     }
     for (const engine::Node* child : node->getChildren()) {
         if (const engine::LabelTTF* hit = labelWithText(child, text)) return hit;
@@ -80,7 +81,8 @@ TEST_P(TallWorldTest, TheBlockStandsInTheMiddleOfItsSpace) {
 INSTANTIATE_TEST_SUITE_P(
     MenuScenes, TallWorldTest,
     testing::Values(
-        BlockCase{"Lobby", [] { return WordGameLobby::scene(); }, "WORD SEARCH", "START GAME",
+        // The lobby's block ends with the daily puzzle's line ("2027-01-04 · done · streak 1").
+        BlockCase{"Lobby", [] { return WordGameLobby::scene(); }, "WORD SEARCH", "streak",
                   WordGameLobby::kBandHeight},
         BlockCase{"Pause", [] { return WordGamePausedScene::scene(); }, "GAME PAUSED", nullptr, 0},
         BlockCase{"Result", [] { return WordGameFinishedScene::scene(); }, "YOU WIN!", nullptr, 0},
