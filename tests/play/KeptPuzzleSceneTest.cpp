@@ -177,7 +177,8 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     advance(4);
     const KeptPuzzle kept = scene->keptPuzzle();
     const size_t lineVertices = scene->getAnswerMarks().front()->getVertexCount();
-    ASSERT_FALSE(storedText().empty());
+    const std::string stored = storedText();
+    ASSERT_FALSE(stored.empty());
     takeSounds();
 
     // Another process would have other choices; the kept puzzle brings its own.
@@ -186,6 +187,10 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     configs->setCurrentSubjectId(1);
     engine::Scene* root = WordGameScene::sceneFromKept(kept);
     ASSERT_NE(root, nullptr);
+    // Made but not yet on stage, where it keeps the puzzle itself: the puzzle it comes from
+    // is still kept, so a kill during the change of scene offers it again.
+    EXPECT_NE(store->kept(), nullptr) << "continuing the puzzle dropped it";
+    EXPECT_EQ(storedText(), stored);
     engine::Director::getInstance()->replaceScene(root);
     frame();
     scene = static_cast<WordGameScene*>(root->getChildren().front());
