@@ -578,6 +578,33 @@ bool DBController::rebuildFrom(FileState state) {
     }
     std::vector<SalvagedTable> salvaged;
     if (state != FileState::OtherKey) salvaged = DatabaseSalvage::read(source, knownTables());
+    // A file of an id the player had before (its digits kept in an unreadable id file):
+    // its rows are read under that id and carried over as this id's.
+    const std::string formerKey = state == FileState::OtherKey ? keyThatOpens(path_, state) : "";
+    if (!formerKey.empty()) {
+        sqlite3* former = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &former, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_key(former, formerKey.data(), static_cast<int>(formerKey.size())) == 0) {
+            salvaged = DatabaseSalvage::read(former, knownTables());
+        }
+        sqlite3_close(former);
+    }
+    const auto asThisIdsRows = [&](sqlite3* fresh) {
+        for (const auto& table : knownTables()) {
+            const std::string sql = "update " + table.first + " set " + kUserIdColumn +
+                                    "=? where " + kUserIdColumn + "=?";
+            sqlite3_stmt* statement = nullptr;
+            int rc = sqlite3_prepare_v2(fresh, sql.c_str(), -1, &statement, nullptr);
+            if (rc == SQLITE_OK) {
+                sqlite3_bind_text(statement, 1, userId_.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(statement, 2, formerKey.c_str(), -1, SQLITE_TRANSIENT);
+                rc = sqlite3_step(statement) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(fresh);
+            }
+            sqlite3_finalize(statement);
+            if (rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    };
     const bool readWhole = DatabaseSalvage::allComplete(salvaged);
     int rc = SQLITE_OK;
     const std::string built = DatabaseRebuild::buildBeside(
@@ -594,7 +621,7 @@ bool DBController::rebuildFrom(FileState state) {
             }
             return made;
         },
-        salvaged, rc);
+        salvaged, rc, formerKey.empty() ? std::function<int(sqlite3*)>() : asThisIdsRows);
     bool placed = false;
     if (!built.empty()) {
         // A clear file read whole is all in the new one; anything else is kept.

@@ -52,7 +52,8 @@ void removeBuild(const std::string& built) {
 }
 
 int fillBuild(sqlite3* db, const std::string& key, const std::function<int(sqlite3*)>& createTables,
-              const std::vector<SalvagedTable>& tables) {
+              const std::vector<SalvagedTable>& tables,
+              const std::function<int(sqlite3*)>& afterRows) {
     if (sqlite3_key(db, key.data(), static_cast<int>(key.size())) != 0) return SQLITE_MISUSE;
     // Full syncs: the commit is on the disk before the file is put in place.
     exec(db, "pragma synchronous=full");
@@ -61,6 +62,7 @@ int fillBuild(sqlite3* db, const std::string& key, const std::function<int(sqlit
     rc = createTables(db);
     int restored = 0;
     if (rc == SQLITE_OK) rc = DatabaseSalvage::restore(db, tables, restored);
+    if (rc == SQLITE_OK && afterRows) rc = afterRows(db);
     if (rc == SQLITE_OK) rc = exec(db, "commit");
     if (rc != SQLITE_OK) exec(db, "rollback");
     return rc;
@@ -110,7 +112,8 @@ ExclusiveLock::~ExclusiveLock() {
 
 std::string buildBeside(const std::string& path, const std::string& key,
                         const std::function<int(sqlite3*)>& createTables,
-                        const std::vector<SalvagedTable>& tables, int& rc) {
+                        const std::vector<SalvagedTable>& tables, int& rc,
+                        const std::function<int(sqlite3*)>& afterRows) {
     std::string built = path + kTemporaryInfix + "XXXXXX";
     const int fd = ::mkstemp(&built[0]);
     if (fd < 0) {
@@ -121,7 +124,7 @@ std::string buildBeside(const std::string& path, const std::string& key,
     ::close(fd);
     sqlite3* db = nullptr;
     rc = sqlite3_open(built.c_str(), &db);
-    if (rc == SQLITE_OK) rc = fillBuild(db, key, createTables, tables);
+    if (rc == SQLITE_OK) rc = fillBuild(db, key, createTables, tables, afterRows);
     sqlite3_close(db);
     if (rc != SQLITE_OK) {
         removeBuild(built);

@@ -38,11 +38,12 @@ constexpr const char* kTemporaryInfix = ".rebuild-";
 
 // Builds a database enciphered under key under a fresh temporary name beside path:
 // createTables makes the tables (an SQLite result code), then every salvaged row is
-// inserted, all in one transaction that is committed and synced. The temporary name, or
+// inserted and afterRows (when given) runs, all in one transaction that is committed and synced. The temporary name, or
 // "" when it could not be built whole (it is removed then; rc holds SQLite's reason).
 std::string buildBeside(const std::string& path, const std::string& key,
                         const std::function<int(sqlite3*)>& createTables,
-                        const std::vector<SalvagedTable>& tables, int& rc);
+                        const std::vector<SalvagedTable>& tables, int& rc,
+                        const std::function<int(sqlite3*)>& afterRows = nullptr);
 
 // Gives the file at `from` a new name beside it (`to`, or `to` with a counter when that
 // is taken) without ever replacing another file; the file stays at `from` too when

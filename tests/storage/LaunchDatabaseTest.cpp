@@ -286,8 +286,11 @@ TEST(LaunchDatabase, IdFilesThatDoNotReadAsAnIdAreNeverOverwritten) {
             keptGame.getGameDataFromDB();
             EXPECT_EQ(keptGame.getRecords(), stored) << "the kept file opens under its key";
         }
-        // The id is in the digits: its key is found and kept beside.
-        EXPECT_EQ(fileExists(keyPath), std::string(c.name) == "one digit too many");
+        // The id is in the digits: its key is found and kept beside, and the records
+        // are carried over as the new id's.
+        const bool inTheDigits = std::string(c.name) == "one digit too many";
+        EXPECT_EQ(fileExists(keyPath), inTheDigits);
+        EXPECT_EQ(launch.game->getRecords(), inTheDigits ? stored : Game::Records());
     }
 }
 
