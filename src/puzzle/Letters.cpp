@@ -255,6 +255,12 @@ bool isPlayableWord(const std::string& word) {
 std::size_t letterCount(const std::string& word) {
     std::size_t count = 0;
     std::size_t i = 0;
+    // ASCII first, in one tight loop: nearly every word is ASCII all through.
+    for (; i < word.size(); ++i) {
+        const unsigned char byte = static_cast<unsigned char>(word[i]);
+        if (byte >= 0x80) break;
+        count += byte != ' ' && byte != '-' && byte != '\'';
+    }
     char32_t c = 0;
     while (i < word.size()) {
         const unsigned char byte = static_cast<unsigned char>(word[i]);

@@ -4,6 +4,7 @@
 #include "puzzle/wordsearch.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/RandomSource.h"
 
@@ -100,11 +101,65 @@ void wordsearch::setFillerAlphabet(const std::vector<std::string>& letterTexts,
 
 std::u32string wordsearch::codesFor(const std::string& text) {
     std::u32string codes;
-    if (!letters::codesOf(text, codes)) {
-        codes.clear();
-        for (char c : text) codes.push_back(static_cast<unsigned char>(c));
-    }
+    appendCodes(text, codes);
     return codes;
+}
+
+void wordsearch::appendCodes(const std::string& text, std::u32string& buffer) {
+    const bool asciiLetters = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        const unsigned char u = static_cast<unsigned char>(c) | 0x20;
+        return u >= 'a' && u <= 'z';
+    });
+    std::u32string codes;
+    if (asciiLetters || !letters::codesOf(text, codes)) {
+        // ASCII letters are their own codes, and so is every byte of a text that is not
+        // a word of letters.
+        for (char c : text) buffer.push_back(static_cast<unsigned char>(c));
+        return;
+    }
+    buffer += codes;
+}
+
+// Word::operator<'s order (more letters first), each word's letters counted once rather
+// than at every comparison: the keys go through the same comparisons, so the order is
+// the same, and the words are then moved into it in place.
+void wordsearch::sortLongestFirst() {
+    struct Key {
+        std::size_t letters;
+        std::size_t from;
+    };
+    constexpr std::size_t kOnStack = 32;
+    const std::size_t n = words.size();
+    Key onStack[kOnStack];
+    bool doneOnStack[kOnStack];
+    std::vector<Key> keysOnHeap;
+    std::unique_ptr<bool[]> doneOnHeap;
+    Key* keys = onStack;
+    bool* done = doneOnStack;
+    if (n > kOnStack) {
+        keysOnHeap.resize(n);
+        doneOnHeap.reset(new bool[n]);
+        keys = keysOnHeap.data();
+        done = doneOnHeap.get();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        keys[i] = {letters::letterCount(words[i].word), i};
+        done[i] = false;
+    }
+    std::sort(keys, keys + n, [](const Key& a, const Key& b) { return a.letters > b.letters; });
+    // Position i takes the word that was at keys[i].from: each cycle is followed once.
+    for (std::size_t start = 0; start < n; ++start) {
+        if (done[start] || keys[start].from == start) continue;
+        Word held = std::move(words[start]);
+        std::size_t at = start;
+        while (keys[at].from != start) {
+            words[at] = std::move(words[keys[at].from]);
+            done[at] = true;
+            at = keys[at].from;
+        }
+        words[at] = std::move(held);
+        done[at] = true;
+    }
 }
 
 void wordsearch::allowLetter(bool allowed, int x, int y) {
@@ -136,13 +191,13 @@ inline int wordsearch::randomBelow(int n) {
         (static_cast<uint64_t>(RandomSource::next()) * static_cast<uint32_t>(n)) >> 32);
 }
 
-inline bool wordsearch::fits(const std::u32string& text, int x, int y, int direction) const {
+inline bool wordsearch::fits(std::u32string_view text, int x, int y, int direction) const {
     return DirectionAllowed(direction) && insideInterior(x, y) && fitsFrom(text, x, y, direction);
 }
 
 // The walk of fits() alone, for starts the start table already keeps inside the grid in
 // an allowed direction.
-inline bool wordsearch::fitsFrom(const std::u32string& text, int x, int y, int direction) const {
+inline bool wordsearch::fitsFrom(std::u32string_view text, int x, int y, int direction) const {
     const int step = stepOffset(direction);
     const char32_t* cell = grid_.data() + cellIndex(x, y);
     for (char32_t letter : text) {
@@ -163,7 +218,7 @@ bool wordsearch::placeword(Word& word, int x, int y, int direction) const {
     return true;
 }
 
-inline void wordsearch::writeLetters(const std::u32string& text, int x, int y, int direction,
+inline void wordsearch::writeLetters(std::u32string_view text, int x, int y, int direction,
                                      int32_t& endX, int32_t& endY) {
     const int last = static_cast<int>(text.size()) - 1;
     endX = x + kDirectionDX[direction] * std::max(last, 0);
@@ -268,7 +323,7 @@ void wordsearch::startAt(const StartTable& table, int index, int& x, int& y, int
 
 // Draws starts that lie inside the grid until one fits; after enough misses it lists the starts that still fit and draws among them. Either way each
 // fitting start is equally likely. False when no start fits.
-bool wordsearch::drawPlacement(const std::u32string& text, Placement& placement) {
+bool wordsearch::drawPlacement(std::u32string_view text, Placement& placement) {
     const StartTable table = startsFor(static_cast<int>(text.size()));
     if (table.total == 0) return false;
     int x = 0, y = 0, direction = 0;
@@ -289,7 +344,7 @@ bool wordsearch::drawPlacement(const std::u32string& text, Placement& placement)
     return place(text, x, y, direction, placement);
 }
 
-bool wordsearch::place(const std::u32string& text, int x, int y, int direction,
+bool wordsearch::place(std::u32string_view text, int x, int y, int direction,
                        Placement& placement) {
     placement.placed = true;
     placement.x = x;
@@ -305,7 +360,7 @@ int wordsearch::runAttempt(std::vector<Placement>& placements) {
     resetgrid();
     int placedCount = 0;
     for (std::size_t k = 0; k < words.size(); ++k) {
-        placedCount += drawPlacement(wordCodes_[k], placements[k]);
+        placedCount += drawPlacement(codesOfWord(k), placements[k]);
     }
     return placedCount;
 }
@@ -333,9 +388,14 @@ void wordsearch::rebuildFromPlacedWords() {
 }
 
 bool wordsearch::create() {
-    std::sort(words.begin(), words.end());
-    wordCodes_.clear();
-    for (const Word& word : words) wordCodes_.push_back(codesFor(word.word));
+    sortLongestFirst();
+    codeBuffer_.clear();
+    codeSpans_.clear();
+    for (const Word& word : words) {
+        const std::size_t offset = codeBuffer_.size();
+        appendCodes(word.word, codeBuffer_);
+        codeSpans_.emplace_back(offset, codeBuffer_.size() - offset);
+    }
     const int wordCount = static_cast<int>(words.size());
     const int attemptsPerSize = autoResize_ ? kAttemptsPerSizeWhenResizing : kMaxAttempts;
 

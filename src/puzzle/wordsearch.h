@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "puzzle/Letters.h"
@@ -146,16 +148,19 @@ private:
     };
     StartTable startsFor(int length) const;
     static void startAt(const StartTable& table, int index, int& x, int& y, int& direction);
-    bool drawPlacement(const std::u32string& text, Placement& placement);
-    bool place(const std::u32string& text, int x, int y, int direction, Placement& placement);
+    bool drawPlacement(std::u32string_view text, Placement& placement);
+    bool place(std::u32string_view text, int x, int y, int direction, Placement& placement);
 
-    bool fits(const std::u32string& text, int x, int y, int direction) const;
-    bool fitsFrom(const std::u32string& text, int x, int y, int direction) const;
-    void writeLetters(const std::u32string& text, int x, int y, int direction, int32_t& endX,
+    bool fits(std::u32string_view text, int x, int y, int direction) const;
+    bool fitsFrom(std::u32string_view text, int x, int y, int direction) const;
+    void writeLetters(std::u32string_view text, int x, int y, int direction, int32_t& endX,
                       int32_t& endY);
     // A word's cell codes; a text that is not a playable word keeps one code per byte,
     // so it is still compared byte for byte as before.
     static std::u32string codesFor(const std::string& text);
+    // Appends the word's codes to `buffer`.
+    static void appendCodes(const std::string& text, std::u32string& buffer);
+    void sortLongestFirst();
     void addlettersAtoZ();
     void addlettersWeighted();
     int runAttempt(std::vector<Placement>& placements);
@@ -171,8 +176,13 @@ private:
     int32_t ysize_ = 0;
     // The fitting starts of the word being placed, kept to reuse the allocation.
     std::vector<int> fittingStarts_;
-    // The codes of the words, in the order of `words`, made by create().
-    std::vector<std::u32string> wordCodes_;
+    // The codes of the words, in the order of `words`, made by create(): one buffer and
+    // each word's place in it, so a puzzle's words cost two allocations, not one each.
+    std::u32string codeBuffer_;
+    std::vector<std::pair<std::size_t, std::size_t>> codeSpans_;  // offset, length
+    std::u32string_view codesOfWord(std::size_t k) const {
+        return std::u32string_view(codeBuffer_).substr(codeSpans_[k].first, codeSpans_[k].second);
+    }
     // The filler alphabet's codes and the running sums of their weights; empty for A-Z.
     std::vector<char32_t> fillerCodes_;
     std::vector<double> fillerCumulative_;
