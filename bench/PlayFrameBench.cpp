@@ -228,11 +228,23 @@ enum class Drawing {
     InPart,           // painting only what changed (the engine's way)
     Whole,            // every frame whole, the grid from its texture
     WholeGridDirect,  // every frame whole, the grid drawn directly (as before its texture)
+    // A host that swaps every frame over buffers whose contents are lost (a GLSurfaceView
+    // without buffer age): every frame whole, drawn by the engine's rules.
+    BufferLost,
+    BufferLostGridDirect,  // the same with the grid drawn directly
 };
 
 void applyDrawing(Drawing drawing, WordGameScene* play) {
-    engine::Director::getInstance()->setDamageTrackingEnabled(drawing == Drawing::InPart);
-    if (drawing == Drawing::WholeGridDirect) play->getGridNode()->setCachingEnabled(false);
+    engine::Director* director = engine::Director::getInstance();
+    const bool lost = drawing == Drawing::BufferLost || drawing == Drawing::BufferLostGridDirect;
+    director->setDamageTrackingEnabled(drawing == Drawing::InPart || lost);
+    if (lost) {
+        director->getOpenGLView()->setSwapBehaviour({true, false});
+        director->getOpenGLView()->setBackBufferAgeSource([] { return 0; });
+    }
+    if (drawing == Drawing::WholeGridDirect || drawing == Drawing::BufferLostGridDirect) {
+        play->getGridNode()->setCachingEnabled(false);
+    }
 }
 
 // Finds `found` of the twelve words by dragging along their rows (untimed), then times a
@@ -301,6 +313,20 @@ void BM_DragFrameNoneFoundWhole(benchmark::State& state) {
 }
 void BM_DragFrameElevenFoundWhole(benchmark::State& state) {
     dragFrameWithFoundWords(state, 11, Drawing::Whole);
+}
+// Every frame whole on buffers lost at each swap, the grid from its texture or drawn
+// directly: where the texture pays.
+void BM_DragFrameElevenFoundBufferLost(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 11, Drawing::BufferLost);
+}
+void BM_DragFrameElevenFoundBufferLostDirect(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 11, Drawing::BufferLostGridDirect);
+}
+void BM_DragFrameNoneFoundBufferLost(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 0, Drawing::BufferLost);
+}
+void BM_DragFrameNoneFoundBufferLostDirect(benchmark::State& state) {
+    dragFrameWithFoundWords(state, 0, Drawing::BufferLostGridDirect);
 }
 // Drawn whole with the grid drawn directly every frame: the frame as it was before the
 // grid had a texture.
@@ -510,6 +536,22 @@ BENCHMARK(BM_DragFrameNoneFoundWhole)
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameElevenFoundWhole)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameNoneFoundBufferLost)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameNoneFoundBufferLostDirect)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameElevenFoundBufferLost)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameElevenFoundBufferLostDirect)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);

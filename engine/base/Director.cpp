@@ -277,7 +277,7 @@ bool Director::drawScene() {
     }
     // Most of the frame changed: one pass over all of it costs less than several.
     if (!whole && repaint.getArea() > 0.7 * frame.width * frame.height) whole = true;
-    paint(viewport, world, whole ? nullptr : &repaint);
+    paint(viewport, world, whole ? nullptr : &repaint, !everywhere);
     // A frame drawn whole for its buffer's sake still changed only what it changed.
     rememberFrame(everywhere ? nullptr : &damage);
     if (displayStats_) {
@@ -305,11 +305,21 @@ bool Director::addWhatTheBackBufferLacks(int age, DamageRegion& repaint) {
     return true;
 }
 
-void Director::paint(const Rect& viewport, const Size& world, const DamageRegion* repaint) {
+void Director::paint(const Rect& viewport, const Size& world, const DamageRegion* repaint,
+                     bool coversKnown) {
     lastFrameWhole_ = repaint == nullptr;
     lastRepaint_ = repaint ? repaint->getRects() : std::vector<Rect>();
     view_->willRepaint(lastRepaint_);
     ++drawnFrames_;
+    if (!repaint && coversKnown) {
+        // Whole for its buffer's sake, but what stood still is known: painted as one part
+        // the size of the framebuffer, nothing is drawn under an opaque cover.
+        const Size frame = view_->getFrameSize();
+        renderer_->beginFrame(viewport, world, Rect(0, 0, frame.width, frame.height));
+        if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());
+        renderer_->endFrame();
+        return;
+    }
     if (!repaint) {
         renderer_->beginFrame(viewport, world);
         if (runningScene_) runningScene_->visit(*renderer_, AffineTransform::identity());

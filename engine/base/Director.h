@@ -182,7 +182,10 @@ private:
     // What the frame must paint beyond damage for the back buffer the view has; false
     // when the frame must be drawn whole.
     bool addWhatTheBackBufferLacks(int age, DamageRegion& repaint);
-    void paint(const Rect& viewport, const Size& world, const DamageRegion* repaint);
+    // repaint null: the whole frame; coversKnown: what stood still this frame is known,
+    // so opaque covers may leave out what they hide.
+    void paint(const Rect& viewport, const Size& world, const DamageRegion* repaint,
+               bool coversKnown);
     void rememberFrame(const DamageRegion* damage);
     double now() const;
 

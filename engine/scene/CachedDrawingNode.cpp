@@ -31,6 +31,10 @@ void CachedDrawingNode::invalidate() {
     markContentDirty();
 }
 
+void CachedDrawingNode::setDrawCallsWorthATexture(unsigned count) {
+    if (assignIfChanged(drawCallsWorthATexture_, count)) markContentDirty();
+}
+
 void CachedDrawingNode::setCachingEnabled(bool enabled) {
     if (assignIfChanged(cachingEnabled_, enabled)) markContentDirty();
 }
@@ -56,10 +60,15 @@ void CachedDrawingNode::visit(Renderer& renderer, const AffineTransform& parentT
     const Placement placement{nodeToWorld, renderer.getPixelViewport(),
                               pixelArea(renderer, nodeToWorld)};
     // Where frames paint only what changed, the few pixels a frame paints here cost less
-    // drawn directly than from a texture brought up to date for them.
-    if (!cachingEnabled_ || renderer.paintsInPart() || placement.pixels.size.width <= 0 ||
-        !bringUpToDate(renderer, parentToWorld, placement)) {
+    // drawn directly than from a texture brought up to date for them; so does a subtree
+    // cheaper to draw than a texture is to show.
+    if (renderer.paintsInPart()) {
         Node::visit(renderer, parentToWorld);
+        return;
+    }
+    if (!cachingEnabled_ || childDrawCalls_ < drawCallsWorthATexture_ ||
+        placement.pixels.size.width <= 0 || !bringUpToDate(renderer, parentToWorld, placement)) {
+        visitCounting(renderer, parentToWorld);
         return;
     }
     drawTexture(renderer, placement.pixels);
@@ -78,10 +87,18 @@ bool CachedDrawingNode::bringUpToDate(Renderer& renderer, const AffineTransform&
     // Cleared first: a change made while the children draw is drawn by the next frame.
     stale_ = false;
     drawnAt_ = placement;
-    Node::visit(renderer, parentToWorld);
+    visitCounting(renderer, parentToWorld);
     target_->end(renderer);
     ++redraws_;
     return true;
+}
+
+void CachedDrawingNode::visitCounting(Renderer& renderer, const AffineTransform& parentToWorld) {
+    renderer.flush();
+    const unsigned before = renderer.getDrawCallsThisFrame();
+    Node::visit(renderer, parentToWorld);
+    renderer.flush();
+    childDrawCalls_ = renderer.getDrawCallsThisFrame() - before;
 }
 
 void CachedDrawingNode::drawTexture(Renderer& renderer, const Rect& pixels) {

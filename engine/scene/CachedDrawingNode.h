@@ -43,6 +43,13 @@ public:
     void setCachingEnabled(bool enabled);
     bool isCachingEnabled() const { return cachingEnabled_; }
 
+    // The texture is used only while drawing the children costs at least this many draw
+    // calls (counted each time they are drawn, directly or into the texture); below it
+    // they are drawn directly, which is then cheaper than one quad of the whole area.
+    // 0 (the default): always.
+    void setDrawCallsWorthATexture(unsigned count);
+    unsigned getChildDrawCalls() const { return childDrawCalls_; }
+
     // Times the children were drawn into the texture (for tests and benchmarks).
     unsigned getRedrawCount() const { return redraws_; }
     // Whether the last frame showed the texture rather than the children drawn directly.
@@ -78,6 +85,8 @@ private:
     bool bringUpToDate(Renderer& renderer, const AffineTransform& parentToWorld,
                        const Placement& placement);
     void drawTexture(Renderer& renderer, const Rect& pixels);
+    // Visits the children as a plain node does, counting their draw calls.
+    void visitCounting(Renderer& renderer, const AffineTransform& parentToWorld);
 
     Rect area_;
     RefPtr<RenderTexture> target_;
@@ -86,6 +95,8 @@ private:
     bool cachingEnabled_ = true;
     bool drewFromCache_ = false;
     unsigned redraws_ = 0;
+    unsigned drawCallsWorthATexture_ = 0;
+    unsigned childDrawCalls_ = 0;
 };
 
 }  // namespace engine

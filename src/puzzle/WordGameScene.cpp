@@ -287,6 +287,8 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
     // found: they are drawn once into a texture that every other frame shows. The node
     // stays at the layer's origin, so its children keep the layer's coordinates.
     gridNode_ = engine::CachedDrawingNode::create(gridRect_);
+    // Its texture pays only once the found words' lines make the grid costly to draw.
+    gridNode_->setDrawCallsWorthATexture(8);
 
     initData();
     initWordSearch();

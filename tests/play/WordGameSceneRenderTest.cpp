@@ -215,6 +215,8 @@ std::string differences(const engine::Image& a, const engine::Image& b) {
 // line lies above the grid) and for a continued puzzle.
 TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
     ASSERT_NE(startScene(kLetters, {"CAT", "DOG", "OWL", "EMU"}), nullptr);
+    // From its texture whatever its cost (the game waits for the found words' lines).
+    scene->getGridNode()->setDrawCallsWorthATexture(0);
     // The frame as the game draws it against the same frame with the grid drawn directly;
     // then the texture is drawn again, as it was.
     auto expectSameAsDirect = [&](const char* when) {
@@ -257,6 +259,7 @@ TEST_F(WordGameSceneRenderTest, TheGridFromItsTextureIsTheGridDrawnDirectly) {
     frame(0);
     scene = static_cast<WordGameScene*>(root->getChildren().front());
     ASSERT_EQ(scene->getFoundCount(), 1);
+    scene->getGridNode()->setDrawCallsWorthATexture(0);
     expectSameAsDirect("for the continued puzzle");
 }
 

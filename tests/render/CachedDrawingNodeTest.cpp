@@ -138,6 +138,31 @@ TEST_F(CachedDrawingNodeTest, ANewContextGetsANewFramebufferAndTheChildrenDrawnA
     EXPECT_EQ(after.rgba, before.rgba);
 }
 
+TEST_F(CachedDrawingNodeTest, TheTextureIsUsedOnlyWhereItPays) {
+    const Size world(90, 70);
+    // Its children cost a handful of draw calls: below a threshold above that they are
+    // drawn directly; with two more lines the texture is used.
+    renderFrame(root, world);
+    const unsigned cost = cached->getChildDrawCalls();
+    ASSERT_GT(cost, 0u);
+    cached->setDrawCallsWorthATexture(cost + 2);
+    renderFrame(root, world);
+    EXPECT_FALSE(cached->drewFromCache());
+    for (int i = 0; i < 2; ++i) {
+        engine::DrawNode* more = engine::DrawNode::create();
+        more->drawSegment(Vec2(20, 40 + i * 5.0f), Vec2(50, 40), 3, Color4F(0, 0, 1, 0.5f));
+        cached->addChild(more);
+    }
+    renderFrame(root, world);
+    EXPECT_EQ(cached->getChildDrawCalls(), cost + 2);
+    fromCache(world);
+    // Where frames paint only what changed, the children are drawn directly.
+    renderer_.setPaintsInPart(true);
+    renderFrame(root, world);
+    EXPECT_FALSE(cached->drewFromCache());
+    renderer_.setPaintsInPart(false);
+}
+
 TEST_F(CachedDrawingNodeTest, TheRenderTextureRefusesASizeGLCannotTake) {
     GLint largest = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
