@@ -53,6 +53,13 @@ TEST(HostErrors, EachProblemIsSaidWithItsExitCode) {
         {"headless data directory that cannot be written",
          "echo quit | " + kHeadless + " --stdin --data-dir /sys", 0,
          "the data directory /sys cannot be written"},
+        {"headless density out of range", kHeadless + " --stdin --density 10 </dev/null", 2,
+         "--density wants dots per inch from 40 to 2000"},
+        // A landscape phone at 320 dpi gets a world twice its 360 dp tall, as wide as its
+        // aspect: 1280 x 720 points.
+        {"headless world at a landscape phone's density",
+         "printf 'dump\\nquit\\n' | " + kHeadless + " --stdin --size 1280x720 --density 320", 0,
+         "[0.0,0.0,1280.0,720.0]"},
         {"grid count above its bound", kGrid + " --count 100000001", 2,
          "--count wants a whole number from 1 to 100000000"},
         {"grid help states the bound", kGrid + " --help", 0, "from 1 to 100000000"},
