@@ -67,9 +67,9 @@ void hideCategory(GameConfigs& configs, int32_t id, const std::set<std::string>&
     for (int x = 0; x < mode.columns; ++x) {
         for (int y = 0; y < mode.rows; ++y) {
             const std::string letter = generator.LetterText(x, y);
-            const bool filler = alphabet.empty() ? letter.size() == 1 && letter[0] >= 'A' &&
-                                                       letter[0] <= 'Z'
-                                                 : alphabet.count(letter) != 0;
+            const bool filler = alphabet.empty()
+                                    ? letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z'
+                                    : alphabet.count(letter) != 0;
             FUZZ_CHECK(filler || wordLetters.count(letter) != 0);
         }
     }
