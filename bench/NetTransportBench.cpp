@@ -4,7 +4,9 @@
 // the calling thread, and the main thread's cost per delivered answer against that of
 // a plain event handed over by a worker. Downloads of 32 KiB, each answered after 2 ms
 // as a distant server would, run on queue 0 with its three workers against queue 2
-// with one. The ratios are printed after the table.
+// with one. The ratios printed after the table come from paired rows (both workloads in
+// every iteration, taking turns first, by the wall clock), but the main thread's cost per
+// event, which each row measures on its own.
 #include "base/JsonStream.h"
 #include "httpserver/LoopbackHttpServer.h"
 #include "net/HttpClient.h"
@@ -19,6 +21,8 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Rc4.h"
 #include "runtime/Thread.h"
+
+#include "PairedRun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,28 +128,60 @@ void BM_BareHttpPost(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_ProtocolRoundTrip(benchmark::State& state) {
+// One protocol round trip: posted, answered, decoded and processed on this (main) thread.
+void roundTrip(ProtocolMan& man, const Ping& ping, const std::string& url,
+               std::chrono::nanoseconds& drainTime, size_t& delivered) {
+    const int before = g_processed.load();
+    man.post(url, &ping, 10);
+    while (g_processed.load() == before) {
+        const size_t count = drainOnce(drainTime);
+        delivered += count;
+        if (count == 0) std::this_thread::yield();
+    }
+}
+
+void registerPing() {
     installKeys();
     Thread::recordMainThreadId();
     static const PingProcessor processor;
     ProtocolManager::getInstance()->registerProtocol(kPingType, &makeProtocol<Ping>);
     ProcessorManager::getInstance()->registerProcessor(kPingType, &processor);
+}
+
+void BM_ProtocolRoundTrip(benchmark::State& state) {
+    registerPing();
     ProtocolMan man(&pool());
     const Ping ping;
     const std::string url = server().url("/echo");
     std::chrono::nanoseconds drainTime{0};
     size_t delivered = 0;
-    for (auto _ : state) {
-        const int before = g_processed.load();
-        man.post(url, &ping, 10);
-        while (g_processed.load() == before) {
-            const size_t count = drainOnce(drainTime);
-            delivered += count;
-            if (count == 0) std::this_thread::yield();
-        }
-    }
+    for (auto _ : state) roundTrip(man, ping, url, drainTime, delivered);
     state.SetItemsProcessed(state.iterations());
     setMainThreadCost(state, drainTime, delivered);
+}
+
+// A round trip and a bare POST of the same bytes in every iteration, in turn first, by the
+// wall clock (the calling thread mostly waits for the transfer).
+void BM_RoundTripAgainstBarePost_Paired(benchmark::State& state) {
+    registerPing();
+    ProtocolMan man(&pool());
+    const Ping ping;
+    std::string wire;
+    static_cast<const Protocol&>(ping).encode(wire);
+    const std::string url = server().url("/echo");
+    std::chrono::nanoseconds drainTime{0};
+    size_t delivered = 0;
+    paired_run::run(
+        state, paired_run::Clock::Wall, "bare_post",
+        [&] {
+            std::string response;
+            return HttpClient::post(url, wire, response, 10);
+        },
+        "round_trip",
+        [&] {
+            roundTrip(man, ping, url, drainTime, delivered);
+            return true;
+        });
 }
 
 // Baseline of the main thread's cost: a plain event from a worker to a listener that
@@ -196,19 +232,31 @@ public:
     std::atomic<int> failed{0};
 };
 
+// kDownloads downloads on `queue`, until every one has ended; false when one failed.
+bool downloadsOn(int queue) {
+    const std::string url = server().url("/file");
+    DownloadHandler handler;
+    for (int i = 0; i < kDownloads; ++i) pool().get(url, &handler, 30, queue);
+    while (handler.ended.load() < kDownloads) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return handler.failed.load() == 0;
+}
+
 // state.range(0): the queue (0: three workers, 2: one).
 void BM_Downloads(benchmark::State& state) {
     const int queue = static_cast<int>(state.range(0));
-    const std::string url = server().url("/file");
     for (auto _ : state) {
-        DownloadHandler handler;
-        for (int i = 0; i < kDownloads; ++i) pool().get(url, &handler, 30, queue);
-        while (handler.ended.load() < kDownloads) {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        if (handler.failed.load() > 0) state.SkipWithError("a download failed");
+        if (!downloadsOn(queue)) state.SkipWithError("a download failed");
     }
     state.SetItemsProcessed(state.iterations() * kDownloads);
+}
+
+// Both queues' batches in every iteration, in turn first, by the wall clock.
+void BM_DownloadQueues_Paired(benchmark::State& state) {
+    paired_run::run(
+        state, paired_run::Clock::Wall, "one_worker", [] { return downloadsOn(2); },
+        "three_workers", [] { return downloadsOn(0); });
 }
 
 // Rates are per wall-clock second: the calling thread mostly waits for the workers.
@@ -216,6 +264,17 @@ BENCHMARK(BM_BareHttpPost)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseReal
 BENCHMARK(BM_ProtocolRoundTrip)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_PlainEventDelivery)->Unit(benchmark::kMicrosecond)->MinTime(0.5)->UseRealTime();
 BENCHMARK(BM_Downloads)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+// The rows above show each one's rate; the paired rows give the ratios printed at the end.
+BENCHMARK(BM_RoundTripAgainstBarePost_Paired)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(3);
+BENCHMARK(BM_DownloadQueues_Paired)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0)
+    ->UseRealTime()
+    ->Repetitions(3);
 
 // The console table, plus each run's figures kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -226,6 +285,11 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations <= 0) continue;
+            const auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                ratio != run.counters.end()) {
+                pairedRatios_[run.run_name.function_name] = ratio->second;
+            }
             if (run.run_type != Run::RT_Iteration) continue;
             Figures& figures = figures_[run.benchmark_name()];
             figures.timePerIteration = run.GetAdjustedRealTime();
@@ -237,25 +301,26 @@ public:
     }
 
     void printRatios() const {
-        const Figures* bare = find("BM_BareHttpPost");
         const Figures* trip = find("BM_ProtocolRoundTrip");
         const Figures* plain = find("BM_PlainEventDelivery");
         const Figures* three = find("BM_Downloads/0");
         const Figures* one = find("BM_Downloads/2");
-        if (bare && trip && bare->itemsPerSecond > 0) {
-            std::printf("protocol round trip: %.0f requests/s, %.2f of a bare HTTP POST's rate\n",
-                        trip->itemsPerSecond, trip->itemsPerSecond / bare->itemsPerSecond);
+        if (const double r = pairedRatio("BM_RoundTripAgainstBarePost_Paired")) {
+            std::printf("protocol round trip, paired: %.2f of a bare HTTP POST's rate\n", 1.0 / r);
         }
+        if (trip) std::printf("protocol round trip: %.0f requests/s\n", trip->itemsPerSecond);
         if (trip && plain && plain->mainMicrosPerEvent > 0) {
             std::printf(
                 "main thread per delivered answer: %.2f us, %.2f times a plain event's %.2f us\n",
                 trip->mainMicrosPerEvent, trip->mainMicrosPerEvent / plain->mainMicrosPerEvent,
                 plain->mainMicrosPerEvent);
         }
-        if (three && one && one->itemsPerSecond > 0) {
-            std::printf(
-                "downloads: %.0f/s on queue 0 (three workers), %.2f times queue 2 (one worker)\n",
-                three->itemsPerSecond, three->itemsPerSecond / one->itemsPerSecond);
+        if (three && one) {
+            std::printf("downloads: %.0f/s on queue 0 (three workers), %.0f/s on queue 2 (one)\n",
+                        three->itemsPerSecond, one->itemsPerSecond);
+        }
+        if (const double r = pairedRatio("BM_DownloadQueues_Paired")) {
+            std::printf("downloads, paired: queue 0's rate %.2f times queue 2's\n", 1.0 / r);
         }
     }
 
@@ -271,7 +336,13 @@ private:
         }
         return nullptr;
     }
+    double pairedRatio(const std::string& name) const {
+        const auto found = pairedRatios_.find(name);
+        return found == pairedRatios_.end() ? 0 : found->second;
+    }
     std::map<std::string, Figures> figures_;
+    // The median ratio of each paired row, by benchmark function.
+    std::map<std::string, double> pairedRatios_;
 };
 
 }  // namespace
