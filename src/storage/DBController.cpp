@@ -609,17 +609,14 @@ bool DBController::rebuildFrom(FileState state) {
     int rc = SQLITE_OK;
     const std::string built = DatabaseRebuild::buildBeside(
         path_, userId_,
-        [](sqlite3* fresh) {
-            int made = sqlite3_exec(fresh, kCreateRecordsTable, nullptr, nullptr, nullptr);
-            if (made == SQLITE_OK) {
-                made = sqlite3_exec(fresh, settingsTableStatement().c_str(), nullptr, nullptr,
-                                    nullptr);
+        [this](sqlite3* fresh) {
+            // Every table this build knows, as a new database gets them.
+            for (const auto& table : knownTables()) {
+                const int made =
+                    sqlite3_exec(fresh, table.second.c_str(), nullptr, nullptr, nullptr);
+                if (made != SQLITE_OK) return made;
             }
-            if (made == SQLITE_OK) {
-                made = sqlite3_exec(fresh, keptPuzzleTableStatement().c_str(), nullptr, nullptr,
-                                    nullptr);
-            }
-            return made;
+            return SQLITE_OK;
         },
         salvaged, rc, formerKey.empty() ? std::function<int(sqlite3*)>() : asThisIdsRows);
     bool placed = false;
