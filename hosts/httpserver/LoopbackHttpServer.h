@@ -1,8 +1,14 @@
 // A small HTTP/1.1 server on 127.0.0.1 for tests, benchmarks and the development
-// server, over cpp-httplib: it listens on a free port (or the one asked for), serves
-// connections from a pool of kThreads threads with read and write time limits, one
-// request and one response per connection ("Connection: close"), and answers from
-// routes registered by path. Beside whole bodies a route can stall after reading the
+// server: it listens on a free port (or the one asked for) and reads every connection's
+// request on one event loop (epoll), so a connection that sends nothing, or sends its
+// request a byte at a time, costs no thread: only a whole request goes to the pool of
+// kThreads threads, which answers it from the routes registered by path, one request and
+// one response per connection ("Connection: close"). What a client may send is bounded:
+// the whole request within kRequestDeadlineSeconds of its connection, a header block of
+// at most kMaxHeaderBytes in at most kMaxHeaderLines lines (431 otherwise), a body of at
+// most kMaxRequestBytes announced by its Content-Length (413 at once, before any of it
+// is read), at most kMaxConnections connections waiting for their request; buffers are
+// freed as each connection ends. Beside whole bodies a route can stall after reading the
 // request, trickle its body a byte at a time, or announce more bytes than it sends.
 // Every request received is recorded for a test to inspect, unless recording is switched
 // off. The destructor releases stalled connections and joins every thread.
@@ -59,19 +65,21 @@ bool decodeTargetPath(const std::string& target, std::string& path);
 std::string gzipCompress(const std::string& data);
 std::string deflateCompress(const std::string& data);
 
-namespace httplib {
-class Server;
-struct Response;
-}  // namespace httplib
-
 class LoopbackHttpServer {
 public:
-    // Connections served at once; later ones wait in the pool's queue.
+    // Requests answered at once; later whole requests wait in the pool's queue.
     static constexpr size_t kThreads = 16;
-    // A connection that sends nothing for this long, or takes no bytes, is closed.
+    // A response that takes no bytes for this long is given up.
     static constexpr int kReadWriteTimeoutSeconds = 10;
-    // Longest request body (and header block) read.
+    // A connection's whole request must have arrived this long after it was accepted.
+    static constexpr int kRequestDeadlineSeconds = 10;
+    // Longest request body read.
     static constexpr size_t kMaxRequestBytes = size_t{16} << 20;
+    // Bounds of the request line and headers together.
+    static constexpr size_t kMaxHeaderBytes = size_t{64} << 10;
+    static constexpr size_t kMaxHeaderLines = 100;
+    // Connections still sending their request; one more is closed at once.
+    static constexpr size_t kMaxConnections = 4096;
 
     // Listens on 127.0.0.1:`port`, or on a free port when `port` is 0.
     explicit LoopbackHttpServer(int port = 0);
@@ -106,24 +114,49 @@ public:
     void waitForRequests(size_t count);
 
 private:
-    class CountingPool;
+    struct Connection;
+    struct Job {
+        int fd;
+        HttpRequest request;
+    };
 
-    // Makes the library's server with its pool, limits and the one handler.
-    void configure();
+    // The event loop: accepts, reads requests within their bounds, hands whole ones over.
+    void runLoop();
+    void acceptAll();
+    // Reads what arrived on `fd`; false when the connection is done with (closed or
+    // handed over).
+    bool readFrom(Connection& connection);
+    // Parses the header block once it is whole; false when it refused the request.
+    bool parseHead(Connection& connection, size_t headEnd);
+    // Answers a request that broke a bound with `status`, then drops what still arrives
+    // for a moment before closing, so a client still sending reads the answer.
+    void refuseConnection(Connection& connection, int status);
+    void closeExpired();
+    // The pool's side: one whole request answered and its connection closed.
+    void runWorker();
+    void serve(Job& job);
     // The route for a request's path, or an empty one; records the request.
     HttpRoute take(const HttpRequest& request);
-    // Fills the library's response from a route's reply, its delivery included.
-    void respond(const HttpReply& reply, httplib::Response& out);
+    // Writes a route's reply to the connection, its delivery included.
+    void respond(int fd, const HttpRequest& request, const HttpReply& reply);
     // Blocks until the server stops, or `ms` milliseconds (less than 0: no limit) pass;
     // true when it stops.
     bool waitForStop(int ms);
 
-    std::unique_ptr<httplib::Server> server_;
     int port_ = 0;
     std::string listenError_;
     std::atomic<bool> stopping_{false};
     std::atomic<size_t> connectionsAccepted_{0};
-    std::thread listenThread_;
+    int listenFd_ = -1;
+    int epollFd_ = -1;
+    int wakeFd_ = -1;
+    std::thread loopThread_;
+    std::vector<std::thread> workers_;
+    std::map<int, std::unique_ptr<Connection>> connections_;  // the loop thread's only
+
+    std::mutex jobsMutex_;
+    std::condition_variable jobArrived_;
+    std::vector<Job> jobs_;
 
     std::mutex mutex_;  // guards routes_, recording_, requests_ and the stop's wake-up
     std::condition_variable requestArrived_;

@@ -54,4 +54,42 @@ TEST(LoopbackHttpServerTest, IdleConnectionsTakeNoThreadOfTheirOwn) {
     for (int fd : idle) ::close(fd);
 }
 
+TEST(LoopbackHttpServerTest, RequestsBeyondItsBoundsAreRefusedWithTheirStatus) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listening()) << server.listenError();
+    server.route("/ok", HttpReply::text(200, "ok"));
+    std::string manyLines;
+    for (size_t i = 0; i <= LoopbackHttpServer::kMaxHeaderLines; ++i) {
+        manyLines += "X-" + std::to_string(i) + ": y\r\n";
+    }
+    const std::string longLine = "X-Long: " + std::string(LoopbackHttpServer::kMaxHeaderBytes, 'l');
+    struct Case {
+        const char* name;
+        std::string request;
+        std::string statusLine;
+    };
+    const Case cases[] = {
+        {"a plain request", "GET /ok HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"too many header lines", "GET /ok HTTP/1.1\r\n" + manyLines + "\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"a header block too long", "GET /ok HTTP/1.1\r\n" + longLine + "\r\n\r\n",
+         "HTTP/1.1 431 Request Header Fields Too Large"},
+        {"a body too long, announced",
+         "POST /ok HTTP/1.1\r\nContent-Length: " +
+             std::to_string(LoopbackHttpServer::kMaxRequestBytes + 1) + "\r\n\r\n",
+         "HTTP/1.1 413 Payload Too Large"},
+        {"a body without its length", "POST /ok HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n",
+         "HTTP/1.1 411 Length Required"},
+        {"not HTTP", "HELLO\r\n\r\n", "HTTP/1.1 400 Bad Request"},
+        {"a header line without a name", "GET /ok HTTP/1.1\r\n: x\r\n\r\n",
+         "HTTP/1.1 400 Bad Request"},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = loopback_socket::exchange(server.port(), c.request);
+        EXPECT_EQ(reply.substr(0, reply.find("\r\n")), c.statusLine) << c.name;
+    }
+    // Only the plain request reached a route.
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
 }  // namespace
