@@ -5,6 +5,7 @@
 // resumed game keeps it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,6 +215,51 @@ TEST_F(KeptPuzzleSceneTest, KeptHardPuzzleComesBackAsItWasAndEndsWhenFinished) {
     EXPECT_TRUE(scene->isGameOver());
     EXPECT_EQ(store->kept(), nullptr);
     EXPECT_EQ(storedText(), "");
+}
+
+// A Russian puzzle: the grid's labels show Cyrillic letters only, from the words and the
+// language's alphabet; words are found either way round, and the kept puzzle comes back
+// with the same letters in the same cells.
+TEST_F(KeptPuzzleSceneTest, ARussianPuzzleShowsItsLettersAndComesBackAsItWas) {
+    GameConfigs* configs = GameConfigs::getInstance();
+    ASSERT_TRUE(configs->loadSubjectsConfig());
+    configs->setLanguage("ru");
+    ASSERT_EQ(configs->getLanguage(), "ru");
+    configs->setCurrentGameModeIndex(GameConfigs::kGameModeHard);
+    configs->setCurrentSubjectId(1);
+    ScopedRandomSource fixed(&fixedStream);
+    startGeneratedScene();
+    const std::vector<std::string>& alphabet = configs->getFillerAlphabet();
+    const auto cyrillicLabels = [this, &alphabet] {
+        for (int row = 0; row < scene->getRows(); ++row) {
+            for (int col = 0; col < scene->getColumns(); ++col) {
+                const Grid cell(row, col);
+                const std::string letter = scene->letterTextAt(cell);
+                ASSERT_NE(std::find(alphabet.begin(), alphabet.end(), letter), alphabet.end())
+                    << letter;
+                EXPECT_EQ(scene->getLetterLabel(cell)->getString(), letter);
+            }
+        }
+    };
+    cyrillicLabels();
+    const KeptPuzzle before = scene->keptPuzzle();
+    ASSERT_EQ(before.words.size(), 12u);
+    dragLine(before.words[0].end, before.words[0].start);
+    EXPECT_EQ(scene->getFoundCountLabel()->getString(), "1 / 12") << before.words[0].text;
+    const KeptPuzzle kept = scene->keptPuzzle();
+
+    engine::Scene* root = WordGameScene::sceneFromKept(kept);
+    ASSERT_NE(root, nullptr);
+    engine::Director::getInstance()->replaceScene(root);
+    frame();
+    scene = static_cast<WordGameScene*>(root->getChildren().front());
+    EXPECT_EQ(scene->keptPuzzle().toText(), kept.toText());
+    cyrillicLabels();
+    for (size_t i = 1; i < kept.words.size(); ++i) {
+        dragLine(kept.words[i].start, kept.words[i].end);
+    }
+    EXPECT_TRUE(scene->isGameOver());
+    configs->setLanguage(GameConfigs::kEnglish);
 }
 
 TEST_F(KeptPuzzleSceneTest, EndingOrGivingUpTheGameDropsItAndResumingKeepsIt) {
