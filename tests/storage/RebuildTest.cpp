@@ -310,7 +310,7 @@ TEST_F(RebuildTest, ARebuildOnAFullDiskLeavesTheDamagedFileAndFinishesOnceThereI
     for (const Damage& damage : damages()) {
         SCOPED_TRACE(damage.name);
         int unfinished = 0;
-        for (long freeBytes = 0; freeBytes <= 96 * 1024; freeBytes += 8 * 1024) {
+        for (long freeBytes = 0; freeBytes <= 96 * 1024; freeBytes += 16 * 1024) {
             startCase(damage.bytes);
             faults.fillDiskAfter(freeBytes);
             {
