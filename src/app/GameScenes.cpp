@@ -54,6 +54,10 @@ void installBackSteps() {
         settings.menuCloseCallback(nullptr);
         return true;
     });
+    SceneFlow::onBack<WordGameStatisticsScene>([](WordGameStatisticsScene& statistics) {
+        statistics.menuCloseCallback(nullptr);
+        return true;
+    });
     SceneFlow::onBack<WordGameFinishedScene>([](WordGameFinishedScene& result) {
         result.menuLobbyCallback(nullptr);
         return true;

@@ -25,6 +25,7 @@ const char* const kNotificationsPicture = "common/setting/wordsearch_settings_no
 const char* const kSoundPicture = "common/setting/wordsearch_settings_sound.png";
 const char* const kEmailPicture = "common/setting/wordsearch_settings_emailsupport.png";
 const char* const kLanguagePicture = "common/setting/wordsearch_settings_language.png";
+const char* const kStatisticsPicture = "common/setting/wordsearch_settings_statistics.png";
 const char* const kSwitchMask = "common/setting/wordsearch_settings_onoff_bg.png";
 const char* const kSwitchOn = "common/setting/wordsearch_settings_on.png";
 const char* const kSwitchOff = "common/setting/wordsearch_settings_off.png";
@@ -86,8 +87,11 @@ void WordGameSetting::initUI() {
         rowHeight();
     engine::LayerColor* email = addEmailRow(emailY, soundAt.x - rowLeft());
     engine::LayerColor* language = addLanguageRow(emailY - rowHeight(), soundAt.x - rowLeft());
+    engine::LayerColor* statistics =
+        addStatisticsRow(emailY - 2 * rowHeight(), soundAt.x - rowLeft());
     closeRows();
-    shareHeight({{title}, notifications.block(), sound.block(), {email, language}}, win.height, 0);
+    shareHeight({{title}, notifications.block(), sound.block(), {email, language, statistics}},
+                win.height, 0);
 }
 
 MenuScene::Block WordGameSetting::SwitchLine::block() const {
@@ -137,6 +141,22 @@ engine::LayerColor* WordGameSetting::addEmailRow(float y, float iconX) {
     placeBesideIcon(caption, icon);
     row->addChild(caption);
     return row;
+}
+
+// "Statistics": the statistics screen pushed over the settings.
+engine::LayerColor* WordGameSetting::addStatisticsRow(float y, float iconX) {
+    engine::LayerColor* row =
+        addRow(y, engine::menuHandler(&WordGameSetting::menuStatisticsCallback));
+    engine::Sprite* icon = addRowIcon(row, kStatisticsPicture, iconX, false);
+    LabelTTF* caption = text("Statistics", MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
+    placeBesideIcon(caption, icon);
+    row->addChild(caption);
+    return row;
+}
+
+void WordGameSetting::menuStatisticsCallback(engine::Ref*) {
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    SceneFlow::push(this, SceneFlow::table().statistics);
 }
 
 // "Language" and the name of the one in use, in that language; a tap moves on to the

@@ -28,6 +28,8 @@ public:
     void soundValueChanged(engine::Ref* sender, engine::ControlEvent event);
     void notificationValueChanged(engine::Ref* sender, engine::ControlEvent event);
     void menuEmailCallback(engine::Ref* sender);
+    // The "Statistics" row: the statistics screen over the settings.
+    void menuStatisticsCallback(engine::Ref* sender);
     // Moves on to the next language: the categories, their names and words follow it,
     // and the choice is kept for the next launches.
     void menuLanguageCallback(engine::Ref* sender);
@@ -63,6 +65,7 @@ private:
     static engine::ControlSwitch* makeSwitch();
     engine::LayerColor* addEmailRow(float y, float iconX);
     engine::LayerColor* addLanguageRow(float y, float iconX);
+    engine::LayerColor* addStatisticsRow(float y, float iconX);
     static std::string currentLanguageName();
 
     // Children of the layer (the switches report through their value-changed action).

@@ -20,6 +20,7 @@
 #include "scenes/WordGameLobby.h"
 #include "scenes/WordGamePausedScene.h"
 #include "scenes/WordGameSetting.h"
+#include "scenes/WordGameStatisticsScene.h"
 
 namespace scenestest {
 namespace {
@@ -122,6 +123,27 @@ TEST_F(SceneChangesTest, RestartStartsAFreshGameInTheSameCategory) {
     EXPECT_EQ(fresh->getTimeLabel()->getString(), "00:00");
     EXPECT_EQ(fresh->getFoundCount(), 0);
     EXPECT_EQ(GameConfigs::getInstance()->getGameTime(), 0.0f);
+}
+
+// The statistics open over the lobby (its corner button) and over the settings (a row),
+// and closing them goes back to the scene that opened them.
+TEST_F(SceneChangesTest, StatisticsOpenFromTheLobbyAndTheSettings) {
+    runFirst(WordGameLobby::scene());
+    WordGameLobby* lobby = running<WordGameLobby>();
+    tap(pictureCentre(WordGameLobby::kStatisticsPicture));
+    ASSERT_NE(running<WordGameStatisticsScene>(), nullptr);
+    EXPECT_EQ(stackDepth(), 2u);
+    tap(pictureCentre(kClose));
+    EXPECT_EQ(running<WordGameLobby>(), lobby);
+
+    tap(pictureCentre("common/lobby/wordsearch_lobby_settings.png"));
+    WordGameSetting* settings = running<WordGameSetting>();
+    ASSERT_NE(settings, nullptr);
+    tapRow("Statistics");
+    ASSERT_NE(running<WordGameStatisticsScene>(), nullptr);
+    EXPECT_EQ(stackDepth(), 3u);
+    tap(pictureCentre(kClose));
+    EXPECT_EQ(running<WordGameSetting>(), settings);
 }
 
 TEST_F(SceneChangesTest, SettingsReturnToTheSceneThatOpenedThem) {

@@ -104,12 +104,14 @@ TEST_F(WordGameSettingTest, TheSwitchesLineUpBesideTheirCaptions) {
     EXPECT_EQ(sound->getPositionX(), notifications->getPositionX());
     EXPECT_LT(sound->getPositionY(), notifications->getPositionY());
     const auto& rows = settings->getMenuItems();
-    ASSERT_EQ(rows.size(), 2u) << "Email Support, then Language";
+    ASSERT_EQ(rows.size(), 3u) << "Email Support, Language, then Statistics";
     EXPECT_LT(rows[0].node->getPositionY() + TrackedMenuScene::kRowHeight, sound->getPositionY());
-    EXPECT_EQ(rows[1].node->getPositionY() + TrackedMenuScene::kRowHeight,
-              rows[0].node->getPositionY());
+    for (size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].node->getPositionY() + TrackedMenuScene::kRowHeight,
+                  rows[i - 1].node->getPositionY());
+    }
     EXPECT_EQ(settings->getMenuRect().size,
-              engine::Size(playtest::kFrameWidth, 2 * TrackedMenuScene::kRowHeight));
+              engine::Size(playtest::kFrameWidth, 3 * TrackedMenuScene::kRowHeight));
 }
 
 // The language row names the language in use and a tap on it moves on to the next one the
