@@ -1,7 +1,9 @@
 // TIFF decoding with libtiff, from memory: libtiff reads through callbacks over the
 // bytes, and its RGBA interface converts every photometric kind, bit depth, strip or tile
 // layout to 8-bit RGBA rows, top row first (premultiplied, which is undone here). Only
-// the first picture of the file is read.
+// the first picture of the file is read. libtiff (with the compression libraries it pulls
+// in) is opened on the first TIFF picture, not at launch.
+#include "engine/render/CodecLibrary.h"
 #include "engine/render/Image.h"
 
 #include <tiffio.h>
@@ -80,11 +82,58 @@ void fail(std::string* error, const std::string& message) {
     if (error) *error = message;
 }
 
+// The libtiff entry points the decoder calls.
+struct TiffApi {
+    TIFFOpenOptions* (*optionsAlloc)() = nullptr;
+    void (*optionsFree)(TIFFOpenOptions*) = nullptr;
+    void (*setErrorHandler)(TIFFOpenOptions*, TIFFErrorHandlerExtR, void*) = nullptr;
+    void (*setWarningHandler)(TIFFOpenOptions*, TIFFErrorHandlerExtR, void*) = nullptr;
+    void (*setMaxSingleMemAlloc)(TIFFOpenOptions*, tmsize_t) = nullptr;
+    TIFF* (*clientOpenExt)(const char*, const char*, thandle_t, TIFFReadWriteProc,
+                           TIFFReadWriteProc, TIFFSeekProc, TIFFCloseProc, TIFFSizeProc,
+                           TIFFMapFileProc, TIFFUnmapFileProc, TIFFOpenOptions*) = nullptr;
+    int (*vGetField)(TIFF*, uint32_t, va_list) = nullptr;
+    int (*readRgbaImageOriented)(TIFF*, uint32_t, uint32_t, uint32_t*, int, int) = nullptr;
+    void (*close)(TIFF*) = nullptr;
+    bool loaded = false;
+};
+
+TiffApi openTiff() {
+    using codec_library::bind;
+    TiffApi api;
+    void* library = codec_library::open({"libtiff.so.6", "libtiff.so.5", "libtiff.so"}, "libtiff");
+    if (!library) return api;
+    api.loaded = bind(library, "TIFFOpenOptionsAlloc", api.optionsAlloc) &&
+                 bind(library, "TIFFOpenOptionsFree", api.optionsFree) &&
+                 bind(library, "TIFFOpenOptionsSetErrorHandlerExtR", api.setErrorHandler) &&
+                 bind(library, "TIFFOpenOptionsSetWarningHandlerExtR", api.setWarningHandler) &&
+                 bind(library, "TIFFOpenOptionsSetMaxSingleMemAlloc", api.setMaxSingleMemAlloc) &&
+                 bind(library, "TIFFClientOpenExt", api.clientOpenExt) &&
+                 bind(library, "TIFFVGetField", api.vGetField) &&
+                 bind(library, "TIFFReadRGBAImageOriented", api.readRgbaImageOriented) &&
+                 bind(library, "TIFFClose", api.close);
+    if (!api.loaded) ENGINE_LOGE("Image", "libtiff lacks an entry point the decoder calls");
+    return api;
+}
+
+const TiffApi& tiffApi() {
+    static const TiffApi api = openTiff();
+    return api;
+}
+
+int getField(TIFF* tiff, uint32_t tag, ...) {
+    va_list args;
+    va_start(args, tag);
+    const int found = tiffApi().vGetField(tiff, tag, args);
+    va_end(args);
+    return found;
+}
+
 struct TiffCloser {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF* tiff) const { tiffApi().close(tiff); }
 };
 struct OptionsFreer {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+    void operator()(TIFFOpenOptions* options) const { tiffApi().optionsFree(options); }
 };
 
 }  // namespace
@@ -103,34 +152,39 @@ bool Image::loadTiff(const unsigned char* data, size_t size, std::string* error)
         fail(error, "not a TIFF: no TIFF signature");
         return false;
     }
+    const TiffApi& api = tiffApi();
+    if (!api.loaded) {
+        fail(error, "TIFF: libtiff is not available");
+        return false;
+    }
     std::string tiffError;
-    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(api.optionsAlloc());
     if (!options) {
         fail(error, "TIFF: out of memory");
         return false;
     }
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), &keepError, &tiffError);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), &ignoreWarning, nullptr);
+    api.setErrorHandler(options.get(), &keepError, &tiffError);
+    api.setWarningHandler(options.get(), &ignoreWarning, nullptr);
     // No single buffer of libtiff's (a strip, a tile) may outgrow the picture bound.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxPixels * 4));
+    api.setMaxSingleMemAlloc(options.get(), static_cast<tmsize_t>(kMaxPixels * 4));
     MemoryFile file{data, static_cast<toff_t>(size), 0};
     std::unique_ptr<TIFF, TiffCloser> tiff(
-        TIFFClientOpenExt("memory", "rm", &file, &readMemory, &refuseWrite, &seekMemory,
+        api.clientOpenExt("memory", "rm", &file, &readMemory, &refuseWrite, &seekMemory,
                           &closeMemory, &sizeOfMemory, &noMap, &noUnmap, options.get()));
     if (!tiff) {
         fail(error, tiffError.empty() ? "TIFF: cannot read the header" : tiffError);
         return false;
     }
     uint32_t w = 0, h = 0;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &h);
+    getField(tiff.get(), TIFFTAG_IMAGEWIDTH, &w);
+    getField(tiff.get(), TIFFTAG_IMAGELENGTH, &h);
     if (w == 0 || h == 0) {
         fail(error, "TIFF: no picture size");
         return false;
     }
     if (!checkDecodedSize("TIFF", w, h, error)) return false;
     std::vector<uint32_t> raster(static_cast<size_t>(w) * h);
-    if (!TIFFReadRGBAImageOriented(tiff.get(), w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
+    if (!api.readRgbaImageOriented(tiff.get(), w, h, raster.data(), ORIENTATION_TOPLEFT, 0)) {
         fail(error, tiffError.empty() ? "TIFF: cannot decode the picture" : tiffError);
         return false;
     }
