@@ -24,7 +24,8 @@ void readGameData() {
     Game::getInstance()->getGameDataFromDB();
     // The puzzle in progress when an earlier run ended, offered back by the lobby.
     gKeptPuzzle = new KeptPuzzleStore(DBController::getInstance());
-    gKeptPuzzle->load(configs->getSubjects());
+    // A puzzle kept before the language was changed is still one to continue.
+    gKeptPuzzle->load(configs->getSubjectsOfEveryLanguage());
 }
 
 }  // namespace

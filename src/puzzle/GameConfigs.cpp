@@ -168,6 +168,20 @@ void GameConfigs::applyLanguage() {
     }
 }
 
+std::map<int32_t, Subject> GameConfigs::getSubjectsOfEveryLanguage() const {
+    std::map<int32_t, Subject> every = subjects_;
+    for (const auto& language : languages_) {
+        if (language.first == language_) continue;
+        for (const auto& entry : language.second.subjects) {
+            Subject& merged = every[entry.first];
+            if (merged.name.empty()) merged = Subject{{}, entry.second.name, entry.second.picture};
+            merged.wordlist.insert(merged.wordlist.end(), entry.second.wordlist.begin(),
+                                   entry.second.wordlist.end());
+        }
+    }
+    return every;
+}
+
 const std::vector<std::string>& GameConfigs::getFillerAlphabet() const {
     static const std::vector<std::string> none;
     const auto words = languages_.find(language_);

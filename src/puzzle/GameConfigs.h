@@ -94,6 +94,10 @@ public:
     void setLanguage(const std::string& code);
     const std::string& getLanguage() const { return language_; }
     // The current language's filler letters and their weights (empty for English: A-Z).
+    // Every category with the words of every language: its name in the current language
+    // (English where that has none), its words those of all languages. What a puzzle kept
+    // in another language is checked against, so changing the language loses no game.
+    std::map<int32_t, Subject> getSubjectsOfEveryLanguage() const;
     const std::vector<std::string>& getFillerAlphabet() const;
     const std::vector<double>& getFillerWeights() const;
     // The language a launch starts in: the one the player chose in the settings, else

@@ -7,6 +7,7 @@
 
 #include "puzzle/CatalogueText.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/KeptPuzzle.h"
 
 namespace {
 
@@ -109,6 +110,25 @@ TEST_F(LanguageChoiceTest, ALanguageWithoutWordsGivesEnglishUntilItsWordsCome) {
     EXPECT_EQ(configs->getLanguage(), "en");
     EXPECT_EQ(configs->getLanguages(), (std::vector<std::pair<std::string, std::string>>{
                                            {"en", "English"}, {"de", "Deutsch"}}));
+}
+
+// A puzzle kept in German is still in the catalogue once the language is English again:
+// the words of every language count, the current language's names show.
+TEST_F(LanguageChoiceTest, EveryLanguagesWordsCountForAKeptPuzzle) {
+    ASSERT_TRUE(configs->addLanguageFromText(kGerman));
+    const auto every = configs->getSubjectsOfEveryLanguage();
+    ASSERT_EQ(every.size(), 3u);
+    EXPECT_EQ(every.at(1).name, "Animals");
+    EXPECT_EQ(every.at(1).wordlist,
+              (std::vector<std::string>{"CAT", "B\xC3\x84R", "KATZE", "EIS B\xC3\x84R"}));
+    EXPECT_EQ(configs->getSubjects().at(1).wordlist, std::vector<std::string>{"CAT"})
+        << "the catalogue itself stays English";
+    KeptPuzzle kept;
+    kept.subjectId = 1;
+    kept.words.push_back({"KATZE", false, {}, {}});
+    std::string why;
+    EXPECT_FALSE(kept.fitsCatalogue(configs->getSubjects(), why));
+    EXPECT_TRUE(kept.fitsCatalogue(every, why)) << why;
 }
 
 }  // namespace
