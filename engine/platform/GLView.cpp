@@ -96,7 +96,8 @@ int GLView::queryBackBufferAge() {
 
 void GLView::willRepaint(const std::vector<Rect>& pixels) {
     lastRepaint_ = pixels;
-    if (ageFromEgl_) EglBackBuffer::setRepaintRegion(pixels);
+    // None given for a whole frame: without the call the whole surface may be painted.
+    if (ageFromEgl_ && !pixels.empty()) EglBackBuffer::setRepaintRegion(pixels);
 }
 
 void GLView::swapBuffers() {

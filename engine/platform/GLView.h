@@ -86,7 +86,7 @@ public:
     // framebuffers, say); null goes back to the rule above.
     void setBackBufferAgeSource(std::function<int()> source) { ageSource_ = std::move(source); }
     // The pixels (origin bottom-left) the frame about to be drawn paints, told to EGL
-    // where partial update is offered, once its age was asked.
+    // where partial update is offered, once its age was asked; empty for a whole frame.
     void willRepaint(const std::vector<Rect>& pixels);
     // The pixels the last frame drawn changed (what a swap with damage names), empty
     // after a frame drawn whole.

@@ -147,10 +147,17 @@ void Renderer::startRepaint(const Rect& repaintPixels) {
     clipStack_.assign(1, repaintPixels);
     baseClips_ = 1;
     applyScissor();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Vec2 low = pixelsToWorld(repaintPixels.origin);
     const Vec2 high = pixelsToWorld(Vec2(repaintPixels.getMaxX(), repaintPixels.getMaxY()));
     repaintWorld_ = Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    // Cleared unless an opaque cover paints every pixel of it anyway (with a point of
+    // slack, as the covers' test has it).
+    const Rect& r = repaintWorld_;
+    const bool covered = std::any_of(covers_.begin(), covers_.end(), [&r](const OpaqueCover& c) {
+        return c.world.getMinX() <= r.getMinX() - 1 && c.world.getMinY() <= r.getMinY() - 1 &&
+               c.world.getMaxX() >= r.getMaxX() + 1 && c.world.getMaxY() >= r.getMaxY() + 1;
+    });
+    if (!covered) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void Renderer::applyViewport(const Vec2& pixelOrigin) {
