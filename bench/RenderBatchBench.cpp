@@ -1,7 +1,9 @@
 // Frame drawing cost of a play-screen-sized scene (a 13 x 13 letter grid, a word list,
 // colour bands and rows of star sprites) with the renderer's batching against the
 // baseline of one draw call per node, in a real off-screen GLES2 context. Reports the
-// draw calls per frame beside the time.
+// draw calls per frame beside the time; the ratio printed after the table comes from a
+// paired row that draws the frame both ways in every iteration, taking turns first, on
+// the process's CPU time.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -20,6 +22,9 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Sprite.h"
+
+#include "PairedRun.h"
+#include "RunTimeReporter.h"
 
 namespace {
 
@@ -65,6 +70,14 @@ engine::Node* buildPlayLikeScene(const std::string& starPath) {
     return root;
 }
 
+// One frame of `root` drawn by `renderer`, finished.
+void drawFrame(engine::Renderer& renderer, engine::Node* root) {
+    renderer.beginFrame(engine::Rect(0, 0, kWidth, kHeight), engine::Size(kWidth, kHeight));
+    root->visit(renderer, engine::AffineTransform::identity());
+    renderer.endFrame();
+    glFinish();
+}
+
 void BM_DrawFrame(benchmark::State& state) {
     std::string error;
     auto context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
@@ -79,13 +92,41 @@ void BM_DrawFrame(benchmark::State& state) {
     engine::Node* root = buildPlayLikeScene(starPath);
     engine::Renderer renderer;
     renderer.setBatchingEnabled(state.range(0) != 0);
-    for (auto _ : state) {
-        renderer.beginFrame(engine::Rect(0, 0, kWidth, kHeight), engine::Size(kWidth, kHeight));
-        root->visit(renderer, engine::AffineTransform::identity());
-        renderer.endFrame();
-        glFinish();
-    }
+    for (auto _ : state) drawFrame(renderer, root);
     state.counters["draw_calls"] = renderer.getDrawCallsLastFrame();
+    root->release();
+    engine::AutoreleasePool::getInstance()->clear();
+    std::remove(starPath.c_str());
+}
+
+// The same frame drawn with and without batching in every iteration, in turn first, on
+// the process's CPU clock (the software rasteriser's threads included).
+void BM_BatchingAgainstOneCallPerNode_Paired(benchmark::State& state) {
+    std::string error;
+    auto context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
+    if (!context) {
+        state.SkipWithError(("no GLES2 context: " + error).c_str());
+        return;
+    }
+    engine::GLStateCache::invalidate();
+    engine::FontconfigFontLookup::install();
+    engine::Renderer::setGLDefaultValues();
+    const std::string starPath = writeStarPicture();
+    engine::Node* root = buildPlayLikeScene(starPath);
+    engine::Renderer batched, unbatched;
+    batched.setBatchingEnabled(true);
+    unbatched.setBatchingEnabled(false);
+    paired_run::run(
+        state, paired_run::Clock::ProcessCpu, "one_call_per_node",
+        [&] {
+            drawFrame(unbatched, root);
+            return true;
+        },
+        "batched",
+        [&] {
+            drawFrame(batched, root);
+            return true;
+        });
     root->release();
     engine::AutoreleasePool::getInstance()->clear();
     std::remove(starPath.c_str());
@@ -95,5 +136,20 @@ void BM_DrawFrame(benchmark::State& state) {
 
 // Argument 0 is the baseline (no batching), 1 the renderer as the game uses it.
 BENCHMARK(BM_DrawFrame)->ArgName("batching")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// The rows above show each one's time; the paired row gives the ratio printed at the end.
+BENCHMARK(BM_BatchingAgainstOneCallPerNode_Paired)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5)
+    ->Repetitions(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RunTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (const double r = reporter.counterOf("BM_BatchingAgainstOneCallPerNode_Paired", "ratio")) {
+        std::printf("batched / one draw call per node, paired = %.3f\n", r);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
