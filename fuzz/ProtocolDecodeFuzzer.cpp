@@ -20,7 +20,6 @@
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
 #include "services/S2CAdControll.h"
-#include "services/S2CProcessors.h"
 
 namespace {
 
@@ -107,7 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     DeploymentSettings::install(settings);
     ProtocolManager::getInstance()->registerProtocol(Sample::kType, &makeProtocol<Sample>);
     ProtocolManager::getInstance()->registerProtocol(0, &makeProtocol<Sample>);
-    registerActivityProtocols();  // the service answers, the ad control among them
+    ProtocolManager::getInstance()->registerProtocol(S2CAdControll::kType,
+                                                     &makeProtocol<S2CAdControll>);
     return 0;
 }
 
