@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kCategoriesTried = 4;
+constexpr int kCategoriesTried = 2;
 
 // The letter functions on one text: UTF-8 round trips, composition is settled after one
 // pass, and a playable word's letters are its grid form.

@@ -8,7 +8,9 @@
 // server sent where the JSON writer normalises text (invalid UTF-8 in a string, say).
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "net/ProtocolManager.h"
 #include "runtime/DeploymentSettings.h"
 #include "runtime/Rc4.h"
+#include "services/ActivityResponses.h"
 #include "services/S2CAdControll.h"
 
 namespace {
@@ -87,8 +90,16 @@ std::unique_ptr<Protocol> roundTrip(const Protocol& message) {
 void checkDecode(const std::string& body) {
     std::unique_ptr<Protocol> message(Protocol::decode(body));
     if (!message) return;
-    FUZZ_CHECK(message->type == Sample::kType || message->type == S2CAdControll::kType ||
-               message->type == 0);
+    // Only the registered types decode: the sample and the service answers.
+    const int32_t registered[] = {Sample::kType,
+                                  0,
+                                  S2CAdControll::kType,
+                                  S2CErrorMessage::kType,
+                                  S2CMessageActivity::kType,
+                                  S2CAdActivity::kType,
+                                  S2CDailyLogin::kType};
+    FUZZ_CHECK(std::find(std::begin(registered), std::end(registered), message->type) !=
+               std::end(registered));
     if (message->type == S2CAdControll::kType) {
         FUZZ_CHECK(dynamic_cast<S2CAdControll*>(message.get()) != nullptr);
     }
