@@ -11,6 +11,10 @@
 #include "resources/ResourcePath.h"
 #include "runtime/Utils.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -488,7 +492,8 @@ void ResDirMan::deleteStaleFiles(Entry& entry) {
     }
 }
 
-bool ResDirMan::copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr) {
+bool ResDirMan::stageCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr,
+                                 std::string& staged) {
     // The bytes were checked when they arrived; checking them again here keeps a temporary
     // file that changed since (a late download of a failed update saved over it) out of
     // the cache, where its line would call it current.
@@ -498,7 +503,31 @@ bool ResDirMan::copyCheckedFile(const Entry& entry, const std::string& path, con
         ENGINE_LOGW(kTag, "%s changed in the temporary folder", path.c_str());
         return false;
     }
-    return Utils::writeToFile(ResMan::getResCachePath(path), data);
+    const std::string target = ResMan::getResCachePath(path);
+    staged = engine::temporaryPattern(target);
+    if (!Utils::mkdir(target)) return false;
+    const int fd = ::mkstemp(&staged[0]);
+    if (fd < 0) return false;
+    const bool written = ::fchmod(fd, 0644) == 0 && engine::writeAll(fd, data);
+    if (::close(fd) != 0 || !written) {
+        ::unlink(staged.c_str());
+        return false;
+    }
+    return true;
+}
+
+void ResDirMan::flushWrites(const std::string& root) {
+    // One flush of the file system for all the files written, instead of two per file
+    // (each costs milliseconds on a phone's storage): the staged bytes are on the disk
+    // before any of them takes its name, and the names before the lists that count them.
+#if defined(__ANDROID__) && __ANDROID_API__ < 28
+    (void)root;
+    ::sync();  // no syncfs before API level 28
+#else
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) ::sync();
+    if (fd >= 0) ::close(fd);
+#endif
 }
 
 // ---- Merge -----------------------------------------------------------------------------
@@ -531,18 +560,36 @@ bool ResDirMan::mergeSaveToCache(Entry& entry) {
     Utils::rmFile(allPath);
 
     deleteStaleFiles(entry);
+    // Each file is checked and written beside its cache copy under a temporary name, all
+    // of them flushed at once, then each takes its name: a crash leaves every cache copy
+    // old or new (and temporary files, which the next update removes).
     bool ok = true;
+    std::vector<std::pair<std::string, std::string>> staged;  // temporary file, path
     for (const auto& [path, attr] : entry.loadedFiles) {
         if (isOwnManifest(entry, path)) continue;  // written below, once the files are in
         step();
-        if (copyCheckedFile(entry, path, attr)) {
-            entry.localFiles[path] = attr;
+        std::string temporary;
+        if (stageCheckedFile(entry, path, attr, temporary)) {
+            staged.emplace_back(std::move(temporary), path);
         } else {
             ENGINE_LOGW(kTag, "cannot copy %s into the cache", path.c_str());
             entry.localFiles.erase(path);
             ok = false;
         }
     }
+    if (!staged.empty()) flushWrites(root);
+    for (const auto& [temporary, path] : staged) {
+        step();
+        if (::rename(temporary.c_str(), ResMan::getResCachePath(path).c_str()) == 0) {
+            entry.localFiles[path] = entry.loadedFiles.at(path);
+        } else {
+            ENGINE_LOGW(kTag, "cannot move %s into the cache", path.c_str());
+            ::unlink(temporary.c_str());
+            entry.localFiles.erase(path);
+            ok = false;
+        }
+    }
+    if (!staged.empty()) flushWrites(root);
     step();
     if (!Utils::writeToFile(filesPath, renderFilesMD5(entry.localFiles))) {
         Utils::rmFile(filesPath);

@@ -132,7 +132,12 @@ private:
     static void checkTemporaryFolder(const std::string& tempDir, Comparison& result);
     void onMerged(int id, bool merged);
     void deleteStaleFiles(Entry& entry);
-    bool copyCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr);
+    // Checks the downloaded file once more and writes it, unflushed, under a temporary name
+    // beside its cache copy (returned in `staged`); false when it cannot.
+    static bool stageCheckedFile(const Entry& entry, const std::string& path, const FileAttr& attr,
+                                 std::string& staged);
+    // Flushes the file system of `root` to disk (every file written so far).
+    static void flushWrites(const std::string& root);
     void step();
     // Removes the entry (and its temporary folder when asked); gives back its handler.
     std::unique_ptr<ResDirHandler> finish(int id, bool removeTemporaryFolder);
