@@ -43,6 +43,7 @@ PICTURES=(
   "icon_sound.svg                   50   50  common/setting/wordsearch_settings_sound.png"
   "icon_language.svg                50   50  common/setting/wordsearch_settings_language.png"
   "button_stats.svg                 50   50  common/setting/wordsearch_settings_statistics.png"
+  "icon_display.svg                 50   50  common/setting/wordsearch_settings_display.png"
   "button_email.svg                 50   50  common/setting/wordsearch_settings_emailsupport.png"
   "switch_mask.svg                 100   40  common/setting/wordsearch_settings_onoff_bg.png"
   "switch_on.svg                   100   40  common/setting/wordsearch_settings_on.png"

@@ -2,6 +2,8 @@
 // word is found.
 #include "puzzle/FirstWordHint.h"
 
+#include "puzzle/PlayLook.h"
+
 #include "engine/platform/UserDefault.h"
 #include "engine/scene/LabelTTF.h"
 
@@ -19,7 +21,8 @@ void FirstWordHint::addTo(engine::Node* parent, const engine::Vec2& at, float ma
     // One line: in a narrow band the letters are smaller rather than wrapped.
     const float width = label_->getContentSize().width;
     if (maxWidth > 0 && width > maxWidth) label_->setFontSize(kFontSize * maxWidth / width);
-    label_->setColor(kGrey);
+    // Darker in the high-contrast look: 4.5:1 on the band's grey.
+    label_->setColor(PlayLook::highContrast() ? engine::Color3B(60, 60, 60) : kGrey);
     label_->setPosition(at);
     parent->addChild(label_, zOrder);
 }

@@ -26,6 +26,7 @@
 #include "puzzle/GameConfigs.h"
 #include "puzzle/HintPicker.h"
 #include "puzzle/Letters.h"
+#include "puzzle/PlayLook.h"
 #include "puzzle/PuzzleKeeper.h"
 #include "puzzle/TallyKeeper.h"
 #include "puzzle/wordsearch.h"
@@ -266,6 +267,15 @@ bool WordGameScene::init() {
     return true;
 }
 
+Color4B WordGameScene::titleColourForLook(int subjectId) {
+    const Color4B colour = getTitleColor(subjectId);
+    if (!PlayLook::highContrast()) return colour;
+    // The title bar's white text and pictures at 4.5:1 on it.
+    const engine::Color3B dark =
+        PlayLook::darkenedForWhite(engine::Color3B(colour.r, colour.g, colour.b), 4.6f);
+    return Color4B(dark.r, dark.g, dark.b, colour.a);
+}
+
 Color4B WordGameScene::getTitleColor(int subjectId) {
     return kTitleColours[wrapIndex(subjectId, 10)];
 }
@@ -293,7 +303,9 @@ void WordGameScene::initGrid(const PlayLayout& layout) {
     initData();
     initWordSearch();
     // A grid larger than the standing one has larger cells, and letters to match.
-    initLetterLabels(mode.fontSize *
+    // The larger letters fill more of each cell.
+    const float letterScale = PlayLook::largeLetters() ? PlayLook::kLargeLetterScale : 1.0f;
+    initLetterLabels(mode.fontSize * letterScale *
                      std::max(1.0f, gridRect_.size.height / PlayLayout::kStandingGridSide));
     initQuestionLabels(layout);
 
@@ -428,7 +440,7 @@ void WordGameScene::initQuestionLabels(const PlayLayout& layout) {
 // ---- Title bar -----------------------------------------------------------------------
 
 void WordGameScene::initTitleLayer() {
-    const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
+    const Color4B title = titleColourForLook(GameConfigs::getInstance()->getCurrentSubjectId());
     highlightColour_ = Color4F(title);
     highlightColour_.a = 0.5f;
 }
@@ -438,7 +450,7 @@ void WordGameScene::initTitleLayer() {
 // bottom (the word list, under or beside the grid); then the grid over the latter, its
 // white background beneath its letters and lines.
 void WordGameScene::addColourAreas(const PlayLayout& layout) {
-    const Color4B title = getTitleColor(GameConfigs::getInstance()->getCurrentSubjectId());
+    const Color4B title = titleColourForLook(GameConfigs::getInstance()->getCurrentSubjectId());
     const float width = layout.titleBar.size.width;
     const float gridTop = layout.grid.getMaxY();
     const engine::Rect areas[] = {

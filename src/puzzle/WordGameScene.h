@@ -103,6 +103,9 @@ public:
     // (by its position modulo 8).
     static engine::Color4B getTitleColor(int subjectId);
     static engine::Color4F getLineColor(int index);
+    // The title colour in the look in use: darkened under the high-contrast look until
+    // white on it reaches 4.5:1.
+    static engine::Color4B titleColourForLook(int subjectId);
 
     // Cell under a point in GL coordinates, or (-1, -1) outside the grid.
     Grid getGrid(const engine::Vec2& point) const;

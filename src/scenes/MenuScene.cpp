@@ -2,6 +2,9 @@
 // pictures, texts and image buttons.
 #include "scenes/MenuScene.h"
 
+#include "puzzle/PlayLook.h"
+#include "scenes/MenuPalette.h"
+
 #include "engine/base/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
@@ -19,6 +22,7 @@ const char* const kLogTag = "MenuScene";
 
 bool MenuScene::init() {
     if (!Layer::init()) return false;
+    MenuPalette::applyLook(PlayLook::highContrast());
     initUI();
     initData();
     setTouchEnabled(true);

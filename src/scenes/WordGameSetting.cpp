@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PlayLook.h"
 #include "runtime/SceneFlow.h"
 #include "scenes/MenuPalette.h"
 #include "widgets/ScreenFrame.h"
@@ -26,6 +27,7 @@ const char* const kSoundPicture = "common/setting/wordsearch_settings_sound.png"
 const char* const kEmailPicture = "common/setting/wordsearch_settings_emailsupport.png";
 const char* const kLanguagePicture = "common/setting/wordsearch_settings_language.png";
 const char* const kStatisticsPicture = "common/setting/wordsearch_settings_statistics.png";
+const char* const kLookPicture = "common/setting/wordsearch_settings_display.png";
 const char* const kSwitchMask = "common/setting/wordsearch_settings_onoff_bg.png";
 const char* const kSwitchOn = "common/setting/wordsearch_settings_on.png";
 const char* const kSwitchOff = "common/setting/wordsearch_settings_off.png";
@@ -87,11 +89,13 @@ void WordGameSetting::initUI() {
         rowHeight();
     engine::LayerColor* email = addEmailRow(emailY, soundAt.x - rowLeft());
     engine::LayerColor* language = addLanguageRow(emailY - rowHeight(), soundAt.x - rowLeft());
+    engine::LayerColor* look = addLookRow(emailY - 2 * rowHeight(), soundAt.x - rowLeft());
     engine::LayerColor* statistics =
-        addStatisticsRow(emailY - 2 * rowHeight(), soundAt.x - rowLeft());
+        addStatisticsRow(emailY - 3 * rowHeight(), soundAt.x - rowLeft());
     closeRows();
-    shareHeight({{title}, notifications.block(), sound.block(), {email, language, statistics}},
-                win.height, 0);
+    shareHeight(
+        {{title}, notifications.block(), sound.block(), {email, language, look, statistics}},
+        win.height, 0);
 }
 
 MenuScene::Block WordGameSetting::SwitchLine::block() const {
@@ -141,6 +145,44 @@ engine::LayerColor* WordGameSetting::addEmailRow(float y, float iconX) {
     placeBesideIcon(caption, icon);
     row->addChild(caption);
     return row;
+}
+
+// "Display" and the look in use; a tap moves on to the next of the four (the default,
+// high contrast, larger letters, both), remembered, and the settings are built again in it.
+engine::LayerColor* WordGameSetting::addLookRow(float y, float iconX) {
+    engine::LayerColor* row = addRow(y, engine::menuHandler(&WordGameSetting::menuLookCallback));
+    engine::Sprite* icon = addRowIcon(row, kLookPicture, iconX, false);
+    LabelTTF* caption = text("Display", MenuPalette::kLightFont, 24, MenuPalette::kTitleGreen);
+    placeBesideIcon(caption, icon);
+    row->addChild(caption);
+    lookLabel_ = text(lookName(), MenuPalette::kLightFont, 24, MenuPalette::kTextGrey);
+    lookLabel_->setAnchorPoint(Vec2(0, 0.5f));
+    lookLabel_->setPosition(
+        Vec2(caption->getPositionX() + caption->getContentSize().width * 0.5f + 30,
+             caption->getPositionY()));
+    row->addChild(lookLabel_);
+    return row;
+}
+
+std::string WordGameSetting::lookName() {
+    const bool contrast = PlayLook::highContrast();
+    const bool large = PlayLook::largeLetters();
+    if (contrast && large) return "High contrast, larger letters";
+    if (contrast) return "High contrast";
+    if (large) return "Larger letters";
+    return "Default";
+}
+
+void WordGameSetting::menuLookCallback(engine::Ref*) {
+    AudioPlayer::getInstance()->playEffectByKey("btn-click");
+    // Default, high contrast, larger letters, both, and round again.
+    const int look = (PlayLook::highContrast() ? 1 : 0) + (PlayLook::largeLetters() ? 2 : 0);
+    const int next = (look + 1) % 4;
+    PlayLook::setHighContrast((next & 1) != 0);
+    PlayLook::setLargeLetters((next & 2) != 0);
+    lookLabel_->setString(lookName());
+    // The settings again, in the new look, in this one's place.
+    SceneFlow::replace(this, SceneFlow::table().settings);
 }
 
 // "Statistics": the statistics screen pushed over the settings.

@@ -30,6 +30,10 @@ public:
     void menuEmailCallback(engine::Ref* sender);
     // The "Statistics" row: the statistics screen over the settings.
     void menuStatisticsCallback(engine::Ref* sender);
+    // The "Display" row: the next look (PlayLook), remembered.
+    void menuLookCallback(engine::Ref* sender);
+    engine::LabelTTF* getLookLabel() const { return lookLabel_; }
+    static std::string lookName();
     // Moves on to the next language: the categories, their names and words follow it,
     // and the choice is kept for the next launches.
     void menuLanguageCallback(engine::Ref* sender);
@@ -66,10 +70,12 @@ private:
     engine::LayerColor* addEmailRow(float y, float iconX);
     engine::LayerColor* addLanguageRow(float y, float iconX);
     engine::LayerColor* addStatisticsRow(float y, float iconX);
+    engine::LayerColor* addLookRow(float y, float iconX);
     static std::string currentLanguageName();
 
     // Children of the layer (the switches report through their value-changed action).
     engine::ControlSwitch* notificationSwitch_ = nullptr;
     engine::ControlSwitch* soundSwitch_ = nullptr;
     engine::LabelTTF* languageLabel_ = nullptr;  // a child of the language row
+    engine::LabelTTF* lookLabel_ = nullptr;
 };

@@ -60,6 +60,7 @@ const NamedPicture kPictures[] = {
     {"common/setting/wordsearch_settings_sound.png", 75, 75},
     {"common/setting/wordsearch_settings_emailsupport.png", 75, 75},
     {"common/setting/wordsearch_settings_statistics.png", 75, 75},
+    {"common/setting/wordsearch_settings_display.png", 75, 75},
     {"common/setting/wordsearch_settings_onoff_bg.png", 200, 75},
     {"common/setting/wordsearch_settings_on.png", 200, 75},
     {"common/setting/wordsearch_settings_off.png", 200, 75},

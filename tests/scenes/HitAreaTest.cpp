@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SceneCase{"Play", [] { return WordGameScene::scene(); }, 1, 0},
                     SceneCase{"Pause", [] { return WordGamePausedScene::scene(); }, 1, 4},
                     SceneCase{"Result", [] { return WordGameFinishedScene::scene(); }, 1, 4},
-                    SceneCase{"Settings", [] { return WordGameSetting::scene(); }, 3, 3}),
+                    SceneCase{"Settings", [] { return WordGameSetting::scene(); }, 3, 4}),
     [](const testing::TestParamInfo<SceneCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -104,14 +104,14 @@ TEST_F(WordGameSettingTest, TheSwitchesLineUpBesideTheirCaptions) {
     EXPECT_EQ(sound->getPositionX(), notifications->getPositionX());
     EXPECT_LT(sound->getPositionY(), notifications->getPositionY());
     const auto& rows = settings->getMenuItems();
-    ASSERT_EQ(rows.size(), 3u) << "Email Support, Language, then Statistics";
+    ASSERT_EQ(rows.size(), 4u) << "Email Support, Language, Display, then Statistics";
     EXPECT_LT(rows[0].node->getPositionY() + TrackedMenuScene::kRowHeight, sound->getPositionY());
     for (size_t i = 1; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].node->getPositionY() + TrackedMenuScene::kRowHeight,
                   rows[i - 1].node->getPositionY());
     }
     EXPECT_EQ(settings->getMenuRect().size,
-              engine::Size(playtest::kFrameWidth, 3 * TrackedMenuScene::kRowHeight));
+              engine::Size(playtest::kFrameWidth, 4 * TrackedMenuScene::kRowHeight));
 }
 
 // The language row names the language in use and a tap on it moves on to the next one the
