@@ -116,10 +116,12 @@ std::string ResourceUpdate::waitUntilNetworkIdle() {
     if (!networkStarted_) return "ok";
     // A frame first: it delivers what the workers hand over and posts what is due.
     host_.frames(1);
-    // A directory update's merge runs on its own worker once the downloads are over.
+    // A directory update's merge runs on its own worker once the downloads are over, and
+    // a download's events may still wait for the main thread after its request ended.
     if (!runFramesUntil([] {
             return NetMan::getInstance()->unfinishedCount() == 0 &&
-                   ResDirWorker::getInstance()->unfinishedCount() == 0;
+                   ResDirWorker::getInstance()->unfinishedCount() == 0 &&
+                   EventDispatchQueue::getInstance()->pendingCount() == 0;
         })) {
         return "error: net-idle: requests or merges still unfinished after a minute";
     }
