@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
 #include "puzzle/PlayFeedback.h"
+#include "puzzle/PlayLook.h"
 #include "storage/GameData.h"
 
 namespace playtest {
@@ -630,6 +631,30 @@ bool findInGrid(const WordGameScene& layer, const std::string& word, Grid& from,
         }
     }
     return false;
+}
+
+// With the larger letters on, a hard grid's glyphs fill more of their cells (and stay
+// inside them); with them off the letters are as they always were.
+TEST_F(WordGameSceneTest, LargerLettersFillMoreOfEachCell) {
+    GameConfigs::getInstance()->setCurrentGameModeIndex(GameConfigs::kGameModeHard);
+    auto glyphWidth = [this] {
+        std::vector<std::string> rows(13, std::string(13, 'Z'));
+        rows[0] = "WORDSEARCHZZZ";
+        EXPECT_NE(startScene(rows, {"WORD"}), nullptr);
+        // The widest capital, W, in the top left cell.
+        return scene->getLetterLabel(Grid(12, 0))->getContentSize().width;
+    };
+    const float cell = [this, &glyphWidth] {
+        glyphWidth();
+        return scene->getGridRect().size.height / 13;
+    }();
+    const float normal = glyphWidth();
+    PlayLook::setLargeLetters(true);
+    const float larger = glyphWidth();
+    PlayLook::setLargeLetters(false);
+    EXPECT_GT(larger, normal * 1.2f);
+    EXPECT_LE(larger, cell) << "a letter stays in its cell";
+    EXPECT_EQ(glyphWidth(), normal) << "the default look is unchanged";
 }
 
 TEST_F(WordGameSceneTest, AGeneratedHardPuzzleCanBePlayedToTheEnd) {
