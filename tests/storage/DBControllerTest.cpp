@@ -161,16 +161,6 @@ TEST_F(DBControllerTest, FailedOpenReadsEmptyAndRefusesWrites) {
     EXPECT_FALSE(db.updateGameSetting("[]"));
 }
 
-// The names in the directory beside the database, sorted.
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One read error while opening does not close the database for the rest of the run.
 TEST_F(DBControllerTest, AFailedOpenIsTriedAgainBeforeTheNextStatement) {
     {

@@ -60,23 +60,6 @@ std::string keptPuzzle(const std::string& path) {
     return out;
 }
 
-// The root page of a table, as the schema says.
-int rootPage(const std::string& path, const std::string& table) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_key(db, kDeviceId, 8);
-    sqlite3_stmt* statement = nullptr;
-    int page = -1;
-    if (sqlite3_prepare_v2(db, "select rootpage from sqlite_master where name=?", -1, &statement,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) page = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return page;
-}
-
 void flipPage(const std::string& path, size_t page) {
     std::string bytes = readWholeFile(path);
     bytes[(page - 1) * kPageSize + kPageSize / 2] ^= 0x5a;
@@ -128,7 +111,7 @@ TEST(DamagedDatabase, WhatCanBeReadIsCarriedIntoAFreshDatabaseAndSavingResumes) 
         TempDir dir;
         const std::string path = dir / "data.db";
         const Records stored = makeDatabase(path);
-        const int page = rootPage(path, c.damagedTable);
+        const int page = rootPage(path, c.damagedTable, kDeviceId);
         ASSERT_GT(page, 1);
         flipPage(path, static_cast<size_t>(page));
 

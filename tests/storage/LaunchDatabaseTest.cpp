@@ -181,15 +181,6 @@ TEST(LaunchDatabase, AnIdFileThatCannotBeReadAtLaunchKeepsTheRecordsUntilItCanBe
     EXPECT_EQ(again.id, id);
 }
 
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // Where links are refused (and where a rename that replaces nothing is refused too), a
 // new player gets an id, saves, and the next launch has the same id and the result; a
 // damaged file moved aside there gets the id that opens it beside it.

@@ -74,22 +74,6 @@ Found makePlayerDatabase(const std::string& path) {
     return launch(path);
 }
 
-int rootPage(const std::string& path, const std::string& name) {
-    sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_key(db, kDeviceId, 8);
-    sqlite3_stmt* statement = nullptr;
-    int page = -1;
-    if (sqlite3_prepare_v2(db, "select rootpage from sqlite_master where name=?", -1, &statement,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW) page = sqlite3_column_int(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return page;
-}
-
 std::string flipped(std::string bytes, size_t page) {
     bytes[(page - 1) * kPageSize + kPageSize / 2] ^= 0x5a;
     return bytes;
@@ -97,15 +81,6 @@ std::string flipped(std::string bytes, size_t page) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::vector<std::string> namesIn(const std::string& dir) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 bool anyNameHas(const std::string& dir, const std::string& part) {
@@ -247,8 +222,8 @@ protected:
         withoutSettings.clientVersion = 0;
         Found withoutRecords = stored;
         withoutRecords.records.clear();
-        const int index = rootPage(original, "sqlite_autoindex_user_info_1");
-        const int settings = rootPage(original, "game_setting_info");
+        const int index = rootPage(original, "sqlite_autoindex_user_info_1", kDeviceId);
+        const int settings = rootPage(original, "game_setting_info", kDeviceId);
         const size_t overflow = recordsOverflowPage();
         EXPECT_GT(index, 1);
         EXPECT_GT(settings, 1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/JvmSession.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -30,34 +31,13 @@ protected:
             std::string("-Dwordsearch.assets=") + WORDSEARCH_ASSETS_ZIP,
             "-Dwordsearch.data=" + data_.path(),
             "-Dwordsearch.fonts=" + (fonts_ / "fonts"),
-            "-Djava.awt.headless=true",
-            "-Xcheck:jni",
-            "-Xss2m",
-            "-Xmx128m",
         };
-        std::vector<JavaVMOption> vmOptions;
-        for (const std::string& option : options) {
-            vmOptions.push_back({const_cast<char*>(option.c_str()), nullptr});
-        }
-        JavaVMInitArgs args{};
-        args.version = JNI_VERSION_1_6;
-        args.nOptions = static_cast<jint>(vmOptions.size());
-        args.options = vmOptions.data();
-        ASSERT_EQ(JNI_CreateJavaVM(&vm_, reinterpret_cast<void**>(&env_), &args), JNI_OK);
+        ASSERT_TRUE(jvmsession::startVm(options, &vm_, &env_));
     }
 
     // Runs the named session; a Java exception is the session's failure.
     void runSession(const char* name) {
-        jclass sessions = env_->FindClass("wordsearch/jvmtest/FrameTourTest");
-        ASSERT_NE(sessions, nullptr) << "the frame host classes are on the class path";
-        jmethodID session = env_->GetStaticMethodID(sessions, name, "()V");
-        ASSERT_NE(session, nullptr) << name;
-        env_->CallStaticVoidMethod(sessions, session);
-        if (env_->ExceptionCheck()) {
-            env_->ExceptionDescribe();
-            ADD_FAILURE() << name << " failed (the Java exception is above)";
-        }
-        env_->DeleteLocalRef(sessions);
+        jvmsession::runSession(env_, "wordsearch/jvmtest/FrameTourTest", name);
     }
 
     // Shut down before the process ends, as the game test's launcher explains.
