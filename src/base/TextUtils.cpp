@@ -1,7 +1,8 @@
-// Trimming and hexadecimal spelling of strings.
+// Trimming and hexadecimal spelling of strings, and the file-name time stamp.
 #include "base/TextUtils.h"
 
 #include <cctype>
+#include <ctime>
 
 namespace {
 bool isSpace(char c) {
@@ -42,6 +43,15 @@ std::string toHex(const unsigned char* bytes, size_t length) {
         hex += kDigits[bytes[i] & 0x0f];
     }
     return hex;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
 }
 
 }  // namespace TextUtils

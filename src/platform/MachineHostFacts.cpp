@@ -170,19 +170,10 @@ bool publishId(const std::string& path, const std::string& id, bool replaceEmpty
         path, id + "\n", replaceEmpty ? engine::ExistingFile::Replace : engine::ExistingFile::Keep);
 }
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 // Moves an id file whose id cannot be read out of it to a name of its own beside it,
 // never replacing another file. ENOENT when another process moved it first.
 bool keepUnreadableIdFile(const std::string& dir, const std::string& path, const char* prefix) {
-    const std::string base = joinPath(dir, prefix) + utcStamp();
+    const std::string base = joinPath(dir, prefix) + TextUtils::utcStamp();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = attempt == 0 ? base : base + "-" + std::to_string(attempt);
         if (::link(path.c_str(), name.c_str()) == 0) {

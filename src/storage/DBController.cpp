@@ -4,6 +4,7 @@
 // decided under the rebuild lock, from a check that ran to its end.
 #include "storage/DBController.h"
 
+#include "base/TextUtils.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -55,15 +56,6 @@ int64_t monotonicMillis() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 // A name beside `to` that nothing has: `to`, else `to` with a counter.
@@ -325,7 +317,8 @@ bool DBController::moveUnusableAside(const std::string& path) {
         ENGINE_LOGE(kTag, "%s is %s; it is not opened", path.c_str(), what);
         return false;
     }
-    const std::string aside = moveWithoutReplacing(path, path + ".unusable-" + utcStamp());
+    const std::string aside =
+        moveWithoutReplacing(path, path + ".unusable-" + TextUtils::utcStamp());
     if (aside.empty()) {
         ENGINE_LOGE(kTag, "%s is %s and cannot be moved aside: %s", path.c_str(), what,
                     std::strerror(errno));
@@ -622,8 +615,9 @@ bool DBController::rebuildFrom(FileState state) {
     bool placed = false;
     if (!built.empty()) {
         // A clear file read whole is all in the new one; anything else is kept.
-        const std::string aside =
-            state == FileState::InClear && readWhole ? "" : path_ + ".unreadable-" + utcStamp();
+        const std::string aside = state == FileState::InClear && readWhole
+                                      ? ""
+                                      : path_ + ".unreadable-" + TextUtils::utcStamp();
         placed = DatabaseRebuild::putInPlace(built, path_, aside, [&](const std::string& kept) {
             movedAsidePath_ = kept;
             const std::string key = keyThatOpens(kept, state);
@@ -1054,7 +1048,7 @@ bool DBController::keepDocumentAside(const std::string& source, const std::strin
             return false;
         }
         if (!found.empty()) return true;
-        const std::string stamp = utcStamp();
+        const std::string stamp = TextUtils::utcStamp();
         if (!insertRow("insert into " + table + "(kept_at, source, document) values(?, ?, ?)",
                        {&stamp, &source, &text})) {
             return false;
