@@ -46,6 +46,7 @@
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/GameConfigs.h"
+#include "puzzle/PlayFeedback.h"
 #include "puzzle/WordGameScene.h"
 #include "runtime/Clock.h"
 #include "scenes/WordGameSelectSubjectScene.h"
@@ -300,6 +301,43 @@ void dragFrameWithFoundWords(benchmark::State& state, int found,
     harness.close();
 }
 
+// Frames while missed selections are answered, one after another: each drag along the
+// bottom row ("ZZZZ", no word) shakes its red mark and shrinks it away over the next
+// frames, and the next miss comes as the mark goes. Against the drag frame.
+void BM_MissAnsweredFrame(benchmark::State& state) {
+    PlayFrameHarness harness;
+    if (!openWithTables(harness, state)) return;
+    const std::vector<std::string> words = twelveWords();
+    std::vector<std::string> rows;
+    for (const std::string& word : words) rows.push_back(word + std::string(13 - word.size(), 'Z'));
+    rows.push_back(std::string(13, 'Z'));
+    engine::Scene* scene = WordGameScene::sceneWithLetters(rows, words);
+    if (!scene) {
+        state.SkipWithError("the play scene could not be built");
+        return;
+    }
+    auto* play = static_cast<WordGameScene*>(scene->getChildren().front());
+    harness.run(scene);
+    for (int i = 0; i < 120; ++i) harness.frame();
+    const engine::Vec2 from = play->getPos(Grid(0, 0)), to = play->getPos(Grid(0, 3));
+    // A mark's shake and shrink take 0.36 s: 22 frames.
+    constexpr int kFramesPerMiss = 22;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (frames++ % kFramesPerMiss == 0) {
+            harness.down(from);
+            harness.move(to);
+            harness.up(to);
+        }
+        harness.frame();
+    }
+    if (play->getFeedback().lastAnswer() != PlayFeedback::Answer::Missed) {
+        state.SkipWithError("the selections were not answered as misses");
+    }
+    state.counters["draw_calls"] = harness.drawCalls();
+    harness.close();
+}
+
 void BM_DragFrameNoneFound(benchmark::State& state) {
     dragFrameWithFoundWords(state, 0);
 }
@@ -527,6 +565,10 @@ BENCHMARK(BM_DragFrameNoneFound)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissAnsweredFrame)
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameElevenFound)
     ->MeasureProcessCPUTime()
     ->Repetitions(5)
@@ -607,6 +649,8 @@ int main(int argc, char** argv) {
     printCpuRatio(reporter, "drag frame, 11 found / none found", "BM_DragFrameElevenFound",
                   "BM_DragFrameNoneFound", 1.15);
     printCpuRatio(reporter, "gliding band / drag frame", "BM_SelectSceneFrameWhileGliding",
+                  "BM_DragFrameNoneFound", 1.0);
+    printCpuRatio(reporter, "frames answering misses / drag frame", "BM_MissAnsweredFrame",
                   "BM_DragFrameNoneFound", 1.0);
     printCpuRatio(reporter, "drag frame painted in part / drawn whole", "BM_DragFrameNoneFound",
                   "BM_DragFrameNoneFoundWhole", 0.40);
