@@ -1,5 +1,5 @@
 // The daily puzzle and the statistics through the real headless host: two hosts on the
-// same date show byte-identical daily grids; a scripted run of games (a classical win,
+// same date show byte-identical daily grids; and a scripted run of games (a classical win,
 // a blitz game run out, the daily puzzle) is counted on the statistics screen, reached
 // from the lobby, and the lobby's daily line says today's is done with a streak of one.
 #include <gtest/gtest.h>
@@ -88,7 +88,7 @@ TEST_F(StatisticsE2ETest, ADailyPuzzleAndARunOfGamesAreCounted) {
     toLobby();
     // Today's daily puzzle.
     tapNode(*host_, byText(dumpScene(*host_), "DAILY PUZZLE"));
-    const auto daily = playThrough();
+    playThrough();
     toLobby();
     EXPECT_NE(e2etest::find(dumpScene(*host_),
                             [](const Json::Value& n) {
@@ -116,15 +116,24 @@ TEST_F(StatisticsE2ETest, ADailyPuzzleAndARunOfGamesAreCounted) {
     EXPECT_NE(startingWith(stats, "Categories completed: "), nullptr);
     EXPECT_EQ(host_->ask("quit"), "ok");
     EXPECT_EQ(host_->finish(), 0);
+}
 
-    // A second host on the same date: the same daily grid, byte for byte; its counts
-    // read back from the database.
-    startHost();
-    tapNode(*host_, byText(dumpScene(*host_), "DAILY PUZZLE"));
-    const Puzzle again = readPuzzle(*byClass(dumpScene(*host_), "WordGameScene"));
-    EXPECT_EQ(again.letters, daily) << "two hosts on one date, one daily grid";
-    EXPECT_EQ(host_->ask("quit"), "ok");
-    EXPECT_EQ(host_->finish(), 0);
+// Two hosts on the same date (one after the other, each its own process) show the same
+// daily grid, byte for byte.
+TEST_F(StatisticsE2ETest, TwoHostsOnOneDateShowOneDailyGrid) {
+    std::map<std::pair<int, int>, char> grids[2];
+    for (auto& grid : grids) {
+        startHost();
+        tapNode(*host_, byText(dumpScene(*host_), "DAILY PUZZLE"));
+        const Json::Value scene = dumpScene(*host_);
+        const Json::Value* play = byClass(scene, "WordGameScene");
+        ASSERT_NE(play, nullptr);
+        grid = readPuzzle(*play).letters;
+        EXPECT_EQ(host_->ask("quit"), "ok");
+        EXPECT_EQ(host_->finish(), 0);
+    }
+    EXPECT_FALSE(grids[0].empty());
+    EXPECT_EQ(grids[0], grids[1]) << "two hosts on one date, one daily grid";
 }
 
 }  // namespace
