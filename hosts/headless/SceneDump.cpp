@@ -81,8 +81,11 @@ void addContent(engine::Node* node, Json::Value& out) {
         if (item->isSelected()) out["selected"] = true;
     }
     if (auto* control = dynamic_cast<engine::ControlSwitch*>(node)) {
-        // The switch draws its parts itself; its state stands for them.
+        // The switch draws its parts itself; its state and the label it shows stand for them.
         out["on"] = control->isOn();
+        const engine::LabelTTF* shown =
+            control->isOn() ? control->getOnLabel() : control->getOffLabel();
+        if (shown) out["text"] = shown->getString();
     }
 }
 

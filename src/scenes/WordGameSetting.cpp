@@ -32,6 +32,21 @@ const char* const kSwitchMask = "common/setting/wordsearch_settings_onoff_bg.png
 const char* const kSwitchOn = "common/setting/wordsearch_settings_on.png";
 const char* const kSwitchOff = "common/setting/wordsearch_settings_off.png";
 const char* const kSwitchThumb = "common/setting/wordsearch_settings_onoff_cir.png";
+// The colours the switch's on and off pictures are painted in, under its white labels.
+const engine::Color3B kSwitchOnColour(39, 173, 96);
+const engine::Color3B kSwitchOffColour(154, 154, 154);
+// What the switch's labels reach against their track in the high-contrast look.
+constexpr float kSwitchLabelContrast = 5.0f;
+
+// The grey a sprite of one colour is tinted with (its colour multiplies its texels) so it
+// shows that colour darkened until white on it reaches the switch labels' contrast.
+engine::Color3B tintDarkeningForWhite(const engine::Color3B& colour) {
+    const engine::Color3B dark = PlayLook::darkenedForWhite(colour, kSwitchLabelContrast);
+    const uint8_t strongest = std::max({colour.r, colour.g, colour.b});
+    const uint8_t darkStrongest = std::max({dark.r, dark.g, dark.b});
+    const auto level = static_cast<uint8_t>(strongest == 0 ? 255 : 255 * darkStrongest / strongest);
+    return engine::Color3B(level, level, level);
+}
 
 // A caption centred on y with its left edge 10 points right of the icon.
 void placeBesideIcon(LabelTTF* caption, const engine::Sprite* icon) {
@@ -108,6 +123,10 @@ engine::ControlSwitch* WordGameSetting::makeSwitch() {
     engine::Sprite* off = engine::Sprite::create(kSwitchOff);
     engine::Sprite* thumb = engine::Sprite::create(kSwitchThumb);
     if (!mask || !on || !off || !thumb) return nullptr;
+    if (PlayLook::highContrast()) {
+        on->setColor(tintDarkeningForWhite(kSwitchOnColour));
+        off->setColor(tintDarkeningForWhite(kSwitchOffColour));
+    }
     engine::ControlSwitch* control = engine::ControlSwitch::create(
         mask, on, off, thumb, LabelTTF::create("On", MenuPalette::kLightFont, 24),
         LabelTTF::create("Off", MenuPalette::kLightFont, 24));

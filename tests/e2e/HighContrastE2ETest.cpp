@@ -3,7 +3,8 @@
 // launch (the choice is remembered) every scene a player passes (lobby, category band,
 // play, pause, result, settings, statistics) is shot; each text label's contrast is
 // measured from the pixels inside its box: its background the commonest colour there,
-// its ink the pixel that stands out most from that. Text reaches 4.5:1, large text (a box
+// its ink the pixel that stands out most from that. A switch counts as the label it shows
+// on its track. Text reaches 4.5:1, large text (a box
 // 36 points tall or more) 3:1.
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -91,7 +92,8 @@ protected:
         const double scale = shot.width / scene["rect"][2].asDouble();
         int measured = 0;
         visit(scene, [&](const Json::Value& node) {
-            if (node["class"].asString() != "LabelTTF" ||
+            const bool isSwitch = node["class"].asString() == "ControlSwitch";
+            if ((node["class"].asString() != "LabelTTF" && !isSwitch) ||
                 (node.isMember("visible") && !node["visible"].asBool())) {
                 return;
             }
@@ -105,7 +107,8 @@ protected:
             const int top =
                 shot.height - static_cast<int>((r[1].asDouble() + r[3].asDouble()) * scale);
             if (width <= 0 || height <= 0) return;
-            const double needed = r[3].asDouble() >= 36 ? 3.0 : 4.5;
+            // A switch's box is its track, taller than the 24-point label it shows.
+            const double needed = r[3].asDouble() >= 36 && !isSwitch ? 3.0 : 4.5;
             const double ratio = measuredContrast(shot, left, top, width, height);
             EXPECT_GE(ratio, needed) << "\"" << text << "\" measures " << ratio << ":1";
             ++measured;
