@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -160,7 +160,7 @@ void ActionManager::update(float dt) {
     if (updating_ == 0) purge();
     // A running action changes its target over time, even one step that sets nothing
     // (a delay before a move): such frames are drawn.
-    if (stepped) Director::getInstance()->setNeedsFrame();
+    if (stepped) FrameHost::requestFrame();
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/base/AutoreleasePool.h"
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/base/Ref.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDelegate.h"
@@ -156,7 +156,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch*>& touches) 
     // then paints what the delegate changed). A move does not: the delegate's changes to
     // its nodes mark the frame themselves, so a finger moving without changing anything
     // (still inside one cell, say) draws nothing.
-    if (phase != Phase::Moved) Director::getInstance()->setNeedsFrame();
+    if (phase != Phase::Moved) FrameHost::requestFrame();
     ++dispatching_;
     const auto handlers = handlers_;
     for (Touch* touch : touches) {

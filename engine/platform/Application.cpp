@@ -1,7 +1,7 @@
 // The application singleton and its launch.
 #include "engine/platform/Application.h"
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ bool Application::run() {
 }
 
 void Application::setAnimationInterval(double seconds) {
-    Director::getInstance()->setAnimationInterval(seconds);
+    if (FrameHost* host = FrameHost::current()) host->setAnimationInterval(seconds);
 }
 
 std::string Application::getCurrentLanguage() const {

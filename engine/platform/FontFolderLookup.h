@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/FontLookup.h"
+#include "engine/platform/FontLookup.h"
 
 namespace engine {
 

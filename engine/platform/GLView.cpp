@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/EglBackBuffer.h"
@@ -43,18 +43,18 @@ Size GLView::getDesignResolutionSize() const {
 void GLView::setContentScaleFactor(float factor) {
     if (factor > 0 && factor != contentScaleFactor_) {
         contentScaleFactor_ = factor;
-        Director::getInstance()->setNeedsRedraw();
+        FrameHost::requestRedraw();
     }
 }
 
 void GLView::setContextReady(bool ready) {
     contextReady_ = ready;
-    if (ready) Director::getInstance()->setNeedsRedraw();
+    if (ready) FrameHost::requestRedraw();
 }
 
 void GLView::updateScale() {
     // The world may now land elsewhere on the surface.
-    Director::getInstance()->setNeedsRedraw();
+    FrameHost::requestRedraw();
     const Vec2 scale = scaleForWorld(getDesignResolutionSize());
     scaleX_ = scale.x;
     scaleY_ = scale.y;
@@ -83,7 +83,7 @@ Rect GLView::viewPortForWorld(const Size& world) const {
 void GLView::setSwapBehaviour(SwapBehaviour behaviour) {
     swapBehaviour_ = behaviour;
     // What the back buffer holds is no longer what the last frame assumed.
-    Director::getInstance()->setNeedsRedraw();
+    FrameHost::requestRedraw();
 }
 
 int GLView::queryBackBufferAge() {
@@ -127,7 +127,8 @@ Vec2 GLView::pixelsToGLPoints(float x, float y, const Size& world) const {
 }
 
 void GLView::setTouchLocation(Touch& touch, float x, float y) const {
-    const Size world = Director::getInstance()->getRunningSceneWorldSize();
+    const FrameHost* host = FrameHost::current();
+    const Size world = host ? host->getRunningSceneWorldSize() : getDesignResolutionSize();
     touch.setTouchInfo(pixelsToViewPoints(x, y, world), pixelsToGLPoints(x, y, world));
 }
 
@@ -141,7 +142,7 @@ void GLView::handleTouchesBegin(int count, const intptr_t ids[], const float xs[
         touches_[ids[i]] = touch;
         began.push_back(touch);
     }
-    if (!began.empty()) Director::getInstance()->getTouchDispatcher()->touchesBegan(began);
+    if (dispatcher_ && !began.empty()) dispatcher_->touchesBegan(began);
 }
 
 void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[],
@@ -153,7 +154,7 @@ void GLView::handleTouchesMove(int count, const intptr_t ids[], const float xs[]
         setTouchLocation(*it->second, xs[i], ys[i]);
         moved.push_back(it->second.get());
     }
-    if (!moved.empty()) Director::getInstance()->getTouchDispatcher()->touchesMoved(moved);
+    if (dispatcher_ && !moved.empty()) dispatcher_->touchesMoved(moved);
 }
 
 void GLView::handleTouchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
@@ -177,12 +178,11 @@ void GLView::endTouches(bool cancelled, int count, const intptr_t ids[], const f
         held.push_back(std::move(it->second));
         touches_.erase(it);
     }
-    if (ended.empty()) return;
-    TouchDispatcher* dispatcher = Director::getInstance()->getTouchDispatcher();
+    if (ended.empty() || !dispatcher_) return;
     if (cancelled) {
-        dispatcher->touchesCancelled(ended);
+        dispatcher_->touchesCancelled(ended);
     } else {
-        dispatcher->touchesEnded(ended);
+        dispatcher_->touchesEnded(ended);
     }
 }
 

@@ -3,7 +3,7 @@
 // resolution policy). The host sets the frame size, tells the view when its GL context
 // is live and installs the buffer swap; it feeds finger input here in view pixels
 // (origin top-left), which the view turns into GL points (origin bottom-left) for the
-// director's touch dispatcher.
+// touch dispatcher it was given (the director gives its own to the view it draws into).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 namespace engine {
 
 class Touch;
+class TouchDispatcher;
 
 enum class ResolutionPolicy {
     // The design fills the frame; x and y scale independently.
@@ -92,6 +93,10 @@ public:
     // after a frame drawn whole.
     const std::vector<Rect>& getLastRepaint() const { return lastRepaint_; }
 
+    // Where touches go; not owned. Without one they are tracked but go nowhere.
+    void setTouchDispatcher(TouchDispatcher* dispatcher) { dispatcher_ = dispatcher; }
+    TouchDispatcher* getTouchDispatcher() const { return dispatcher_; }
+
     // Host input: count touches with their ids and view-pixel locations, given to the
     // touch dispatcher in points of the running scene's world. A begin for an id already
     // down is ignored; a move, end or cancel for an unknown id too.
@@ -137,6 +142,7 @@ private:
     bool ageFromEgl_ = false;
     std::vector<Rect> lastRepaint_;
     std::map<intptr_t, RefPtr<Touch>> touches_;  // while the finger is down
+    TouchDispatcher* dispatcher_ = nullptr;
 };
 
 }  // namespace engine

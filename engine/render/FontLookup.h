@@ -1,23 +1,15 @@
-// The backend that turns a font name ("Helvetica-Bold") into a font file. Each platform
-// installs its own (fontconfig on the desktop); with none installed, labels still work
-// when given a font file path directly.
+// The installed font lookup (engine/platform/FontLookup.h: a font name to a font file):
+// each platform installs its own (fontconfig on the desktop); with none installed,
+// labels still work when given a font file path directly.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/platform/FontLookup.h"
 
-class FontLookup {
-public:
-    virtual ~FontLookup() = default;
-    // The file holding the face for fontName, or "" when no face matches.
-    virtual std::string findFontFile(const std::string& fontName) = 0;
-    // Files of faces to take a character from when a label's own face has no glyph for
-    // it, most wanted first. None by default.
-    virtual std::vector<std::string> fallbackFontFiles() { return {}; }
-};
+namespace engine {
 
 // Installs the process-wide lookup (null removes it); the engine owns it afterwards.
 void setFontLookup(std::unique_ptr<FontLookup> lookup);

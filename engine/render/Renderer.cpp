@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/Texture2D.h"
@@ -81,7 +81,7 @@ void Renderer::setGLDefaultValues() {
 void Renderer::setClearColor(const Color4F& color) {
     if (color == clearColor_) return;
     clearColor_ = color;
-    Director::getInstance()->setNeedsRedraw();
+    FrameHost::requestRedraw();
 }
 
 void Renderer::setFrameMapping(const Rect& viewport, const Size& designSize) {

@@ -11,7 +11,6 @@
 #include <initializer_list>
 #include <memory>
 
-#include "engine/base/Director.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/Log.h"

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Director.h"
 #include "engine/platform/GLView.h"
 #include "engine/platform/Log.h"
 #include "engine/render/FontLookup.h"
@@ -12,6 +11,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/Texture2D.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ size_t gLabelsWithChangedText = 0;
 }  // namespace
 
 LabelTTF::LabelTTF() {
+    static const bool prepared = (Scene::addDrawPreparation(&placeGlyphsBeforeDrawing), true);
+    (void)prepared;
     setAnchorPoint(Vec2(0.5f, 0.5f));
     ++gLabelsWithChangedText;  // quadsDirty_ starts true
 }
@@ -140,7 +143,8 @@ void LabelTTF::relayout() {
 void LabelTTF::holdDenseGlyphs(float& width, float& height) const {
     // The view's scale is the density the scenes made now are drawn at (the renderer's
     // is the last frame's, and before the first frame there is none).
-    const GLView* view = Director::getInstance()->getOpenGLView();
+    const SceneHost* host = SceneHost::current();
+    const GLView* view = host ? host->getOpenGLView() : nullptr;
     const float pixelsPerPoint =
         view ? std::max(1.0f, std::max(view->getScaleX(), view->getScaleY())) : 1.0f;
     if (pixelsPerPoint == 1.0f) return;
@@ -214,7 +218,8 @@ float LabelTTF::pixelsPerPointOf(const Renderer& renderer) {
 }
 
 void LabelTTF::prepareGlyphs(const std::string& characters) const {
-    const Renderer* renderer = Director::getInstance()->getRenderer();
+    const SceneHost* host = SceneHost::current();
+    const Renderer* renderer = host ? host->getRenderer() : nullptr;
     if (fontFile_.empty() || characters.empty() || !renderer) return;
     TextStyle dense = style();
     dense.pixelsPerPoint = pixelsPerPointOf(*renderer);
@@ -269,7 +274,9 @@ void LabelTTF::placeGlyphsBeforeDrawing(Node& root, const Renderer& renderer) {
 }
 
 void LabelTTF::addDrawnRects(const AffineTransform& nodeToWorld, std::vector<Rect>& out) {
-    placeGlyphsIfNeeded(pixelsPerPointOf(*Director::getInstance()->getRenderer()));
+    const SceneHost* host = SceneHost::current();
+    const Renderer* renderer = host ? host->getRenderer() : nullptr;
+    placeGlyphsIfNeeded(renderer ? pixelsPerPointOf(*renderer) : 1.0f);
     if (quads_.empty()) return;
     // The glyphs' quads, which may reach past the box (a face's overhang).
     float x0 = quads_.front().corners[0].x, x1 = x0;

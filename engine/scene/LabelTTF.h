@@ -59,9 +59,10 @@ public:
     void prepareGlyphs(const std::string& characters) const;
 
     // Places the glyphs of every visible label in the tree whose text, the atlas or the
-    // density changed since it last placed them, in drawing order. The director calls it
-    // before a frame's first draw: a glyph written into an atlas page that the frame
-    // already drew with would make the GL wait for those draws to finish.
+    // density changed since it last placed them, in drawing order. It is the scene's draw
+    // preparation for labels (added when the first label is made), so it runs before a
+    // frame's first draw: a glyph written into an atlas page that the frame already drew
+    // with would make the GL wait for those draws to finish.
     static void placeGlyphsBeforeDrawing(Node& root, const Renderer& renderer);
     // Places this label's glyphs unless they are placed for this density and atlas; true
     // when it placed them.

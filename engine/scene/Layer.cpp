@@ -1,10 +1,20 @@
 // Layer touch registration tied to the node's time on stage.
 #include "engine/scene/Layer.h"
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/input/TouchDispatcher.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
+
+namespace {
+
+TouchDispatcher* touchDispatcher() {
+    const SceneHost* host = SceneHost::current();
+    return host ? host->getTouchDispatcher() : nullptr;
+}
+
+}  // namespace
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -12,7 +22,8 @@ Layer::Layer() {
 }
 
 Layer::~Layer() {
-    if (registered_) Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    TouchDispatcher* dispatcher = touchDispatcher();
+    if (registered_ && dispatcher) dispatcher->removeDelegate(this);
 }
 
 Layer* Layer::create() {
@@ -21,7 +32,8 @@ Layer* Layer::create() {
 
 bool Layer::init() {
     if (!Node::init()) return false;
-    setContentSize(Director::getInstance()->getWinSize());
+    const FrameHost* host = FrameHost::current();
+    setContentSize(host ? host->getWinSize() : Size());
     return true;
 }
 
@@ -39,16 +51,18 @@ void Layer::setTouchEnabled(bool enabled) {
 
 void Layer::setTouchPriority(int priority) {
     touchPriority_ = priority;
-    if (registered_) Director::getInstance()->getTouchDispatcher()->setPriority(priority, this);
+    TouchDispatcher* dispatcher = touchDispatcher();
+    if (registered_ && dispatcher) dispatcher->setPriority(priority, this);
 }
 
 void Layer::registerWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->addTargetedDelegate(this, touchPriority_,
-                                                                       swallowsTouches_);
+    if (TouchDispatcher* dispatcher = touchDispatcher()) {
+        dispatcher->addTargetedDelegate(this, touchPriority_, swallowsTouches_);
+    }
 }
 
 void Layer::unregisterWithTouchDispatcher() {
-    Director::getInstance()->getTouchDispatcher()->removeDelegate(this);
+    if (TouchDispatcher* dispatcher = touchDispatcher()) dispatcher->removeDelegate(this);
     registered_ = false;
 }
 

@@ -1,7 +1,7 @@
 // One premultiplied-colour quad over the layer's content rectangle.
 #include "engine/scene/LayerColor.h"
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 
@@ -22,7 +22,8 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-    const Size window = Director::getInstance()->getWinSize();
+    const FrameHost* host = FrameHost::current();
+    const Size window = host ? host->getWinSize() : Size();
     return initWithColor(color, window.width, window.height);
 }
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/base/RefPtr.h"
 #include "engine/input/Touch.h"
 #include "engine/scene/MenuItem.h"
@@ -32,7 +32,8 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
     setTouchEnabled(true);
     // The menu's origin is where it is placed: items at (0, 0) sit on the menu position,
     // which defaults to the centre of the window.
-    const Size win = Director::getInstance()->getWinSize();
+    const FrameHost* host = FrameHost::current();
+    const Size win = host ? host->getWinSize() : Size();
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(win);

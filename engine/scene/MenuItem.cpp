@@ -3,7 +3,8 @@
 // a handler can also remove the item at once).
 #include "engine/scene/MenuItem.h"
 
-#include "engine/actions/ScaleTo.h"
+#include <algorithm>
+
 #include "engine/platform/Log.h"
 #include "engine/scene/LabelTTF.h"
 #include "engine/scene/Sprite.h"
@@ -210,17 +211,26 @@ void MenuItemLabel::setString(const std::string& text) {
     }
 }
 
+// Linear from the scale now to the given one, stepped by the scheduler (the actions sit
+// above the scene layer, so a menu item does not run one).
 void MenuItemLabel::zoomTo(float scale) {
-    stopActionByTag(kZoomActionTag);
-    Action* zoom = ScaleTo::create(0.1f, scale);
-    zoom->setTag(kZoomActionTag);
-    runAction(zoom);
+    zoomFrom_ = getScale();
+    zoomTarget_ = scale;
+    zoomElapsed_ = 0;
+    schedule([this](float dt) { stepZoom(dt); }, 0.0f, kZoomKey);
+}
+
+void MenuItemLabel::stepZoom(float dt) {
+    zoomElapsed_ += dt;
+    const float t = std::min(1.0f, zoomElapsed_ / kZoomSeconds);
+    setScale(zoomFrom_ + (zoomTarget_ - zoomFrom_) * t);
+    if (t >= 1.0f) unschedule(kZoomKey);
 }
 
 void MenuItemLabel::activate() {
     if (!isEnabled()) return;
     // Snap back to the resting size before the handler runs (it may change scenes).
-    stopActionByTag(kZoomActionTag);
+    unschedule(kZoomKey);
     setScale(originalScale_);
     MenuItem::activate();
 }
@@ -228,8 +238,8 @@ void MenuItemLabel::activate() {
 void MenuItemLabel::selected() {
     if (!isEnabled()) return;
     MenuItem::selected();
-    if (getActionByTag(kZoomActionTag)) {
-        stopActionByTag(kZoomActionTag);
+    if (isScheduled(kZoomKey)) {
+        unschedule(kZoomKey);
     } else {
         originalScale_ = getScale();
     }

@@ -138,17 +138,23 @@ public:
 
     // The zoom while pressed, relative to the resting scale.
     static constexpr float kPressedZoom = 1.2f;
-    static constexpr int kZoomActionTag = 0xc0c1;
+    // How long a zoom takes, seconds.
+    static constexpr float kZoomSeconds = 0.1f;
 
 private:
     friend class RefFactory;
     MenuItemLabel() = default;
     void zoomTo(float scale);
+    void stepZoom(float dt);
+    static constexpr const char* kZoomKey = "menu-item-zoom";
 
     Node* label_ = nullptr;
     Color3B disabledColor_{126, 126, 126};
     Color3B colorBackup_{255, 255, 255};
     float originalScale_ = 1.0f;
+    float zoomFrom_ = 1.0f;
+    float zoomTarget_ = 1.0f;
+    float zoomElapsed_ = 0;
 };
 
 }  // namespace engine

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
-#include "engine/base/Director.h"
+#include "engine/base/FrameHost.h"
 #include "engine/input/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/render/DamageRegion.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/NodeActions.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -24,6 +24,20 @@ bool comesBefore(const Node* a, uint64_t aArrival, const Node* b, uint64_t bArri
         return a->getLocalZOrder() < b->getLocalZOrder();
     return aArrival < bArrival;
 }
+
+// Before the director is made (no host installed) a node's work goes where nothing runs
+// it: a scheduler no one ticks, actions never started.
+class NoActions : public NodeActions {
+public:
+    void addAction(Action*, Node*, bool) override {}
+    void removeAllActionsFromTarget(Node*) override {}
+    void removeAction(Action*) override {}
+    void removeActionByTag(int, Node*) override {}
+    Action* getActionByTag(int, Node*) const override { return nullptr; }
+    size_t getNumberOfRunningActionsInTarget(Node*) const override { return 0; }
+    void pauseTarget(Node*) override {}
+    void resumeTarget(Node*) override {}
+};
 
 }  // namespace
 
@@ -39,9 +53,8 @@ Node::~Node() {
         child->release();
     }
     children_.clear();
-    Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
+    scheduler()->unscheduleAllForTarget(this);
+    actionManager()->removeAllActionsFromTarget(this);
 }
 
 bool Node::init() {
@@ -49,11 +62,15 @@ bool Node::init() {
 }
 
 Scheduler* Node::scheduler() const {
-    return Director::getInstance()->getScheduler();
+    static Scheduler unticked;
+    const FrameHost* host = FrameHost::current();
+    return host ? host->getScheduler() : &unticked;
 }
 
-ActionManager* Node::actionManager() const {
-    return Director::getInstance()->getActionManager();
+NodeActions* Node::actionManager() const {
+    static NoActions none;
+    const SceneHost* host = SceneHost::current();
+    return host ? host->getNodeActions() : &none;
 }
 
 // ---- Tree ------------------------------------------------------------------------------
@@ -175,7 +192,7 @@ std::vector<RefPtr<Node>> Node::childrenSnapshot() const {
 
 void Node::markContentDirty() {
     contentChanged_ = true;
-    Director::getInstance()->setNeedsFrame();
+    FrameHost::requestFrame();
     Node* top = this;
     for (Node* node = this; node; node = node->parent_) {
         node->subtreeContentChanged();
@@ -187,9 +204,10 @@ void Node::markContentDirty() {
 void Node::childLeft(Node* child) {
     std::vector<Rect> gone;
     child->forgetShownSubtree(gone);
-    Director* director = Director::getInstance();
-    director->addDamage(gone);
-    director->setNeedsFrame();
+    if (FrameHost* host = FrameHost::current()) {
+        host->addDamage(gone);
+        host->setNeedsFrame();
+    }
     for (Node* node = this; node; node = node->parent_) node->subtreeContentChanged();
     if (drawnBy_) drawnBy_->markContentDirty();
 }
@@ -246,7 +264,8 @@ void Node::walkDamage(const AffineTransform& parentToWorld, bool changedAbove, D
     // Only what stood still, and was drawn unclipped by the frame before (a clip or a
     // parent that leaves children out would hide part of it), hides what lies beneath.
     Rect opaque;
-    const Renderer* renderer = Director::getInstance()->getRenderer();
+    const SceneHost* host = SceneHost::current();
+    const Renderer* renderer = host ? host->getRenderer() : nullptr;
     if (covers && !changed && renderer && unclippedFrame_ == renderer->getFrameCount() &&
         getOpaqueRect(nodeToWorld, &opaque)) {
         covers->push_back(OpaqueCover{opaque, drawOrder_});

@@ -19,7 +19,7 @@
 namespace engine {
 
 class Action;
-class ActionManager;
+class NodeActions;
 class DamageRegion;
 struct OpaqueCover;
 class Renderer;
@@ -251,7 +251,7 @@ protected:
         return true;
     }
     Scheduler* scheduler() const;
-    ActionManager* actionManager() const;
+    NodeActions* actionManager() const;
 
 private:
     void insertChild(Node* child, int localZOrder);

@@ -1,7 +1,10 @@
 // Scene set-up.
 #include "engine/scene/Scene.h"
 
-#include "engine/base/Director.h"
+#include <algorithm>
+#include <vector>
+
+#include "engine/base/FrameHost.h"
 
 namespace engine {
 
@@ -16,8 +19,29 @@ Scene* Scene::create() {
 
 bool Scene::init() {
     if (!Node::init()) return false;
-    setContentSize(Director::getInstance()->getWinSize());
+    const FrameHost* host = FrameHost::current();
+    setContentSize(host ? host->getWinSize() : Size());
     return true;
+}
+
+namespace {
+
+std::vector<Scene::DrawPreparation>& drawPreparations() {
+    static std::vector<Scene::DrawPreparation> preparations;
+    return preparations;
+}
+
+}  // namespace
+
+void Scene::addDrawPreparation(DrawPreparation preparation) {
+    auto& preparations = drawPreparations();
+    if (std::find(preparations.begin(), preparations.end(), preparation) == preparations.end()) {
+        preparations.push_back(preparation);
+    }
+}
+
+void Scene::prepareToDraw(const Renderer& renderer) {
+    for (DrawPreparation preparation : drawPreparations()) preparation(*this, renderer);
 }
 
 }  // namespace engine

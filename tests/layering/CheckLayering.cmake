@@ -1,9 +1,10 @@
 # The layering the build enforces, checked three ways (run with cmake -P):
 #
 #   -DMODE=scan     every #include of the files in FILES and under DIRS stays inside
-#                   the layer: quoted includes match ALLOWED and angle-bracket ones do
-#                   not match FORBIDDEN_SYSTEM (regular expressions over the include's
-#                   text), and no include climbs out with "..".
+#                   the layer: quoted includes match ALLOWED and not FORBIDDEN (when
+#                   given), angle-bracket ones do not match FORBIDDEN_SYSTEM (regular
+#                   expressions over the include's text), and no include climbs out
+#                   with "..".
 #   -DMODE=refuse   the include roots alone refuse a header: the compile command of
 #                   SOURCE (from the build's compile_commands.json), given a probe file
 #                   that includes HEADER, must fail because HEADER is not found; the same
@@ -95,7 +96,8 @@ if(MODE STREQUAL "scan")
     foreach(line ${lines})
       if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]*)\"")
         set(included ${CMAKE_MATCH_1})
-        if(NOT included MATCHES "${ALLOWED}" OR included MATCHES "\\.\\.")
+        if(NOT included MATCHES "${ALLOWED}" OR included MATCHES "\\.\\."
+           OR (FORBIDDEN AND included MATCHES "${FORBIDDEN}"))
           list(APPEND offences "${path}: #include \"${included}\"")
         endif()
       elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]*)>")

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "engine/platform/Log.h"
+#include "engine/render/FontLookup.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 #include <mutex>
 #include <string>
 
-#include "engine/render/FontLookup.h"
+#include "engine/platform/FontLookup.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // One formatted line per call: to the Android system log there, to standard error
 // elsewhere (debug lines only with WORDSEARCH_VERBOSE set), and to the sink a test or
 // host installed.
-#include "engine/platform/Log.h"
+#include "engine/base/Log.h"
 
 #include <atomic>
 #include <cstdarg>

@@ -1,5 +1,5 @@
 // Scene stack, frame timing and the per-frame sequence.
-#include "engine/base/Director.h"
+#include "engine/director/Director.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,15 +7,14 @@
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
 #include "engine/base/Scheduler.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/platform/GLView.h"
-#include "engine/platform/Log.h"
 #include "engine/render/DamageRegion.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/LabelTTF.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -42,6 +41,8 @@ Director::Director()
       actionManager_(std::make_unique<ActionManager>()),
       touchDispatcher_(std::make_unique<TouchDispatcher>()),
       renderer_(std::make_unique<Renderer>()) {
+    FrameHost::install(this);
+    SceneHost::install(this);
     ActionManager* actions = actionManager_.get();
     scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actions,
                                Scheduler::kPrioritySystem, false);
@@ -118,7 +119,9 @@ void Director::applySceneChange() {
 // ---- Window ----------------------------------------------------------------------------
 
 void Director::setOpenGLView(GLView* view) {
+    if (view_ && view_ != view) view_->setTouchDispatcher(nullptr);
     view_ = view;
+    if (view_) view_->setTouchDispatcher(touchDispatcher_.get());
     wholeRedraw_ = true;
     history_.clear();
 }
@@ -232,7 +235,7 @@ bool Director::drawScene() {
     const Rect viewport = view_->viewPortForWorld(world);
     const Size frame = view_->getFrameSize();
     renderer_->setFrameMapping(viewport, world);
-    if (runningScene_) LabelTTF::placeGlyphsBeforeDrawing(*runningScene_, *renderer_);
+    if (runningScene_) runningScene_->prepareToDraw(*renderer_);
     // A glyph atlas made again moves every label's texels: nothing drawn before is known.
     const unsigned atlasEpoch = GlyphAtlas::getInstance()->getEpoch();
     // Whether what the frame shows may have changed anywhere (as opposed to a frame drawn
@@ -367,6 +370,7 @@ void Director::reset() {
     touchDispatcher_->removeAllDelegates();
     touchDispatcher_->setDispatchEvents(true);
     AutoreleasePool::getInstance()->clear();
+    if (view_) view_->setTouchDispatcher(nullptr);
     view_ = nullptr;
     clock_ = nullptr;
     nextDeltaZero_ = true;
@@ -382,6 +386,10 @@ void Director::reset() {
     animating_ = true;
     paused_ = false;
     displayStats_ = false;
+}
+
+NodeActions* Director::getNodeActions() const {
+    return actionManager_.get();
 }
 
 void Director::purgeCachedData() {

@@ -22,6 +22,11 @@
 // surface size, or setNeedsRedraw. A host that swaps every frame (GLView::SwapBehaviour)
 // gets a back buffer holding the whole current picture every frame, even when nothing
 // changed; one that swaps only drawn frames is told that nothing was.
+//
+// It sits above every other layer of the engine and drives them; the layers below find it
+// only as the FrameHost and SceneHost it installs when it is made, and give it what it
+// needs (the view its touches, the running scene the drawing preparations) the same way.
+// Its old spelling, engine/base/Director.h, still reaches this header.
 #pragma once
 
 #include <deque>
@@ -29,8 +34,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/FrameHost.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/SceneHost.h"
 
 namespace engine {
 
@@ -42,7 +49,7 @@ class Scene;
 class Scheduler;
 class TouchDispatcher;
 
-class Director {
+class Director : public FrameHost, public SceneHost {
 public:
     static Director* getInstance();
 
@@ -69,15 +76,15 @@ public:
     // ---- Window ----------------------------------------------------------------------
     // Not owned. Null until the host (or the launch hook) sets it.
     void setOpenGLView(GLView* view);
-    GLView* getOpenGLView() const { return view_; }
+    GLView* getOpenGLView() const override { return view_; }
     // The size in points: the view's design resolution, or its frame size when none was
     // set; (0, 0) without a view.
-    Size getWinSize() const;
+    Size getWinSize() const override;
     // The world the running scene was laid out in (its content size, the win size when
     // it was made). After a surface change it can differ from the win size until the
     // scene is replaced: the scene is then drawn, and its touches read, in its own world
     // fitted whole onto the new surface. The win size when no scene runs.
-    Size getRunningSceneWorldSize() const;
+    Size getRunningSceneWorldSize() const override;
     Size getWinSizeInPixels() const;
     Size getVisibleSize() const { return getWinSize(); }
     Vec2 getVisibleOrigin() const { return Vec2(); }
@@ -90,7 +97,7 @@ public:
     // No frames are drawn or updated until startAnimation().
     void stopAnimation();
     bool isAnimating() const { return animating_; }
-    void setAnimationInterval(double seconds);
+    void setAnimationInterval(double seconds) override;
     double getAnimationInterval() const { return animationInterval_; }
     // Stops the scheduler and actions until resume(); changes (touches, say) are still
     // drawn.
@@ -118,13 +125,13 @@ public:
     // The picture on the surface is out of date: the next frame is drawn whole. Called by
     // the GL view (a new size, context or swap behaviour); a host calls it when its
     // surface lost what was drawn on it (a window uncovered, say).
-    void setNeedsRedraw() { wholeRedraw_ = true; }
+    void setNeedsRedraw() override { wholeRedraw_ = true; }
     // Something may have changed: the next frame looks for what (nodes mark themselves)
     // and paints that. Called by nodes, the touch dispatcher and the action manager.
-    void setNeedsFrame() { frameWanted_ = true; }
+    void setNeedsFrame() override { frameWanted_ = true; }
     // Rectangles (world points) to paint again at the next frame: where a node that left
     // the screen drew.
-    void addDamage(const std::vector<Rect>& worldRects);
+    void addDamage(const std::vector<Rect>& worldRects) override;
     // Whether the next frame will be drawn (a change marked or a scene change waiting).
     // A host that renders only on request asks for a frame while this holds.
     bool needsRedraw() const { return wholeRedraw_ || frameWanted_ || changePending_; }
@@ -164,10 +171,11 @@ public:
     // a host that runs short of memory.
     void purgeCachedData();
 
-    Scheduler* getScheduler() const { return scheduler_.get(); }
+    Scheduler* getScheduler() const override { return scheduler_.get(); }
     ActionManager* getActionManager() const { return actionManager_.get(); }
-    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_.get(); }
-    Renderer* getRenderer() const { return renderer_.get(); }
+    NodeActions* getNodeActions() const override;
+    TouchDispatcher* getTouchDispatcher() const override { return touchDispatcher_.get(); }
+    Renderer* getRenderer() const override { return renderer_.get(); }
 
     // For tests: makes every scene exit and drop, clears the scheduler, the actions and
     // the touch registrations, forgets the view and the clock and restarts the animation.
