@@ -1,5 +1,5 @@
-// Labels measure themselves without GL, draw inside their box, align in it, and render
-// again only when their text changed.
+// Labels measure themselves without GL, draw inside their box, align in it, render again
+// only when their text changed, and place their glyphs before a frame draws.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/render/FontLookup.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/scene/LabelTTF.h"
+#include "engine/scene/Scene.h"
 
 namespace rendertest {
 namespace {
@@ -64,6 +65,22 @@ TEST_F(LabelTTFTest, SettingTheTextResizesAtOnceAndPlacesGlyphsAtTheNextDraw) {
     const PixelBox words = litBox(renderFrame(label));
     EXPECT_EQ(label->getGlyphQuadCount(), 5u);
     EXPECT_GT(words.x1 - words.x0, word.x1 - word.x0);
+}
+
+// The director knows no kind of node: a label's glyphs are placed before a frame draws
+// by the draw preparation labels give the scene, visible labels only.
+TEST_F(LabelTTFTest, TheScenesDrawPreparationPlacesTheGlyphsOfItsVisibleLabels) {
+    engine::Scene* scene = engine::Scene::create();
+    LabelTTF* shown = LabelTTF::create("CUBE", "Helvetica-Bold", 30);
+    LabelTTF* hidden = LabelTTF::create("JAM", "Helvetica-Bold", 30);
+    ASSERT_TRUE(scene && shown && hidden);
+    hidden->setVisible(false);
+    scene->addChild(shown);
+    scene->addChild(hidden);
+    EXPECT_EQ(shown->getGlyphQuadCount(), 0u);
+    scene->prepareToDraw(renderer_);
+    EXPECT_EQ(shown->getGlyphQuadCount(), 4u);
+    EXPECT_EQ(hidden->getGlyphQuadCount(), 0u);
 }
 
 TEST_F(LabelTTFTest, ConsecutiveLabelsShareOneDrawCall) {
