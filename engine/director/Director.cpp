@@ -119,7 +119,8 @@ void Director::applySceneChange() {
 // ---- Window ----------------------------------------------------------------------------
 
 void Director::setOpenGLView(GLView* view) {
-    if (view_ && view_ != view) view_->setTouchDispatcher(nullptr);
+    // The view's touches come here. A view given before keeps sending them too (it may be
+    // gone by now, so it is not touched).
     view_ = view;
     if (view_) view_->setTouchDispatcher(touchDispatcher_.get());
     wholeRedraw_ = true;
@@ -370,7 +371,6 @@ void Director::reset() {
     touchDispatcher_->removeAllDelegates();
     touchDispatcher_->setDispatchEvents(true);
     AutoreleasePool::getInstance()->clear();
-    if (view_) view_->setTouchDispatcher(nullptr);
     view_ = nullptr;
     clock_ = nullptr;
     nextDeltaZero_ = true;

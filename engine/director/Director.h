@@ -74,7 +74,8 @@ public:
     }
 
     // ---- Window ----------------------------------------------------------------------
-    // Not owned. Null until the host (or the launch hook) sets it.
+    // Not owned. Null until the host (or the launch hook) sets it. The view is given the
+    // touch dispatcher, so its touches come here.
     void setOpenGLView(GLView* view);
     GLView* getOpenGLView() const override { return view_; }
     // The size in points: the view's design resolution, or its frame size when none was

@@ -62,15 +62,16 @@ bool Node::init() {
 }
 
 Scheduler* Node::scheduler() const {
-    static Scheduler unticked;
+    // Never destroyed, as the director is not: a node may die during process exit.
+    static Scheduler* unticked = new Scheduler();
     const FrameHost* host = FrameHost::current();
-    return host ? host->getScheduler() : &unticked;
+    return host ? host->getScheduler() : unticked;
 }
 
 NodeActions* Node::actionManager() const {
-    static NoActions none;
+    static NoActions* none = new NoActions();
     const SceneHost* host = SceneHost::current();
-    return host ? host->getNodeActions() : &none;
+    return host ? host->getNodeActions() : none;
 }
 
 // ---- Tree ------------------------------------------------------------------------------
