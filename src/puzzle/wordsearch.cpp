@@ -333,15 +333,28 @@ bool wordsearch::drawPlacement(std::u32string_view text, Placement& placement) {
         if (fitsFrom(text, x, y, direction)) return place(text, x, y, direction, placement);
         ++placement.tries;
     }
-    fittingStarts_.clear();
-    for (int index = 0; index < table.total; ++index) {
-        startAt(table, index, x, y, direction);
-        if (fitsFrom(text, x, y, direction)) fittingStarts_.push_back(index);
-    }
+    listFittingStarts(table, text);
     if (fittingStarts_.empty()) return false;
     const int count = static_cast<int>(fittingStarts_.size());
     startAt(table, fittingStarts_[randomBelow(count)], x, y, direction);
     return place(text, x, y, direction, placement);
+}
+
+// Every start of the table that fits, by its index and in index order: each direction's
+// rectangle column after column, walked directly rather than through startAt's division.
+void wordsearch::listFittingStarts(const StartTable& table, std::u32string_view text) {
+    fittingStarts_.clear();
+    for (int direction = 0; direction < kDirectionCount; ++direction) {
+        const StartRange& range = table.ranges[direction];
+        int index = range.first;
+        for (int column = 0; column < range.width; ++column) {
+            for (int row = 0; row < range.height; ++row, ++index) {
+                if (fitsFrom(text, range.minX + column, range.minY + row, direction)) {
+                    fittingStarts_.push_back(index);
+                }
+            }
+        }
+    }
 }
 
 bool wordsearch::place(std::u32string_view text, int x, int y, int direction,

@@ -149,6 +149,7 @@ private:
     StartTable startsFor(int length) const;
     static void startAt(const StartTable& table, int index, int& x, int& y, int& direction);
     bool drawPlacement(std::u32string_view text, Placement& placement);
+    void listFittingStarts(const StartTable& table, std::u32string_view text);
     bool place(std::u32string_view text, int x, int y, int direction, Placement& placement);
 
     bool fits(std::u32string_view text, int x, int y, int direction) const;
