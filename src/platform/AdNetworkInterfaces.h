@@ -5,29 +5,22 @@
 
 #include <string>
 
+#include "platform/JavaInterstitial.h"
+
 // "com/tarnwick/ads/AdMobHelper"; IsReady and IsShow take "Android".
-class AdMobInterface {
+class AdMobInterface : public JavaInterstitial<AdMobInterface> {
 public:
     static constexpr const char* kJavaClass = "com/tarnwick/ads/AdMobHelper";
     static constexpr const char* kPlatform = "Android";
-
-    static void showInterstitial();
-    static void cacheInterstitial();
-    static void showDirectly();
-    static bool isReady();
-    static bool isShow();
 };
 
 // "com/mopub/mobileads/MopubHelper"; IsReady and IsShow take the empty string.
-class MopubInterface {
+class MopubInterface : public JavaInterstitial<MopubInterface> {
 public:
     static constexpr const char* kJavaClass = "com/mopub/mobileads/MopubHelper";
     static constexpr const char* kPlatform = "";
 
-    static void showInterstitial();
-    static void cacheInterstitial();
-    static bool isReady();
-    static bool isShow();
+    static void showDirectly() = delete;  // the network has no direct ad
 };
 
 // "com/tarnwick/chartboost/ChartBoostHelper": showing and caching at the default

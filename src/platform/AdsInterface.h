@@ -4,6 +4,8 @@
 // behind it can be exchanged without touching the controller.
 #pragma once
 
+#include "platform/JavaInterstitial.h"
+
 class AdsInterface {
 public:
     // Asks the host to load an interstitial in advance.
@@ -17,15 +19,10 @@ public:
     static bool isShow();
 };
 
-class AdsJavaInterface {
+// cacheInterstitial, showInterstitial, showDirectly, isReady and isShow (JavaInterstitial).
+class AdsJavaInterface : public JavaInterstitial<AdsJavaInterface> {
 public:
     static constexpr const char* kJavaClass = "com/tarnwick/ads/AdsController";
     // The platform argument of IsReady and IsShow.
     static constexpr const char* kPlatform = "Android";
-
-    static void cacheInterstitial();  // cacheInterstitial "()V"
-    static void showInterstitial();   // showInterstitial "()V"
-    static void showDirectly();       // showDirectly "()V"
-    static bool isReady();            // IsReady "(Ljava/lang/String;)I", non-zero: yes
-    static bool isShow();             // IsShow "(Ljava/lang/String;)I", non-zero: yes
 };
