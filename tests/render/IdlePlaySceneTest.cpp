@@ -15,7 +15,7 @@
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelTTF.h"
-#include "play/RenderedPlaySceneFixture.h"
+#include "puzzle/RenderedPlaySceneFixture.h"
 #include "puzzle/WordGameScene.h"
 
 namespace {

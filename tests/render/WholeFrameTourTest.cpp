@@ -16,7 +16,7 @@
 #include "engine/render/FrameCapture.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LabelTTF.h"
-#include "play/RenderedPlaySceneFixture.h"
+#include "puzzle/RenderedPlaySceneFixture.h"
 #include "puzzle/WordGameScene.h"
 
 namespace {

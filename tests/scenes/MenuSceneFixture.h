@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "play/PlaySceneFixture.h"
+#include "puzzle/PlaySceneFixture.h"
 
 class TrackedMenuScene;
 

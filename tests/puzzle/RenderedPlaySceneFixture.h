@@ -13,7 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderCache.h"
 #include "engine/render/TextureCache.h"
-#include "play/PlaySceneFixture.h"
+#include "puzzle/PlaySceneFixture.h"
 
 namespace playtest {
 
