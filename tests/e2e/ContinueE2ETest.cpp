@@ -34,10 +34,6 @@ protected:
         EXPECT_TRUE(parseJsonText(host_->ask("dump"), root));
         return root["scene"];
     }
-    const Json::Value* byText(const Json::Value& scene, const std::string& text) {
-        return e2etest::find(scene,
-                             [&](const Json::Value& n) { return n["text"].asString() == text; });
-    }
     void tapAt(const Point& point) {
         ASSERT_EQ(host_->ask(command("tap", point)), "ok");
         ASSERT_EQ(host_->ask("frames 1"), "ok");

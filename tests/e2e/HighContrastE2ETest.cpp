@@ -77,10 +77,6 @@ protected:
                                  {"--stdin", "--data-dir", dir_.path(), "--size",
                                   std::to_string(s.width) + "x" + std::to_string(s.height)}));
     }
-    const Json::Value* byText(const Json::Value& scene, const std::string& text) {
-        return e2etest::find(scene,
-                             [&](const Json::Value& n) { return n["text"].asString() == text; });
-    }
     // Shoots the screen and measures every visible text label on it.
     void measure(const std::string& name) {
         SCOPED_TRACE(name);

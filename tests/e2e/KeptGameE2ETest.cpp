@@ -48,10 +48,6 @@ protected:
         host_ = std::make_unique<HostProcess>();
         ASSERT_TRUE(host_->start(WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", dir_.path()}));
     }
-    const Json::Value* byText(const Json::Value& scene, const std::string& text) {
-        return e2etest::find(scene,
-                             [&](const Json::Value& n) { return n["text"].asString() == text; });
-    }
     void chooseBlitz() {
         const Json::Value lobby = dumpScene(*host_);
         const Json::Value* type = byText(lobby, "CLASSICAL");

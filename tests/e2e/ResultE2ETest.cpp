@@ -20,10 +20,6 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(host_.start(WORDSEARCH_HEADLESS_HOST, {"--stdin", "--data-dir", dir_.path()}));
     }
-    const Json::Value* byText(const Json::Value& scene, const std::string& text) {
-        return e2etest::find(scene,
-                             [&](const Json::Value& n) { return n["text"].asString() == text; });
-    }
     // Finds every word of the puzzle on screen, waiting `seconds` before the last one,
     // and returns the result scene's dump.
     Json::Value playThrough(double seconds) {

@@ -42,6 +42,9 @@ const Json::Value* find(const Json::Value& node, const Test& test) {
 inline const Json::Value* byClass(const Json::Value& root, const std::string& name) {
     return find(root, [&](const Json::Value& n) { return n["class"].asString() == name; });
 }
+inline const Json::Value* byText(const Json::Value& root, const std::string& text) {
+    return find(root, [&](const Json::Value& n) { return n["text"].asString() == text; });
+}
 inline const Json::Value* byPicture(const Json::Value& root, const std::string& picture) {
     return find(root, [&](const Json::Value& n) { return n["picture"].asString() == picture; });
 }
