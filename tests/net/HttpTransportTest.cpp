@@ -254,7 +254,7 @@ TEST_P(HttpTransportTest, RequestEndsAsExpected) {
 INSTANTIATE_TEST_SUITE_P(Http, HttpTransportTest, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-// Every transfer has the README's 10 s to connect unless a test shortens it.
+// Every transfer has the 10 s to connect that docs/features.md gives, unless a test shortens it.
 TEST(HttpClientLimits, ConnectTimeOutIsTenSeconds) {
     EXPECT_EQ(HttpClient::connectTimeoutSeconds(), 10);
 }

@@ -365,7 +365,7 @@ TEST_F(ResDirManTest, NoSpaceFailsBeforeAnyFileIsFetched) {
 }
 
 TEST_F(ResDirManTest, FailedDirectoryIsRetriedEveryTenMinutes) {
-    EXPECT_EQ(DirUpdater::retryInterval(), 600.0f) << "the README says ten minutes";
+    EXPECT_EQ(DirUpdater::retryInterval(), 600.0f) << "docs/features.md says ten minutes";
     packageVersion1();
     serveVersion2();
     server_.notFound("audio_ogg/c.ogg");

@@ -266,7 +266,7 @@ TEST_F(SingleFileTest, RefusedBeforeAnyRequest) {
     EXPECT_THAT(listener_.statuses, ElementsAre(1, 2));
 }
 
-// The limits the README gives a download, as they stand unless a test shortens them.
+// The limits docs/features.md gives a download, as they stand unless a test shortens them.
 TEST(DownloadLimits, AreTheDocumentedOnes) {
     EXPECT_EQ(URLLoader::timeoutSeconds(), 300) << "a download has five minutes in all";
     EXPECT_EQ(URLLoader::kLowSpeedBytesPerSecond, 1024);

@@ -1,6 +1,6 @@
 // Starts a real JVM under -Xcheck:jni with the frame test's Java host on its class path
 // and runs one of its sessions (wordsearch.jvmtest.FrameTourTest) per test, in a process
-// of its own: a GLSurfaceView over a phone's buffer queue, wired as the README says, shows
+// of its own: a GLSurfaceView over a phone's buffer queue, wired as docs/android.md says, shows
 // for every frame exactly the frame the library meant.
 #include <gtest/gtest.h>
 #include <jni.h>

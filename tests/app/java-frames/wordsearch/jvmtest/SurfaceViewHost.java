@@ -1,5 +1,5 @@
 // An Activity with a GLSurfaceView over a phone's buffer queue, as far as the game can
-// tell, wired as the README's block wires it: the renderer below is that block's, line for
+// tell, wired as docs/android.md's block wires it: the renderer below is that block's, line for
 // line, over this view (requestRender) and a UI handler. As a GLSurfaceView does in
 // RENDERMODE_WHEN_DIRTY, the GL thread runs the events queued to it, then, when a frame
 // was asked for, onDrawFrame, and then swaps, whatever onDrawFrame did. Time is the game's
@@ -35,7 +35,7 @@ final class SurfaceViewHost {
         }
     }
 
-    // The README's renderer, as written there.
+    // The renderer of docs/android.md, as written there.
     final class Renderer {
         private final Handler ui = handler;
         private final Runnable frame = () -> view.requestRender();
@@ -99,7 +99,7 @@ final class SurfaceViewHost {
         renderRequested = true;
     }
 
-    // The README's post: queueEvent, then requestRender.
+    // The post of docs/android.md: queueEvent, then requestRender.
     void post(Runnable call) {
         events.add(call);
         requestRender();
