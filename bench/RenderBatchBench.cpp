@@ -78,41 +78,52 @@ void drawFrame(engine::Renderer& renderer, engine::Node* root) {
     glFinish();
 }
 
-void BM_DrawFrame(benchmark::State& state) {
-    std::string error;
-    auto context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
-    if (!context) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
+// The play-like scene on an off-screen context of its own, made for one benchmark and
+// taken down after it; no root when the context could not be made (the row is skipped).
+struct PlayLikeFrame {
+    explicit PlayLikeFrame(benchmark::State& state) {
+        std::string error;
+        context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
+        if (!context) {
+            state.SkipWithError(("no GLES2 context: " + error).c_str());
+            return;
+        }
+        engine::GLStateCache::invalidate();
+        engine::FontconfigFontLookup::install();
+        engine::Renderer::setGLDefaultValues();
+        starPath = writeStarPicture();
+        root = buildPlayLikeScene(starPath);
     }
-    engine::GLStateCache::invalidate();
-    engine::FontconfigFontLookup::install();
-    engine::Renderer::setGLDefaultValues();
-    const std::string starPath = writeStarPicture();
-    engine::Node* root = buildPlayLikeScene(starPath);
+    ~PlayLikeFrame() {
+        if (!root) return;
+        root->release();
+        engine::AutoreleasePool::getInstance()->clear();
+        std::remove(starPath.c_str());
+    }
+    PlayLikeFrame(const PlayLikeFrame&) = delete;
+    PlayLikeFrame& operator=(const PlayLikeFrame&) = delete;
+
+    std::unique_ptr<engine::EglOffscreenContext> context;
+    std::string starPath;
+    engine::Node* root = nullptr;
+};
+
+void BM_DrawFrame(benchmark::State& state) {
+    PlayLikeFrame frame(state);
+    if (!frame.root) return;
+    engine::Node* root = frame.root;
     engine::Renderer renderer;
     renderer.setBatchingEnabled(state.range(0) != 0);
     for (auto _ : state) drawFrame(renderer, root);
     state.counters["draw_calls"] = renderer.getDrawCallsLastFrame();
-    root->release();
-    engine::AutoreleasePool::getInstance()->clear();
-    std::remove(starPath.c_str());
 }
 
 // The same frame drawn with and without batching in every iteration, in turn first, on
 // the process's CPU clock (the software rasteriser's threads included).
 void BM_BatchingAgainstOneCallPerNode_Paired(benchmark::State& state) {
-    std::string error;
-    auto context = engine::EglOffscreenContext::create(kWidth, kHeight, &error);
-    if (!context) {
-        state.SkipWithError(("no GLES2 context: " + error).c_str());
-        return;
-    }
-    engine::GLStateCache::invalidate();
-    engine::FontconfigFontLookup::install();
-    engine::Renderer::setGLDefaultValues();
-    const std::string starPath = writeStarPicture();
-    engine::Node* root = buildPlayLikeScene(starPath);
+    PlayLikeFrame frame(state);
+    if (!frame.root) return;
+    engine::Node* root = frame.root;
     engine::Renderer batched, unbatched;
     batched.setBatchingEnabled(true);
     unbatched.setBatchingEnabled(false);
@@ -127,9 +138,6 @@ void BM_BatchingAgainstOneCallPerNode_Paired(benchmark::State& state) {
             drawFrame(batched, root);
             return true;
         });
-    root->release();
-    engine::AutoreleasePool::getInstance()->clear();
-    std::remove(starPath.c_str());
 }
 
 }  // namespace
